@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "derive/attr.h"
+#include "derive/unraw.h"
+#include "syntax/nodes.h"
+#include "token/context.h"
+
+namespace marrowkit::derive {
+
+enum class ContainerKind : uint8_t { NamedStruct, TupleStruct, UnitStruct, NamedVariant, TupleVariant, UnitVariant };
+
+std::string_view display_text(ContainerKind kind);  // "struct", "tuple struct", ...
+ContainerKind container_kind_of_struct(const syntax::Fields& fields);
+ContainerKind container_kind_of_variant(const syntax::Fields& fields);
+
+struct Field {
+  const syntax::Field* node = nullptr;
+  Attrs attrs;
+  MemberUnraw member = MemberUnraw::unnamed(0, SpanId::call_site());
+  const syntax::Type* ty = nullptr;
+  bool contains_generic = false;
+};
+
+struct Variant {
+  const syntax::Variant* node = nullptr;
+  Attrs attrs;
+  Token ident;
+  std::vector<Field> fields;
+};
+
+struct Struct {
+  Attrs attrs;
+  Token ident;
+  const syntax::Generics* generics = nullptr;
+  std::vector<Field> fields;
+};
+
+struct Enum {
+  Attrs attrs;
+  Token ident;
+  const syntax::Generics* generics = nullptr;
+  std::vector<Variant> variants;
+};
+
+// The model of one declaration: a struct or an enum. A union fails with
+// "union as errors are not supported".
+using Input = std::variant<Struct, Enum>;
+
+syntax::Result<Input> input_from_syn(const syntax::DeriveInput& node, Context& cx);
+
+}  // namespace marrowkit::derive

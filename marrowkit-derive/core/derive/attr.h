@@ -1,0 +1,60 @@
+#pragma once
+
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "syntax/nodes.h"
+#include "token/context.h"
+
+namespace marrowkit::derive {
+
+// The nine formatting traits, in the order records sort by.
+enum class Trait : uint8_t { Debug, Display, Octal, LowerHex, UpperHex, Pointer, Binary, LowerExp, UpperExp };
+
+// `::core::fmt::<Trait>` with call-site spans.
+void append_trait(TokenStream& out, Trait trait);
+TokenStream trait_tokens(Trait trait);
+
+struct AttrMark {
+  const syntax::Attribute* attribute = nullptr;
+  SpanId span;
+};
+
+// The record behind one `#[error("format", args...)]`.
+struct Display {
+  const syntax::Attribute* attribute = nullptr;
+  Token format;          // a string literal token (text as written, with its span)
+  TokenStream arguments; // after the format string, leading comma included, or empty
+  bool uses_write_macro = false;
+  bool uses_display_adapter = false;
+  bool displays_self = false;
+  std::set<std::pair<uint32_t, Trait>> field_traits;
+  std::vector<std::pair<Token, TokenStream>> bindings;
+};
+
+struct Fmt {
+  TokenSlice path;  // the expression path as written
+  const syntax::Attribute* attribute = nullptr;
+};
+
+// The helper attributes written on one node.
+struct Attrs {
+  std::optional<Display> display;
+  std::optional<AttrMark> source;
+  const syntax::Attribute* backtrace = nullptr;
+  std::optional<AttrMark> from;
+  std::optional<AttrMark> transparent;
+  std::optional<Fmt> fmt;
+};
+
+// Collects the helper attributes of one node's attribute list.
+syntax::Result<Attrs> get(const std::vector<syntax::Attribute>& attributes, Context& cx);
+
+// Renders a rewritten Display record as the statements of a `fmt` body.
+void append_display(TokenStream& out, const Display& display);
+// `use ::marrowkit::__private21::AsDisplay as _;` when `needed`.
+void append_use_as_display(TokenStream& out, bool needed);
+
+}  // namespace marrowkit::derive

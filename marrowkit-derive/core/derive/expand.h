@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+
+#include "derive/ast.h"
+#include "syntax/error.h"
+#include "syntax/nodes.h"
+#include "token/context.h"
+
+namespace marrowkit::derive {
+
+// The derive's whole output for a parsed declaration: the implementations, or
+// a compile error followed by the fallback implementations.
+TokenStream derive(const syntax::DeriveInput& node, Context& cx);
+syntax::Result<TokenStream> try_expand(const syntax::DeriveInput& node, Context& cx);
+
+// The type's name at its own location, resolving names at the call site.
+Token call_site_ident(const Token& ident, Context& cx);
+// The runtime module's path segment `__private21`, always at the call site.
+void append_private(TokenStream& out);
+
+TokenStream impl_struct(Struct input, Context& cx);
+TokenStream impl_enum(Enum input, Context& cx);
+
+// Destructuring pattern `{ a, b }`, `( _0, _1 )` or `{ }`.
+TokenStream fields_pat(const std::vector<Field>& fields, Context& cx);
+// `{ member: source, backtrace: ... , }` for a generated From conversion.
+TokenStream from_initializer(const Field& from, const Field* backtrace, const Token& source_var, Context& cx);
+const syntax::Type* type_parameter_of_option(const syntax::Type& ty);
+bool type_is_option(const syntax::Type& ty);
+TokenStream unoptional_type(const syntax::Type& ty);
+
+}  // namespace marrowkit::derive

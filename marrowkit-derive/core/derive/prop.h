@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+#include "derive/ast.h"
+
+namespace marrowkit::derive {
+
+// Field roles of one struct or variant field list; each returns the first
+// field that qualifies, or null.
+const Field* from_field(const std::vector<Field>& fields);
+const Field* source_field(const std::vector<Field>& fields);
+const Field* backtrace_field(const std::vector<Field>& fields);
+const Field* distinct_backtrace_field(const std::vector<Field>& fields);
+
+// A path type whose last segment is `Backtrace` without generic arguments.
+bool is_backtrace(const syntax::Type& ty);
+SpanId source_span(const Field& field);
+
+bool has_source(const Enum& input);
+bool has_backtrace(const Enum& input);
+bool has_display(const Enum& input);
+
+}  // namespace marrowkit::derive

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "syntax/parse_stream.h"
+#include "token/context.h"
+#include "token/token.h"
+
+namespace marrowkit::derive {
+
+// One identifier as written (`r#type` or `type`), compared, ordered and
+// displayed without its raw prefix.
+class IdentUnraw {
+ public:
+  IdentUnraw() = default;
+  explicit IdentUnraw(Token ident) : ident_(ident) {}
+  // Any identifier token, reserved words included; else "expected identifier".
+  static syntax::Result<IdentUnraw> parse(syntax::ParseStream& input);
+
+  const Token& token() const { return ident_; }
+  std::string_view written() const { return ident_.text; }  // `r#` included
+  std::string_view unraw() const;                            // `r#` removed
+  SpanId span() const { return ident_.span; }
+  void set_span(SpanId span) { ident_.span = span; }
+  // An identifier fit for a local binding name: the unraw form, or a raw
+  // identifier at the call site where the unraw text is a reserved word.
+  Token to_local(Context& cx) const;
+
+  friend bool operator==(const IdentUnraw& a, const IdentUnraw& b) { return a.unraw() == b.unraw(); }
+  friend auto operator<=>(const IdentUnraw& a, const IdentUnraw& b) { return a.unraw() <=> b.unraw(); }
+  // Compared with the text as written, raw prefix included.
+  bool equals_text(std::string_view text) const { return ident_.text == text; }
+
+ private:
+  Token ident_;
+};
+
+// A field member: a name, or a tuple position with a span.
+class MemberUnraw {
+ public:
+  static MemberUnraw named(IdentUnraw ident) { return MemberUnraw(std::move(ident)); }
+  static MemberUnraw unnamed(uint32_t index, SpanId span) { return MemberUnraw(index, span); }
+
+  bool is_named() const { return named_; }
+  const IdentUnraw& ident() const { return ident_; }  // named only
+  uint32_t index() const { return index_; }           // unnamed only
+  SpanId span() const { return named_ ? ident_.span() : span_; }
+  bool equals_text(std::string_view text) const { return named_ && ident_.equals_text(text); }
+  // The unraw name, or the index in decimal.
+  std::string display() const;
+  // Named: the identifier to_local makes; unnamed: the unsuffixed index literal.
+  void append_to(TokenStream& out, Context& cx) const;
+  size_t hash() const;
+
+  friend bool operator==(const MemberUnraw& a, const MemberUnraw& b);
+
+ private:
+  explicit MemberUnraw(IdentUnraw ident) : named_(true), ident_(std::move(ident)) {}
+  MemberUnraw(uint32_t index, SpanId span) : named_(false), index_(index), span_(span) {}
+
+  bool named_ = false;
+  IdentUnraw ident_;
+  uint32_t index_ = 0;
+  SpanId span_;
+};
+
+struct MemberUnrawHash {
+  size_t operator()(const MemberUnraw& member) const { return member.hash(); }
+};
+
+}  // namespace marrowkit::derive

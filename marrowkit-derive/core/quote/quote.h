@@ -1,0 +1,70 @@
+#pragma once
+
+#include <initializer_list>
+#include <span>
+#include <string_view>
+
+#include "token/token.h"
+
+namespace marrowkit::quote {
+
+// Checks a template's shape while the program is compiled: balanced
+// delimiters, well-formed holes and repetitions. A broken template fails the
+// build through the call of this non-constexpr function.
+void template_is_malformed(const char* why);
+consteval void check_template(std::string_view text);
+
+// A token template with holes, for instance
+//   "impl #impl_generics ::core::fmt::Display for #ty #ty_generics #where_clause { #body }"
+// Identifiers, `r#raw` identifiers, lifetimes (`'a`), punctuation, integer and
+// string literals and the three bracket kinds stand for themselves;
+// punctuation directly followed by punctuation is joint (`::`, `=>`, `->`).
+// `#name` interpolates the argument named `name`; `#( ... )*` and
+// `#( ... ),*` repeat their inside once per element of the list arguments
+// named inside, with the optional one-character separator between. A `#` not
+// followed by a name or `(` is the punctuation `#` (as in `# [ allow ]`).
+struct Template {
+  std::string_view text;
+  consteval Template(const char* literal) : text(literal) { check_template(text); }
+};
+
+// One named value for a hole.
+struct Arg {
+  enum class Kind : uint8_t { Slice, Token, List };
+  std::string_view name;
+  Kind kind = Kind::Slice;
+  TokenSlice slice;
+  const Token* token = nullptr;
+  std::span<const TokenStream> list;
+};
+
+inline Arg arg(std::string_view name, const TokenStream& tokens) { return {name, Arg::Kind::Slice, tokens.slice(), nullptr, {}}; }
+inline Arg arg(std::string_view name, TokenSlice tokens) { return {name, Arg::Kind::Slice, tokens, nullptr, {}}; }
+inline Arg arg(std::string_view name, const Token& token) { return {name, Arg::Kind::Token, {}, &token, {}}; }
+inline Arg list(std::string_view name, std::span<const TokenStream> items) { return {name, Arg::Kind::List, {}, nullptr, items}; }
+
+// Appends templates to a stream. Template tokens get the builder's span (the
+// call site unless made with `spanned`), except `__private21`, which always
+// has the call-site span; interpolated tokens keep their own spans. A hole
+// without an argument is a defect of the generator and throws
+// std::logic_error, which the bridge reports as an internal error.
+class Builder {
+ public:
+  explicit Builder(TokenStream& out, SpanId span = SpanId::call_site()) : out_(&out), span_(span) {}
+
+  Builder spanned(SpanId span) const { return Builder(*out_, span); }
+  void emit(Template tmpl, std::initializer_list<Arg> args = {}) const;
+  TokenStream& out() const { return *out_; }
+
+ private:
+  TokenStream* out_;
+  SpanId span_;
+};
+
+// One template into a new stream.
+TokenStream quote(Template tmpl, std::initializer_list<Arg> args = {});
+TokenStream quote_spanned(SpanId span, Template tmpl, std::initializer_list<Arg> args = {});
+
+}  // namespace marrowkit::quote
+
+#include "quote/check_template.inl"

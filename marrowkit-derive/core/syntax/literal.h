@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace marrowkit::syntax {
+
+enum class LiteralKind : uint8_t { String, RawString, ByteString, RawByteString, CString, RawCString, Char, Byte, Integer, Float };
+
+// The lexical kind of a literal token's text, as the compiler would read it.
+std::optional<LiteralKind> literal_kind(std::string_view text);
+
+// The value of a string literal (`"..."` or `r#"..."#`, no suffix), escapes
+// resolved; nothing for any other literal or a malformed escape.
+std::optional<std::string> string_literal_value(std::string_view text);
+
+// An ordinary string literal's text whose value is `value`.
+std::string string_literal_text(std::string_view value);
+
+// The suffix of a numeric literal (`u8` of `1u8`), empty when none.
+std::string_view numeric_suffix(std::string_view text);
+
+}  // namespace marrowkit::syntax

@@ -1,0 +1,212 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "syntax/parse_stream.h"
+#include "token/token.h"
+
+namespace marrowkit::syntax {
+
+// Syntax nodes point into the token buffer they were parsed from (which
+// outlives them) and remember their tokens, so printing a node copies the
+// user's tokens with the user's spans.
+
+struct Type;
+
+enum class GenericArgumentKind : uint8_t {
+  Lifetime,    // 'a
+  Type,        // T
+  Const,       // 3, { N + 1 }, -1
+  AssocType,   // Item = T   (also Item<'a> = T)
+  AssocConst,  // N = 3
+  Constraint,  // Item: Bound
+};
+
+struct GenericArgument {
+  GenericArgumentKind kind = GenericArgumentKind::Type;
+  TokenSlice tokens;
+  std::unique_ptr<Type> type;  // Type, and the right side of AssocType
+  std::optional<Lifetime> lifetime;  // Lifetime
+};
+
+enum class PathArgumentsKind : uint8_t { None, AngleBracketed, Parenthesized };
+
+struct PathSegment {
+  const Token* ident = nullptr;
+  PathArgumentsKind arguments_kind = PathArgumentsKind::None;
+  // AngleBracketed: the arguments in order (empty for `<>`).
+  std::vector<GenericArgument> arguments;
+  // Parenthesized (`Fn(A, B) -> C`): the inputs and the optional output.
+  std::vector<Type> inputs;
+  std::unique_ptr<Type> output;
+  TokenSlice tokens;
+};
+
+struct Path {
+  bool leading_colon = false;
+  std::vector<PathSegment> segments;
+  TokenSlice tokens;
+
+  // Exactly one plain segment spelled `word`, no leading `::`, no arguments.
+  bool is_ident(std::string_view word) const;
+};
+
+// `<Q as Trait>::rest`: `type` is Q; `position` counts the path segments
+// that belong to `as Trait` (0 for `<Q>::rest`).
+struct QSelf {
+  std::unique_ptr<Type> type;
+  size_t position = 0;
+};
+
+enum class TraitBoundModifier : uint8_t { None, Maybe /* ?Sized */ };
+
+// A bound in `T: ...`, `dyn ...` or `impl ...`: a trait or a lifetime.
+struct TypeParamBound {
+  bool is_lifetime = false;
+  std::optional<Lifetime> lifetime;
+  TraitBoundModifier modifier = TraitBoundModifier::None;
+  TokenSlice lifetimes;  // the `for<'a>` part, if any
+  Path path;             // trait bounds, parenthesized `(Trait)` included
+  TokenSlice tokens;
+};
+
+enum class TypeKind : uint8_t {
+  Path,         // T, a::B<C>, <T as Tr>::X
+  Reference,    // &'a mut T
+  Ptr,          // *const T, *mut T
+  Slice,        // [T]
+  Array,        // [T; N]
+  Tuple,        // (), (A,), (A, B)
+  BareFn,       // for<'a> unsafe extern "C" fn(A) -> B
+  TraitObject,  // dyn A + 'a, and the bare-trait form in a bound position
+  ImplTrait,    // impl A + B
+  Never,        // !
+  Infer,        // _
+  Macro,        // m!(...)
+  Paren,        // (T)
+  Group,        // an invisible group around a type
+};
+
+struct Type {
+  TypeKind kind = TypeKind::Infer;
+  TokenSlice tokens;
+  // Path
+  std::optional<QSelf> qself;
+  Path path;
+  // Reference: `lifetime` (if written) and `is_mut`; Ptr: `is_mut` (else const)
+  std::optional<Lifetime> lifetime;
+  bool is_mut = false;
+  // Reference, Ptr, Slice, Array, Paren, Group: one element; Tuple: each
+  // element; BareFn: the inputs' types
+  std::vector<Type> elems;
+  // Array: the length expression; BareFn: the output type's tokens, if any
+  TokenSlice extra;
+  // TraitObject, ImplTrait
+  std::vector<TypeParamBound> bounds;
+};
+
+enum class AttrStyle : uint8_t { Outer, Inner };
+enum class MetaKind : uint8_t { Path, List, NameValue };
+
+// `# [ path ... ]` (or `#![...]`).
+struct Attribute {
+  AttrStyle style = AttrStyle::Outer;
+  const Token* pound = nullptr;
+  const Token* bracket = nullptr;  // the `[ ... ]` group
+  Path path;
+  MetaKind meta = MetaKind::Path;
+  const Token* list = nullptr;    // List: the delimited group after the path
+  const Token* eq = nullptr;      // NameValue: the `=`
+  TokenSlice value;               // NameValue: the tokens after `=`
+  TokenSlice tokens;              // from `#` to `]`
+
+  bool is(std::string_view ident) const { return path.is_ident(ident); }
+  // List: a stream over the tokens inside the list's delimiters.
+  ParseStream list_contents() const { return ParseStream(TokenSlice::contents(list), list->close); }
+};
+
+enum class GenericParamKind : uint8_t { Lifetime, Type, Const };
+
+struct GenericParam {
+  GenericParamKind kind = GenericParamKind::Type;
+  std::vector<Attribute> attrs;
+  const Token* ident = nullptr;          // the name (for a lifetime, the identifier after `'`)
+  std::optional<Lifetime> lifetime;      // Lifetime params
+  std::vector<TypeParamBound> bounds;    // Type params: after `:`
+  std::vector<Lifetime> lifetime_bounds; // Lifetime params: after `:`
+  std::optional<Type> const_type;        // Const params
+  TokenSlice without_default;            // everything before ` = default`
+  TokenSlice default_value;              // after `=`, or empty
+  TokenSlice tokens;
+};
+
+struct WherePredicate {
+  TokenSlice tokens;
+};
+
+struct WhereClause {
+  const Token* where_token = nullptr;
+  std::vector<WherePredicate> predicates;
+  bool trailing_comma = false;
+  TokenSlice tokens;  // from `where` to the last predicate or comma
+};
+
+struct Generics {
+  const Token* lt = nullptr;  // `<`, null when there is no parameter list
+  const Token* gt = nullptr;
+  std::vector<GenericParam> params;
+  std::optional<WhereClause> where_clause;
+
+  bool has_type_params() const;
+  bool has_lifetime_params() const;
+};
+
+enum class FieldsKind : uint8_t { Named, Unnamed, Unit };
+
+struct Field {
+  std::vector<Attribute> attrs;
+  TokenSlice vis;
+  const Token* ident = nullptr;  // null in a tuple field list
+  Type ty;
+  TokenSlice tokens;
+};
+
+struct Fields {
+  FieldsKind kind = FieldsKind::Unit;
+  const Token* group = nullptr;  // `{ }` or `( )`, null for Unit
+  std::vector<Field> fields;
+};
+
+struct Variant {
+  std::vector<Attribute> attrs;
+  const Token* ident = nullptr;
+  Fields fields;
+  TokenSlice discriminant;  // after `=`, or empty
+  TokenSlice tokens;        // attributes included
+};
+
+enum class DataKind : uint8_t { Struct, Enum, Union };
+
+// One struct, enum or union declaration as a derive receives it.
+struct DeriveInput {
+  std::vector<Attribute> attrs;
+  TokenSlice vis;
+  const Token* ident = nullptr;
+  Generics generics;
+  DataKind kind = DataKind::Struct;
+  Fields fields;                  // Struct, Union (Named)
+  std::vector<Variant> variants;  // Enum
+  TokenSlice tokens;
+};
+
+// `a::b`, `a::<T>::f`, `<T as Tr>::f`: a path in expression position.
+struct ExprPath {
+  std::optional<QSelf> qself;
+  Path path;
+  TokenSlice tokens;
+};
+
+}  // namespace marrowkit::syntax

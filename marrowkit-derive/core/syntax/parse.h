@@ -1,0 +1,62 @@
+#pragma once
+
+#include "syntax/nodes.h"
+
+namespace marrowkit::syntax {
+
+// Parsers for the syntax nodes a derive needs. Each consumes what it parsed
+// or fails with one error at the offending token; nesting deeper than
+// MAX_NESTING fails with a clear error instead of exhausting the stack.
+inline constexpr int MAX_NESTING = 256;
+
+// The whole input of a derive: outer attributes, visibility, `struct`, `enum`
+// or `union`, name, generics, where clause and body. Leftover tokens fail
+// with "unexpected token".
+Result<DeriveInput> parse_derive_input(TokenSlice tokens, SpanId end_span);
+
+Result<Attribute> parse_outer_attribute(ParseStream& input);
+Result<std::vector<Attribute>> parse_outer_attributes(ParseStream& input);
+Result<TokenSlice> parse_visibility(ParseStream& input);
+
+Result<Type> parse_type(ParseStream& input);
+// A type without `+` bounds at its top level (as after `as`, or in `&T`).
+Result<Type> parse_type_no_bounds(ParseStream& input);
+// A path in type position: `a::B<C>`, generic arguments with or without `::`.
+Result<Path> parse_type_path(ParseStream& input);
+// A path in expression position: turbofish generic arguments `::<...>` and
+// qualified paths `<T as Tr>::f`.
+Result<ExprPath> parse_expr_path(ParseStream& input);
+// If the next tokens are `::`, parses `::<...>` generic arguments; otherwise
+// consumes nothing.
+Status parse_turbofish(ParseStream& input);
+
+Result<Generics> parse_generics(ParseStream& input);  // `<...>`, or empty
+Result<std::optional<WhereClause>> parse_where_clause(ParseStream& input);
+Result<TypeParamBound> parse_type_param_bound(ParseStream& input);
+
+// Consumes a binary operator (`+=` ... `>`, not a plain `=`), longest first;
+// false and nothing consumed when none is next.
+bool parse_binary_operator(ParseStream& input);
+// Consumes a literal: a literal token, `true`, `false`, or `-` and a numeric
+// literal; false and nothing consumed otherwise.
+bool parse_literal_expr(ParseStream& input);
+// Whether an expression can begin at the next token.
+bool peek_expr_start(const ParseStream& input);
+
+// Parses a tuple index: an unsuffixed integer literal as an unsigned 32-bit
+// value. A suffixed integer fails with "expected unsuffixed integer"; a value
+// too large with "number too large to fit in target type"; both at the literal.
+struct TupleIndex {
+  uint32_t value = 0;
+  SpanId span;
+};
+Result<TupleIndex> parse_tuple_index(ParseStream& input);
+Result<TupleIndex> tuple_index_from_text(std::string_view digits, SpanId span);
+
+// Printing the generics in the three forms an impl header needs, each with
+// the user's tokens and spans. Nothing is appended when there is nothing to print.
+void append_impl_generics(TokenStream& out, const Generics& generics);  // `<'a, T: Bound, const N: usize>`
+void append_ty_generics(TokenStream& out, const Generics& generics);    // `<'a, T, N>`
+void append_where_clause(TokenStream& out, const Generics& generics);   // `where ...`, if it has predicates
+
+}  // namespace marrowkit::syntax

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "syntax/error.h"
+#include "token/token.h"
+
+namespace marrowkit::syntax {
+
+// True for the 52 words that cannot be plain identifiers (reserved_words.def).
+bool is_reserved_word(std::string_view word);
+
+// A lifetime as two tokens: a joint apostrophe and an identifier.
+struct Lifetime {
+  const Token* apostrophe = nullptr;
+  const Token* ident = nullptr;
+
+  std::string_view name() const { return ident->text; }  // without the apostrophe
+  TokenSlice tokens() const { return {apostrophe, ident + 1}; }
+};
+
+// The contents of a group that was parsed, with the group entry itself.
+class ParseStream;
+struct GroupContents;
+
+// A cursor over the top-level trees of a token slice. Copying it (`fork`) is
+// cheap; `advance_to` moves it to a fork's position. `end_span` is where
+// "unexpected end of input" errors point: the closing delimiter of the
+// enclosing group, or the call site at the top level.
+class ParseStream {
+ public:
+  ParseStream(TokenSlice tokens, SpanId end_span) : pos_(tokens.begin_ptr()), end_(tokens.end_ptr()), end_span_(end_span) {}
+
+  bool is_empty() const { return pos_ == end_; }
+  // The next tree, or the n-th tree ahead; nullptr past the end.
+  const Token* peek_tree(size_t n = 0) const;
+  const Token* position() const { return pos_; }
+  const Token* end_position() const { return end_; }
+  SpanId end_span() const { return end_span_; }
+  // The trees from `start` (an earlier position of this stream) to here.
+  TokenSlice since(const Token* start) const { return {start, pos_}; }
+  TokenSlice remaining() const { return {pos_, end_}; }
+
+  ParseStream fork() const { return *this; }
+  void advance_to(const ParseStream& fork) { pos_ = fork.pos_; }
+  void seek(const Token* position) { pos_ = position; }
+
+  // Peeks; none of them consume.
+  bool peek_punct(char c, size_t n = 0) const;       // any spacing
+  bool peek_punct_seq(std::string_view seq) const;    // all but the last joint
+  bool peek_ident() const;                           // not a reserved word
+  bool peek_any_ident(size_t n = 0) const;           // reserved words included
+  bool peek_keyword(std::string_view word, size_t n = 0) const;  // exact text, never raw
+  bool peek_lifetime() const;
+  bool peek_literal() const;
+  bool peek_group(Delimiter delimiter) const;
+  bool peek_any_group() const;
+
+  // Consumes one tree; nullptr at the end.
+  const Token* next_tree();
+  // Parsers: each consumes what it names or fails without consuming.
+  Result<const Token*> parse_punct(char c);                 // "expected `c`"
+  Result<const Token*> parse_punct_seq(std::string_view seq);  // first char; "expected `seq`"
+  Result<const Token*> parse_ident();                        // "expected identifier"
+  Result<const Token*> parse_any_ident();                    // reserved words too
+  Result<const Token*> parse_keyword(std::string_view word);  // "expected `word`"
+  Result<Lifetime> parse_lifetime();                         // "expected lifetime"
+  Result<const Token*> parse_literal();                      // "expected literal"
+  Result<const Token*> parse_string_literal();               // "expected string literal"
+  Result<GroupContents> parse_group(Delimiter delimiter);     // "expected parentheses" / "expected curly braces" / "expected square brackets"
+  Result<GroupContents> parse_any_group();
+
+  // An error at the next token, or "unexpected end of input, <message>" at
+  // `end_span` when the stream is exhausted.
+  Error error(std::string_view message) const;
+  // Succeeds when nothing is left, else "unexpected token" at the first tree left.
+  Status expect_end() const;
+
+ private:
+  const Token* pos_;
+  const Token* end_;
+  SpanId end_span_;
+};
+
+struct GroupContents {
+  const Token* group = nullptr;
+  ParseStream contents;
+};
+
+// Collects what was peeked so that a failure reads "expected X", "expected X
+// or Y" or "expected one of: X, Y, Z", in the order the alternatives were tried.
+class Lookahead {
+ public:
+  explicit Lookahead(const ParseStream& input) : input_(input) {}
+
+  // Records `display` as an alternative and returns `matched`.
+  bool check(bool matched, std::string_view display);
+  bool peek_keyword(std::string_view word, std::string_view display) {
+    return check(input_.peek_keyword(word), display);
+  }
+  bool peek_punct(char c, std::string_view display) { return check(input_.peek_punct(c), display); }
+  bool peek_string_literal();  // "string literal"
+  bool peek_ident() { return check(input_.peek_ident(), "identifier"); }
+  bool peek_lifetime() { return check(input_.peek_lifetime(), "lifetime"); }
+  Error error() const;
+
+ private:
+  const ParseStream& input_;
+  std::vector<std::string_view> alternatives_;
+};
+
+// A custom keyword such as `transparent`: peeks and parses an identifier
+// spelled exactly so (a raw identifier does not match).
+struct CustomKeyword {
+  std::string_view word;     // "transparent"
+  std::string_view display;  // "`transparent`"
+
+  bool peek(const ParseStream& input) const { return input.peek_keyword(word); }
+  bool peek(Lookahead& lookahead, const ParseStream& input) const { return lookahead.check(peek(input), display); }
+  // The keyword's token, or "expected `word`".
+  Result<const Token*> parse(ParseStream& input) const;
+};
+
+// Runs `parser` over the whole of `tokens`; leftover tokens fail with
+// "unexpected token".
+template <class T, class F>
+Result<T> parse_all(TokenSlice tokens, SpanId end_span, F&& parser) {
+  ParseStream input(tokens, end_span);
+  Result<T> result = parser(input);
+  if (!result) return result;
+  Status end = input.expect_end();
+  if (!end) return std::move(end).error();
+  return result;
+}
+
+}  // namespace marrowkit::syntax

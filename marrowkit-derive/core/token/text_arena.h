@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace marrowkit {
+
+// Owns the text of tokens made during one call (new identifiers, rewritten
+// literals) so that tokens can hold plain views. Saved text never moves.
+class TextArena {
+ public:
+  TextArena() = default;
+  TextArena(const TextArena&) = delete;
+  TextArena& operator=(const TextArena&) = delete;
+  TextArena(TextArena&&) = default;
+  TextArena& operator=(TextArena&&) = default;
+
+  // Copies `text` into the arena and returns a view of the copy.
+  std::string_view save(std::string_view text);
+
+ private:
+  std::vector<std::unique_ptr<char[]>> chunks_;
+  char* cursor_ = nullptr;
+  size_t room_ = 0;
+};
+
+}  // namespace marrowkit

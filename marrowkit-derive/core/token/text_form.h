@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "token/token.h"
+
+namespace marrowkit {
+
+// The text form of tokens: trees separated by single spaces, no space after a
+// joint punctuation, groups as "( a b )" and "( )" when empty. Invisible groups
+// print their contents only, unless `mark_invisible` is set, in which case
+// they print as "⟦ … ⟧" so that different token sequences never share a text.
+std::string to_text(TokenSlice tokens, bool mark_invisible = false);
+inline std::string to_text(const TokenStream& tokens, bool mark_invisible = false) {
+  return to_text(tokens.slice(), mark_invisible);
+}
+
+}  // namespace marrowkit
