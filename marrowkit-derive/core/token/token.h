@@ -116,6 +116,9 @@ class TokenStream {
   size_t open_group(Delimiter delimiter, SpanId span);
   size_t open_group(Delimiter delimiter, SpanId span, SpanId open, SpanId close);
   void close_group(size_t marker);
+  // Closes the group and sets its whole and close spans, for builders that
+  // only know them at the end (the lexer).
+  void close_group(size_t marker, SpanId span, SpanId close);
 
   // Copies whole trees.
   void append(TokenSlice trees);

@@ -1,0 +1,449 @@
+#include "lex/lexer.h"
+
+#include <vector>
+
+namespace marrowkit::lex {
+
+namespace {
+
+// One decoded UTF-8 character; `size` 0 marks the end of input or a byte
+// sequence that is not UTF-8.
+struct Char {
+  uint32_t code = 0;
+  size_t size = 0;
+};
+
+Char decode_at(std::string_view s, size_t pos) {
+  if (pos >= s.size()) return {};
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  unsigned char b0 = byte(pos);
+  if (b0 < 0x80) return {b0, 1};
+  size_t n = b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC2 ? 2 : 0;
+  if (n == 0 || b0 > 0xF4 || pos + n > s.size()) return {};
+  uint32_t code = b0 & (0x7F >> n);
+  for (size_t i = 1; i < n; ++i) {
+    if ((byte(pos + i) & 0xC0) != 0x80) return {};
+    code = (code << 6) | (byte(pos + i) & 0x3F);
+  }
+  static constexpr uint32_t MIN_CODE[5] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < MIN_CODE[n] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {};
+  return {code, n};
+}
+
+struct CodeRange {
+  uint32_t first;
+  uint32_t last;
+};
+
+// Non-ASCII characters that are not letters of identifiers: symbols,
+// punctuation and emoji. Every other non-ASCII character counts as a letter.
+constexpr CodeRange NON_IDENT_RANGES[] = {
+    {0x80, 0xA9},     {0xAB, 0xB4},     {0xB6, 0xB9},     {0xBB, 0xBF},     {0xD7, 0xD7},
+    {0xF7, 0xF7},     {0x2000, 0x206F}, {0x20A0, 0x20CF}, {0x2100, 0x214F}, {0x2190, 0x2BFF},
+    {0x2E00, 0x2E7F}, {0x3000, 0x3003}, {0x3008, 0x3020}, {0xFE10, 0xFE1F}, {0xFE30, 0xFE4F},
+    {0xFEFF, 0xFEFF}, {0xFF00, 0xFF0F}, {0xFF1A, 0xFF20}, {0xFFF0, 0xFFFF}, {0x1F000, 0x1FAFF},
+};
+
+bool is_non_ascii_letter(uint32_t c) {
+  for (const CodeRange& r : NON_IDENT_RANGES) {
+    if (c >= r.first && c <= r.last) return false;
+  }
+  return true;
+}
+
+bool is_ident_start(Char c) {
+  if (c.size == 0) return false;
+  if (c.code < 0x80)
+    return (c.code >= 'a' && c.code <= 'z') || (c.code >= 'A' && c.code <= 'Z') || c.code == '_';
+  return is_non_ascii_letter(c.code);
+}
+
+bool is_ident_continue(Char c) {
+  return is_ident_start(c) || (c.code >= '0' && c.code <= '9' && c.size == 1);
+}
+
+bool is_whitespace(uint32_t c) {
+  return c == ' ' || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0x200E || c == 0x200F || c == 0x2028 ||
+         c == 0x2029;
+}
+
+// The characters that lex as punctuation, one token each.
+constexpr std::string_view PUNCT_CHARS = "~!@#$%^&*-=+|;:,./<>?";
+
+bool is_punct_char(char c) { return PUNCT_CHARS.find(c) != std::string_view::npos; }
+
+// Digits of all bases are taken as decimal ones: the compiler reports a digit
+// out of range, not the lexer.
+bool is_digit(char c, bool hex) {
+  if (c >= '0' && c <= '9') return true;
+  return hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'));
+}
+
+// Words that `r#` cannot make into identifiers.
+bool cannot_be_raw(std::string_view word) {
+  return word == "_" || word == "super" || word == "self" || word == "Self" || word == "crate";
+}
+
+// Appends `text` as the body of an ordinary string literal, escaped.
+void append_escaped(std::string& out, std::string_view text) {
+  static constexpr char HEX[] = "0123456789abcdef";
+  for (char ch : text) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\0':
+        out += "\\0";
+        break;
+      default:
+        if (c < 0x20 || c == 0x7F) {
+          out += "\\u{";
+          if (c >= 0x10) out += HEX[c >> 4];
+          out += HEX[c & 0xF];
+          out += '}';
+        } else {
+          out += ch;
+        }
+    }
+  }
+}
+
+struct OpenDelimiter {
+  size_t marker;
+  char close;
+  SourcePoint at;
+};
+
+class Lexer {
+ public:
+  Lexer(std::string_view source, Context& cx) : src_(source), cx_(cx) {}
+
+  LexResult run() {
+    out_.reserve(src_.size() / 4 + 4);
+    skip_preamble();
+    while (!error_) {
+      skip_trivia();
+      if (error_ || pos_ >= src_.size()) break;
+      lex_token();
+    }
+    if (!error_ && !open_.empty()) {
+      std::string message = "unclosed delimiter: `";
+      message += delimiter_char_opening(open_.back().close);
+      message += '`';
+      fail(std::move(message), open_.back().at);
+    }
+    LexResult result;
+    if (error_) {
+      result.error = std::move(error_);
+    } else {
+      result.tokens = std::move(out_);
+    }
+    return result;
+  }
+
+ private:
+  char peek(size_t ahead = 0) const { return pos_ + ahead < src_.size() ? src_[pos_ + ahead] : '\0'; }
+  bool at_end(size_t ahead = 0) const { return pos_ + ahead >= src_.size(); }
+  bool starts_with(std::string_view s) const { return src_.substr(pos_).starts_with(s); }
+  Char peek_char(size_t ahead_bytes = 0) const { return decode_at(src_, pos_ + ahead_bytes); }
+  SourcePoint point() const { return {line_, column_}; }
+
+  // Moves over `n` bytes, counting lines and characters.
+  void advance(size_t n) {
+    size_t end = pos_ + n < src_.size() ? pos_ + n : src_.size();
+    for (; pos_ < end; ++pos_) {
+      unsigned char c = static_cast<unsigned char>(src_[pos_]);
+      if (c == '\n') {
+        ++line_;
+        column_ = 0;
+      } else if ((c & 0xC0) != 0x80) {
+        ++column_;
+      }
+    }
+  }
+
+  void fail(std::string message, SourcePoint at) {
+    if (!error_) error_ = LexError{std::move(message), at};
+  }
+
+  SpanId span_from(SourcePoint begin) { return cx_.spans.add_source({begin, point()}); }
+
+  static char delimiter_char_opening(char close) { return close == ')' ? '(' : close == ']' ? '[' : '{'; }
+
+  void skip_preamble() {
+    if (starts_with("\xEF\xBB\xBF")) pos_ += 3;
+    if (!starts_with("#!")) return;
+    // A first line `#!...` is a shebang unless it starts an inner attribute.
+    size_t i = pos_ + 2;
+    while (i < src_.size() && (src_[i] == ' ' || src_[i] == '\t' || src_[i] == '\n' || src_[i] == '\r')) ++i;
+    if (i < src_.size() && src_[i] == '[') return;
+    while (!at_end() && peek() != '\n') advance(1);
+  }
+
+  void skip_trivia() {
+    while (!at_end() && !error_) {
+      Char c = peek_char();
+      if (c.size != 0 && is_whitespace(c.code)) {
+        advance(c.size);
+      } else if (starts_with("//")) {
+        line_comment();
+      } else if (starts_with("/*")) {
+        block_comment();
+      } else {
+        return;
+      }
+    }
+  }
+
+  void line_comment() {
+    SourcePoint begin = point();
+    size_t start = pos_;
+    size_t end = src_.find('\n', pos_);
+    if (end == std::string_view::npos) end = src_.size();
+    std::string_view comment = src_.substr(start, end - start);
+    advance(end - start);
+    bool outer = comment.starts_with("///") && !comment.starts_with("////");
+    bool inner = comment.starts_with("//!");
+    if (!outer && !inner) return;
+    std::string_view text = comment.substr(3);
+    if (text.ends_with('\r')) text.remove_suffix(1);
+    push_doc(text, inner, span_from(begin));
+  }
+
+  void block_comment() {
+    SourcePoint begin = point();
+    size_t start = pos_;
+    advance(2);
+    uint32_t depth = 1;
+    while (depth > 0) {
+      if (at_end()) return fail("unterminated block comment", begin);
+      if (starts_with("/*")) {
+        ++depth;
+        advance(2);
+      } else if (starts_with("*/")) {
+        --depth;
+        advance(2);
+      } else {
+        advance(1);
+      }
+    }
+    std::string_view comment = src_.substr(start, pos_ - start);
+    bool outer = comment.size() > 4 && comment[2] == '*' && comment[3] != '*';
+    bool inner = comment[2] == '!';
+    if (!outer && !inner) return;
+    push_doc(comment.substr(3, comment.size() - 5), inner, span_from(begin));
+  }
+
+  void push_doc(std::string_view text, bool inner, SpanId span) {
+    std::string literal;
+    literal.reserve(text.size() + 2);
+    literal += '"';
+    append_escaped(literal, text);
+    literal += '"';
+    out_.push_punct('#', Spacing::Alone, span);
+    if (inner) out_.push_punct('!', Spacing::Alone, span);
+    size_t group = out_.open_group(Delimiter::Bracket, span);
+    out_.push_ident("doc", span);
+    out_.push_punct('=', Spacing::Alone, span);
+    out_.push_literal(cx_.text.save(literal), span);
+    out_.close_group(group);
+  }
+
+  void lex_token() {
+    char c = peek();
+    if (c == '(' || c == '[' || c == '{') return open_delimiter(c);
+    if (c == ')' || c == ']' || c == '}') return close_delimiter(c);
+    if (c == '"') return quoted_from(point(), pos_, '"', "unterminated double quote string");
+    if (c == '\'') return quote_or_lifetime();
+    if (c >= '0' && c <= '9') return number();
+    if (is_punct_char(c)) {
+      SourcePoint begin = point();
+      advance(1);
+      out_.push_punct(c, is_punct_char(peek()) ? Spacing::Joint : Spacing::Alone, span_from(begin));
+      return;
+    }
+    Char ch = peek_char();
+    if (is_ident_start(ch)) return word();
+    if (ch.size == 0) return fail("invalid UTF-8 in source", point());
+    std::string message = "unknown start of token: ";
+    message += src_.substr(pos_, ch.size);
+    fail(std::move(message), point());
+  }
+
+  void open_delimiter(char c) {
+    SourcePoint begin = point();
+    advance(1);
+    SpanId open = span_from(begin);
+    Delimiter d = c == '(' ? Delimiter::Parenthesis : c == '[' ? Delimiter::Bracket : Delimiter::Brace;
+    size_t marker = out_.open_group(d, open, open, open);
+    open_.push_back({marker, c == '(' ? ')' : c == '[' ? ']' : '}', begin});
+  }
+
+  void close_delimiter(char c) {
+    SourcePoint begin = point();
+    if (open_.empty()) return fail(std::string("unexpected closing delimiter: `") + c + "`", begin);
+    if (open_.back().close != c) return fail(std::string("mismatched closing delimiter: `") + c + "`", begin);
+    advance(1);
+    SpanId close = span_from(begin);
+    SpanId whole = cx_.spans.add_source({open_.back().at, point()});
+    out_.close_group(open_.back().marker, whole, close);
+    open_.pop_back();
+  }
+
+  // Identifiers, raw identifiers and the literals that start with a prefix
+  // letter: raw strings, byte and C strings, bytes.
+  void word() {
+    SourcePoint begin = point();
+    size_t start = pos_;
+    char c0 = peek();
+    if (c0 == 'b' && peek(1) == '\'') return prefixed(1, begin, start, '\'');
+    if ((c0 == 'b' || c0 == 'c') && peek(1) == '"') return prefixed(1, begin, start, '"');
+    size_t raw_at = c0 == 'r' ? 1 : ((c0 == 'b' || c0 == 'c') && peek(1) == 'r') ? 2 : 0;
+    if (raw_at != 0 && (peek(raw_at) == '"' || peek(raw_at) == '#')) {
+      size_t hashes = 0;
+      while (peek(raw_at + hashes) == '#') ++hashes;
+      if (peek(raw_at + hashes) == '"') return raw_string(raw_at, hashes, begin, start);
+      if (raw_at == 1 && hashes == 1 && is_ident_start(peek_char(2))) return raw_ident(begin, start);
+    }
+    while (is_ident_continue(peek_char())) advance(peek_char().size);
+    out_.push_ident(src_.substr(start, pos_ - start), span_from(begin));
+  }
+
+  void raw_ident(SourcePoint begin, size_t start) {
+    advance(2);
+    size_t name_start = pos_;
+    while (is_ident_continue(peek_char())) advance(peek_char().size);
+    std::string_view name = src_.substr(name_start, pos_ - name_start);
+    if (cannot_be_raw(name)) return fail("`" + std::string(name) + "` cannot be a raw identifier", begin);
+    out_.push_ident(src_.substr(start, pos_ - start), span_from(begin));
+  }
+
+  void prefixed(size_t prefix, SourcePoint begin, size_t start, char quote) {
+    advance(prefix);
+    if (quote == '"') return quoted_from(begin, start, '"', "unterminated double quote byte string");
+    quoted_from(begin, start, '\'', "unterminated byte constant");
+  }
+
+  // A quoted literal from the opening quote at the current position, with
+  // escapes and an optional suffix; `begin`/`start` include any prefix.
+  void quoted_from(SourcePoint begin, size_t start, char quote, const char* unterminated) {
+    advance(1);
+    for (;;) {
+      if (at_end()) return fail(unterminated, begin);
+      char c = peek();
+      if (c == quote) break;
+      if (quote == '\'' && c == '\n') return fail(unterminated, begin);
+      advance(c == '\\' && !at_end(1) ? 2 : 1);
+    }
+    advance(1);
+    finish_literal(begin, start);
+  }
+
+  void raw_string(size_t prefix, size_t hashes, SourcePoint begin, size_t start) {
+    advance(prefix + hashes + 1);
+    for (;;) {
+      if (at_end()) return fail("unterminated raw string", begin);
+      if (peek() == '"') {
+        size_t n = 0;
+        while (n < hashes && peek(1 + n) == '#') ++n;
+        if (n == hashes) {
+          advance(1 + hashes);
+          break;
+        }
+      }
+      advance(1);
+    }
+    finish_literal(begin, start);
+  }
+
+  void finish_literal(SourcePoint begin, size_t start) {
+    if (is_ident_start(peek_char())) {
+      while (is_ident_continue(peek_char())) advance(peek_char().size);
+    }
+    out_.push_literal(src_.substr(start, pos_ - start), span_from(begin));
+  }
+
+  // `'` starts a character literal or a lifetime; the character after the
+  // next one tells them apart.
+  void quote_or_lifetime() {
+    SourcePoint begin = point();
+    size_t start = pos_;
+    Char next = peek_char(1);
+    bool is_char = peek(1) == '\\' || (next.size != 0 && peek(1 + next.size) == '\'');
+    if (!is_char && is_ident_start(next)) {
+      advance(1);
+      SpanId apostrophe = span_from(begin);
+      SourcePoint name_begin = point();
+      size_t name_start = pos_;
+      while (is_ident_continue(peek_char())) advance(peek_char().size);
+      if (peek() == '\'') return fail("character literal may only contain one codepoint", begin);
+      out_.push_punct('\'', Spacing::Joint, apostrophe);
+      out_.push_ident(src_.substr(name_start, pos_ - name_start), span_from(name_begin));
+      return;
+    }
+    if (!is_char || peek(1) == '\n') return fail("unterminated character literal", begin);
+    quoted_from(begin, start, '\'', "unterminated character literal");
+  }
+
+  void number() {
+    SourcePoint begin = point();
+    size_t start = pos_;
+    int base = 10;
+    if (peek() == '0' && (peek(1) == 'x' || peek(1) == 'o' || peek(1) == 'b')) {
+      base = peek(1) == 'x' ? 16 : peek(1) == 'o' ? 8 : 2;
+      advance(2);
+    }
+    digits(base == 16);
+    if (base == 10) {
+      // `1.` is a float unless a range, a field or a method follows.
+      if (peek() == '.' && peek(1) != '.' && !is_ident_start(peek_char(1))) {
+        advance(1);
+        if (peek() >= '0' && peek() <= '9') digits(false);
+      }
+      exponent();
+    }
+    finish_literal(begin, start);
+  }
+
+  void digits(bool hex) {
+    while (is_digit(peek(), hex) || peek() == '_') advance(1);
+  }
+
+  void exponent() {
+    if (peek() != 'e' && peek() != 'E') return;
+    size_t i = 1;
+    if (peek(i) == '+' || peek(i) == '-') ++i;
+    while (peek(i) == '_') ++i;
+    if (peek(i) < '0' || peek(i) > '9') return;
+    advance(i);
+    digits(false);
+  }
+
+  std::string_view src_;
+  Context& cx_;
+  size_t pos_ = 0;
+  uint32_t line_ = 1;
+  uint32_t column_ = 0;
+  TokenStream out_;
+  std::vector<OpenDelimiter> open_;
+  std::optional<LexError> error_;
+};
+
+}  // namespace
+
+LexResult lex(std::string_view source, Context& cx) { return Lexer(source, cx).run(); }
+
+}  // namespace marrowkit::lex

@@ -1,0 +1,33 @@
+#include "token/text_arena.h"
+
+#include <cstring>
+
+namespace marrowkit {
+
+namespace {
+
+constexpr size_t ARENA_CHUNK_SIZE = 4096;
+
+}  // namespace
+
+std::string_view TextArena::save(std::string_view text) {
+  if (text.empty()) return std::string_view();
+  if (text.size() > room_) {
+    // A large text gets a chunk of its own so the current chunk's room is kept.
+    if (text.size() > ARENA_CHUNK_SIZE / 4) {
+      chunks_.push_back(std::make_unique<char[]>(text.size()));
+      std::memcpy(chunks_.back().get(), text.data(), text.size());
+      return std::string_view(chunks_.back().get(), text.size());
+    }
+    chunks_.push_back(std::make_unique<char[]>(ARENA_CHUNK_SIZE));
+    cursor_ = chunks_.back().get();
+    room_ = ARENA_CHUNK_SIZE;
+  }
+  char* copy = cursor_;
+  std::memcpy(copy, text.data(), text.size());
+  cursor_ += text.size();
+  room_ -= text.size();
+  return std::string_view(copy, text.size());
+}
+
+}  // namespace marrowkit

@@ -1,0 +1,130 @@
+#include "token/token.h"
+
+#include <functional>
+
+namespace marrowkit {
+
+namespace {
+
+struct AsciiChars {
+  char chars[128];
+};
+
+constexpr AsciiChars make_ascii_chars() {
+  AsciiChars table{};
+  for (int i = 0; i < 128; ++i) table.chars[i] = static_cast<char>(i);
+  return table;
+}
+
+// Punctuation text views one of these static characters, so a Punct never
+// refers to its creator's storage.
+constexpr AsciiChars PUNCT_CHARS = make_ascii_chars();
+
+}  // namespace
+
+Token Token::ident(std::string_view text, SpanId span) {
+  Token t;
+  t.kind = TokenKind::Ident;
+  t.span = span;
+  t.text = text;
+  return t;
+}
+
+Token Token::punct(char c, Spacing spacing, SpanId span) {
+  Token t;
+  t.kind = TokenKind::Punct;
+  t.spacing = spacing;
+  t.span = span;
+  unsigned char index = static_cast<unsigned char>(c) & 0x7f;
+  t.text = std::string_view(&PUNCT_CHARS.chars[index], 1);
+  return t;
+}
+
+Token Token::literal(std::string_view text, SpanId span) {
+  Token t;
+  t.kind = TokenKind::Literal;
+  t.span = span;
+  t.text = text;
+  return t;
+}
+
+const Token* TokenSlice::last_tree() const {
+  if (empty()) return nullptr;
+  const Token* last = begin_;
+  for (const Token* t = begin_; t < end_; t = next_tree(t)) last = t;
+  return last;
+}
+
+void TokenStream::push_ident(std::string_view text, SpanId span) {
+  tokens_.push_back(Token::ident(text, span));
+}
+
+void TokenStream::push_punct(char c, Spacing spacing, SpanId span) {
+  tokens_.push_back(Token::punct(c, spacing, span));
+}
+
+void TokenStream::push_puncts(std::string_view chars, SpanId span) {
+  for (size_t i = 0; i < chars.size(); ++i) {
+    push_punct(chars[i], i + 1 < chars.size() ? Spacing::Joint : Spacing::Alone, span);
+  }
+}
+
+void TokenStream::push_literal(std::string_view text, SpanId span) {
+  tokens_.push_back(Token::literal(text, span));
+}
+
+void TokenStream::push_lifetime(std::string_view name_without_apostrophe, SpanId span) {
+  push_punct('\'', Spacing::Joint, span);
+  push_ident(name_without_apostrophe, span);
+}
+
+void TokenStream::push(const Token& leaf) {
+  Token t = leaf;
+  // A group pushed as a leaf would claim entries that are not there.
+  if (t.kind == TokenKind::Group) t.extent = 0;
+  tokens_.push_back(t);
+}
+
+size_t TokenStream::open_group(Delimiter delimiter, SpanId span) {
+  return open_group(delimiter, span, span, span);
+}
+
+size_t TokenStream::open_group(Delimiter delimiter, SpanId span, SpanId open, SpanId close) {
+  Token t;
+  t.kind = TokenKind::Group;
+  t.delimiter = delimiter;
+  t.span = span;
+  t.open = open;
+  t.close = close;
+  tokens_.push_back(t);
+  return tokens_.size() - 1;
+}
+
+void TokenStream::close_group(size_t marker) {
+  if (marker >= tokens_.size() || tokens_[marker].kind != TokenKind::Group) return;
+  tokens_[marker].extent = static_cast<uint32_t>(tokens_.size() - marker - 1);
+}
+
+void TokenStream::close_group(size_t marker, SpanId span, SpanId close) {
+  if (marker >= tokens_.size() || tokens_[marker].kind != TokenKind::Group) return;
+  tokens_[marker].span = span;
+  tokens_[marker].close = close;
+  close_group(marker);
+}
+
+void TokenStream::append(TokenSlice trees) {
+  if (trees.empty()) return;
+  const Token* data = tokens_.data();
+  std::less_equal<const Token*> le;
+  bool inside =
+      !tokens_.empty() && le(data, trees.begin_ptr()) && le(trees.begin_ptr(), data + tokens_.size());
+  if (inside) {
+    // Growing the vector would move the very entries being copied.
+    std::vector<Token> copy(trees.begin_ptr(), trees.end_ptr());
+    tokens_.insert(tokens_.end(), copy.begin(), copy.end());
+    return;
+  }
+  tokens_.insert(tokens_.end(), trees.begin_ptr(), trees.end_ptr());
+}
+
+}  // namespace marrowkit

@@ -1,0 +1,95 @@
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include "lex/lexer.h"
+
+namespace marrowkit::testing {
+
+namespace {
+
+TokenStream lex_or_fail(std::string_view source, Context& cx) {
+  lex::LexResult result = lex::lex(source, cx);
+  if (result.error) {
+    ADD_FAILURE() << "lex error at " << result.error->at.line << ":" << result.error->at.column << ": "
+                  << result.error->message << "\n  in: " << source;
+    return {};
+  }
+  return std::move(result.tokens);
+}
+
+std::string_view open_delimiter_text(Delimiter d) {
+  switch (d) {
+    case Delimiter::Parenthesis:
+      return "(";
+    case Delimiter::Brace:
+      return "{";
+    case Delimiter::Bracket:
+      return "[";
+    case Delimiter::None:
+      return "";
+  }
+  return "";
+}
+
+}  // namespace
+
+TokenStream Lexed::lex_more(std::string_view more) {
+  more_sources.push_back(std::make_unique<std::string>(more));
+  return lex_or_fail(*more_sources.back(), *cx);
+}
+
+Lexed lex_source(std::string_view source, bool can_join) {
+  Lexed lexed;
+  lexed.source = std::make_unique<std::string>(source);
+  lexed.cx = std::make_unique<Context>(1, can_join);
+  lexed.tokens = lex_or_fail(*lexed.source, *lexed.cx);
+  return lexed;
+}
+
+std::string text_of(TokenSlice tokens, bool mark_invisible) { return to_text(tokens, mark_invisible); }
+std::string text_of(const TokenStream& tokens, bool mark_invisible) {
+  return to_text(tokens, mark_invisible);
+}
+
+std::string normalized(std::string_view source) {
+  Context cx;
+  std::string owned(source);
+  return to_text(lex_or_fail(owned, cx));
+}
+
+std::string where(const Context& cx, SpanId span) {
+  if (auto range = cx.spans.location(span)) {
+    return std::to_string(range->begin.line) + ":" + std::to_string(range->begin.column) + "-" +
+           std::to_string(range->end.line) + ":" + std::to_string(range->end.column);
+  }
+  // Without a location, tell which opaque span the location is taken from.
+  for (uint32_t steps = 0; steps < cx.spans.size(); ++steps) {
+    const SpanEntry& e = cx.spans.entry(span);
+    if (e.origin == SpanOrigin::Given) return "given #" + std::to_string(span.value);
+    if (e.origin == SpanOrigin::ResolvedAt) {
+      span = e.a;
+    } else if (e.origin == SpanOrigin::Join) {
+      span = e.fallback;
+    } else {
+      break;
+    }
+  }
+  return "call site";
+}
+
+SpanId span_of(const Lexed& lexed, std::string_view token_text, size_t n) {
+  size_t seen = 0;
+  for (const Token& t : lexed.tokens.entries()) {
+    std::string_view text = t.is_group() ? open_delimiter_text(t.delimiter) : t.text;
+    if (text == token_text && seen++ == n) return t.span;
+  }
+  ADD_FAILURE() << "no token `" << token_text << "` number " << n << " in: " << *lexed.source;
+  return SpanId::call_site();
+}
+
+std::string where(const Lexed& lexed, std::string_view token_text, size_t n) {
+  return where(*lexed.cx, span_of(lexed, token_text, n));
+}
+
+}  // namespace marrowkit::testing
