@@ -1,0 +1,24 @@
+#include "syntax/error.h"
+
+#include "syntax/literal.h"
+
+namespace marrowkit::syntax {
+
+Error Error::spanning(TokenSlice tokens, std::string message) {
+  const Token* first = tokens.first_tree();
+  if (first == nullptr) return Error::at(SpanId::call_site(), std::move(message));
+  return Error{std::move(message), first->span, tokens.last_tree()->span};
+}
+
+void append_compile_error(TokenStream& out, const Error& error, TextArena& text) {
+  out.push_puncts("::", error.start);
+  out.push_ident("core", error.start);
+  out.push_puncts("::", error.start);
+  out.push_ident("compile_error", error.start);
+  out.push_punct('!', Spacing::Alone, error.start);
+  size_t body = out.open_group(Delimiter::Brace, error.end);
+  out.push_literal(text.save(string_literal_text(error.message)), error.end);
+  out.close_group(body);
+}
+
+}  // namespace marrowkit::syntax

@@ -1,0 +1,80 @@
+#pragma once
+
+// The parsers' shared internals: the recursive descent over types, paths and
+// bounds, with one nesting counter per parse so that deep input ends in an
+// error instead of exhausting the stack.
+
+#include <string_view>
+#include <vector>
+
+#include "syntax/parse.h"
+
+namespace marrowkit::syntax::grammar {
+
+inline constexpr std::string_view NESTED_TOO_DEEPLY = "type nested too deeply: more than 256 levels";
+
+// How deep the parsers have recursed into one input.
+struct Nesting {
+  int depth = 0;
+};
+
+// Counts one level for as long as it lives; `too_deep` says whether that
+// level is one too many.
+class NestingLevel {
+ public:
+  explicit NestingLevel(Nesting& nesting) : nesting_(nesting) { ++nesting_.depth; }
+  NestingLevel(const NestingLevel&) = delete;
+  NestingLevel& operator=(const NestingLevel&) = delete;
+  ~NestingLevel() { --nesting_.depth; }
+  bool too_deep() const { return nesting_.depth > MAX_NESTING; }
+
+ private:
+  Nesting& nesting_;
+};
+
+// The error for input nested deeper than MAX_NESTING, at the next token.
+Error nested_too_deeply(const ParseStream& input);
+
+// Which generic arguments a path takes: types take `<...>` with or without
+// `::` and `Fn(A) -> B`; expressions take `::<...>` only; attribute and
+// visibility paths take none.
+enum class PathStyle : uint8_t { Type, Expr, Mod };
+
+// `::` at tree `n`: a joint `:` and a `:`.
+bool peek_path_sep(const ParseStream& input, size_t n = 0);
+// A `:` at tree `n` that does not begin `::`.
+bool peek_single_colon(const ParseStream& input, size_t n = 0);
+// An `=` at tree `n` that does not begin `==` or `=>`.
+bool peek_single_eq(const ParseStream& input, size_t n = 0);
+// An identifier that can be a segment of a path in `style`.
+bool peek_segment_ident(const ParseStream& input, PathStyle style, size_t n = 0);
+// Consumes `seq.size()` punctuation trees.
+void skip_puncts(ParseStream& input, std::string_view seq);
+
+Result<Type> parse_type_at(ParseStream& input, Nesting& nesting, bool allow_plus);
+Result<Path> parse_path_at(ParseStream& input, Nesting& nesting, PathStyle style);
+// Parses `:: segment` pairs after the segments already in `path`.
+Status parse_more_segments(ParseStream& input, Nesting& nesting, PathStyle style, Path& path);
+Result<PathSegment> parse_segment_at(ParseStream& input, Nesting& nesting, PathStyle style);
+// Parses `<...>` (the `<` is next) into `arguments`.
+Status parse_angle_arguments(ParseStream& input, Nesting& nesting, std::vector<GenericArgument>& arguments);
+// The rest of a path type whose first segments are in `path` (started at
+// `start`): more segments, then a macro invocation or `+` bounds.
+Result<Type> finish_path_type(ParseStream& input, Nesting& nesting, const Token* start, Path path,
+                              bool allow_plus);
+
+Result<TypeParamBound> parse_bound_at(ParseStream& input, Nesting& nesting);
+// Bounds separated by `+` (a trailing `+` allowed); none at all when the
+// next token cannot begin a bound. Without `allow_plus`, at most one.
+Status parse_bounds_at(ParseStream& input, Nesting& nesting, bool allow_plus, std::vector<TypeParamBound>& bounds);
+bool peek_bound_start(const ParseStream& input);
+// `for<'a, 'b>`; the `for` is next.
+Result<TokenSlice> parse_bound_lifetimes(ParseStream& input);
+// Lifetimes separated by `+`, a trailing `+` allowed.
+Status parse_lifetime_bounds(ParseStream& input, std::vector<Lifetime>* bounds);
+
+// A const generic argument or default: a block, a literal (`-1` included),
+// or an invisible group; false and nothing consumed otherwise.
+bool parse_const_value(ParseStream& input);
+
+}  // namespace marrowkit::syntax::grammar

@@ -1,0 +1,301 @@
+#include "syntax/literal.h"
+
+#include <cstdint>
+
+namespace marrowkit::syntax {
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_hex_digit(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+int hex_value(char c) {
+  if (is_digit(c)) return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return c - 'A' + 10;
+}
+
+// The number of `#` of a raw literal whose `r` is at `at`, or -1 when the
+// text there is no raw literal opening (`r"`, `r#"`, ...).
+int raw_hashes(std::string_view text, size_t at) {
+  if (at >= text.size() || text[at] != 'r') return -1;
+  size_t i = at + 1;
+  while (i < text.size() && text[i] == '#') ++i;
+  if (i >= text.size() || text[i] != '"') return -1;
+  return static_cast<int>(i - at - 1);
+}
+
+// Where the digits of a numeric literal end and its suffix begins.
+size_t numeric_suffix_start(std::string_view text) {
+  size_t n = text.size();
+  if (n == 0 || !is_digit(text[0])) return n;
+  size_t i = 0;
+  if (n >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'o' || text[1] == 'b')) {
+    bool hex = text[1] == 'x';
+    i = 2;
+    while (i < n && (text[i] == '_' || (hex ? is_hex_digit(text[i]) : is_digit(text[i])))) ++i;
+    return i;
+  }
+  while (i < n && (is_digit(text[i]) || text[i] == '_')) ++i;
+  if (i < n && text[i] == '.') {
+    ++i;
+    while (i < n && (is_digit(text[i]) || text[i] == '_')) ++i;
+  }
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    size_t j = i + 1;
+    if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
+    while (j < n && text[j] == '_') ++j;
+    if (j < n && is_digit(text[j])) {
+      while (j < n && (is_digit(text[j]) || text[j] == '_')) ++j;
+      i = j;
+    }
+  }
+  return i;
+}
+
+void append_utf8(std::string& out, uint32_t scalar) {
+  if (scalar < 0x80) {
+    out += static_cast<char>(scalar);
+  } else if (scalar < 0x800) {
+    out += static_cast<char>(0xC0 | (scalar >> 6));
+    out += static_cast<char>(0x80 | (scalar & 0x3F));
+  } else if (scalar < 0x10000) {
+    out += static_cast<char>(0xE0 | (scalar >> 12));
+    out += static_cast<char>(0x80 | ((scalar >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (scalar & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (scalar >> 18));
+    out += static_cast<char>(0x80 | ((scalar >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((scalar >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (scalar & 0x3F));
+  }
+}
+
+// Resolves the escape whose backslash is at `text[i]`, moving `i` past it.
+bool unescape_one(std::string_view text, size_t& i, std::string& out) {
+  size_t n = text.size();
+  if (i + 1 >= n) return false;
+  char c = text[i + 1];
+  i += 2;
+  switch (c) {
+    case 'n':
+      out += '\n';
+      return true;
+    case 'r':
+      out += '\r';
+      return true;
+    case 't':
+      out += '\t';
+      return true;
+    case '\\':
+      out += '\\';
+      return true;
+    case '0':
+      out += '\0';
+      return true;
+    case '\'':
+      out += '\'';
+      return true;
+    case '"':
+      out += '"';
+      return true;
+    case 'x': {
+      if (i + 2 > n || !is_hex_digit(text[i]) || !is_hex_digit(text[i + 1])) return false;
+      int value = hex_value(text[i]) * 16 + hex_value(text[i + 1]);
+      if (value > 0x7F) return false;
+      out += static_cast<char>(value);
+      i += 2;
+      return true;
+    }
+    case 'u': {
+      if (i >= n || text[i] != '{') return false;
+      ++i;
+      uint32_t value = 0;
+      int digits = 0;
+      for (; i < n && text[i] != '}'; ++i) {
+        if (text[i] == '_' && digits > 0) continue;
+        if (!is_hex_digit(text[i]) || ++digits > 6) return false;
+        value = value * 16 + static_cast<uint32_t>(hex_value(text[i]));
+      }
+      if (i >= n || digits == 0) return false;
+      ++i;  // the `}`
+      if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
+      append_utf8(out, value);
+      return true;
+    }
+    case '\r':
+    case '\n':
+      // A line continuation skips the line break and the next line's indentation.
+      while (i < n && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) ++i;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The length of the UTF-8 sequence starting at `text[i]` and its scalar
+// value, or 0 when the bytes there are not valid UTF-8.
+size_t decode_utf8(std::string_view text, size_t i, uint32_t& scalar) {
+  auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  unsigned char lead = byte(i);
+  size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+  if (length == 0 || i + length > text.size()) return 0;
+  scalar = length == 1 ? lead : length == 2 ? (lead & 0x1Fu) : length == 3 ? (lead & 0x0Fu) : (lead & 0x07u);
+  for (size_t k = 1; k < length; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    scalar = (scalar << 6) | (byte(i + k) & 0x3Fu);
+  }
+  static constexpr uint32_t SMALLEST[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (scalar < SMALLEST[length] || scalar > 0x10FFFF || (scalar >= 0xD800 && scalar <= 0xDFFF)) return 0;
+  return length;
+}
+
+void append_unicode_escape(std::string& out, uint32_t scalar) {
+  static constexpr char HEX[] = "0123456789abcdef";
+  out += "\\u{";
+  bool started = false;
+  for (int shift = 20; shift >= 0; shift -= 4) {
+    uint32_t digit = (scalar >> shift) & 0xF;
+    if (digit != 0 || started || shift == 0) {
+      out += HEX[digit];
+      started = true;
+    }
+  }
+  out += '}';
+}
+
+// Characters that are written escaped although a literal could hold them:
+// the C1 controls and the bidirectional overrides, which make source text
+// read differently from what it says.
+bool needs_unicode_escape(uint32_t scalar) {
+  return (scalar >= 0x80 && scalar <= 0x9F) || (scalar >= 0x202A && scalar <= 0x202E) ||
+         (scalar >= 0x2066 && scalar <= 0x2069);
+}
+
+}  // namespace
+
+std::optional<LiteralKind> literal_kind(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  char c = text[0];
+  if (c == '"') return LiteralKind::String;
+  if (c == '\'') return LiteralKind::Char;
+  if (is_digit(c)) {
+    if (text.size() >= 2 && c == '0' && (text[1] == 'x' || text[1] == 'o' || text[1] == 'b')) {
+      return LiteralKind::Integer;
+    }
+    size_t digits_end = numeric_suffix_start(text);
+    std::string_view digits = text.substr(0, digits_end);
+    bool has_fraction_or_exponent = digits.find_first_of(".eE") != std::string_view::npos;
+    if (has_fraction_or_exponent || text.substr(digits_end).starts_with('f')) return LiteralKind::Float;
+    return LiteralKind::Integer;
+  }
+  if (c == 'r' && raw_hashes(text, 0) >= 0) return LiteralKind::RawString;
+  if (c == 'b' && text.size() >= 2) {
+    if (text[1] == '"') return LiteralKind::ByteString;
+    if (text[1] == '\'') return LiteralKind::Byte;
+    if (raw_hashes(text, 1) >= 0) return LiteralKind::RawByteString;
+  }
+  if (c == 'c' && text.size() >= 2) {
+    if (text[1] == '"') return LiteralKind::CString;
+    if (raw_hashes(text, 1) >= 0) return LiteralKind::RawCString;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> string_literal_value(std::string_view text) {
+  std::optional<LiteralKind> kind = literal_kind(text);
+  if (kind == LiteralKind::RawString) {
+    size_t hashes = static_cast<size_t>(raw_hashes(text, 0));
+    size_t open = 2 + hashes;
+    size_t close = 1 + hashes;
+    if (text.size() < open + close) return std::nullopt;
+    std::string_view end = text.substr(text.size() - close);
+    if (end[0] != '"' || end.find_first_not_of('#', 1) != std::string_view::npos) return std::nullopt;
+    return std::string(text.substr(open, text.size() - open - close));
+  }
+  if (kind != LiteralKind::String) return std::nullopt;
+  std::string value;
+  value.reserve(text.size());
+  size_t i = 1;
+  while (i < text.size()) {
+    char c = text[i];
+    if (c == '"') {
+      // A suffix after the closing quote makes it no plain string literal.
+      if (i + 1 != text.size()) return std::nullopt;
+      return value;
+    }
+    if (c == '\\') {
+      if (!unescape_one(text, i, value)) return std::nullopt;
+      continue;
+    }
+    value += c;
+    ++i;
+  }
+  return std::nullopt;
+}
+
+std::string string_literal_text(std::string_view value) {
+  std::string text;
+  text.reserve(value.size() + 2);
+  text += '"';
+  size_t i = 0;
+  while (i < value.size()) {
+    unsigned char c = static_cast<unsigned char>(value[i]);
+    if (c < 0x80) {
+      switch (c) {
+        case '"':
+          text += "\\\"";
+          break;
+        case '\\':
+          text += "\\\\";
+          break;
+        case '\n':
+          text += "\\n";
+          break;
+        case '\r':
+          text += "\\r";
+          break;
+        case '\t':
+          text += "\\t";
+          break;
+        case '\0':
+          text += "\\0";
+          break;
+        default:
+          if (c < 0x20 || c == 0x7F) {
+            static constexpr char HEX[] = "0123456789abcdef";
+            text += "\\x";
+            text += HEX[c >> 4];
+            text += HEX[c & 0xF];
+          } else {
+            text += static_cast<char>(c);
+          }
+          break;
+      }
+      ++i;
+      continue;
+    }
+    uint32_t scalar = 0;
+    size_t length = decode_utf8(value, i, scalar);
+    if (length == 0) {
+      // A literal can only hold text; a stray byte becomes the replacement character.
+      append_unicode_escape(text, 0xFFFD);
+      ++i;
+    } else if (needs_unicode_escape(scalar)) {
+      append_unicode_escape(text, scalar);
+      i += length;
+    } else {
+      text += value.substr(i, length);
+      i += length;
+    }
+  }
+  text += '"';
+  return text;
+}
+
+std::string_view numeric_suffix(std::string_view text) {
+  if (text.empty() || !is_digit(text[0])) return {};
+  return text.substr(numeric_suffix_start(text));
+}
+
+}  // namespace marrowkit::syntax

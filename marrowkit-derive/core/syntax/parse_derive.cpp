@@ -1,0 +1,193 @@
+// The derive input: a struct, enum or union declaration.
+
+#include "syntax/grammar.h"
+
+namespace marrowkit::syntax {
+
+namespace {
+
+Result<Field> parse_named_field(ParseStream& input, grammar::Nesting& nesting) {
+  const Token* start = input.position();
+  Field field;
+  MK_TRY_ASSIGN(field.attrs, parse_outer_attributes(input));
+  MK_TRY_ASSIGN(field.vis, parse_visibility(input));
+  MK_TRY_ASSIGN(field.ident, input.parse_ident());
+  MK_TRY(input.parse_punct(':'));
+  MK_TRY_ASSIGN(field.ty, grammar::parse_type_at(input, nesting, true));
+  field.tokens = input.since(start);
+  return field;
+}
+
+Result<Field> parse_unnamed_field(ParseStream& input, grammar::Nesting& nesting) {
+  const Token* start = input.position();
+  Field field;
+  MK_TRY_ASSIGN(field.attrs, parse_outer_attributes(input));
+  MK_TRY_ASSIGN(field.vis, parse_visibility(input));
+  MK_TRY_ASSIGN(field.ty, grammar::parse_type_at(input, nesting, true));
+  field.tokens = input.since(start);
+  return field;
+}
+
+// The fields of a `{ ... }` or `( ... )` group, which is next.
+Result<Fields> parse_fields(ParseStream& input, grammar::Nesting& nesting, FieldsKind kind) {
+  Fields fields;
+  fields.kind = kind;
+  MK_TRY_ASSIGN(GroupContents group,
+                input.parse_group(kind == FieldsKind::Named ? Delimiter::Brace : Delimiter::Parenthesis));
+  fields.group = group.group;
+  ParseStream& inner = group.contents;
+  while (!inner.is_empty()) {
+    MK_TRY_ASSIGN(Field field, kind == FieldsKind::Named ? parse_named_field(inner, nesting)
+                                                        : parse_unnamed_field(inner, nesting));
+    fields.fields.push_back(std::move(field));
+    if (inner.is_empty()) break;
+    MK_TRY(inner.parse_punct(','));
+  }
+  return fields;
+}
+
+// An enum discriminant runs to the next `,` outside groups and outside the
+// angle brackets of generic arguments (`f::<A, B>()`, `<T as Tr<A, B>>::C`).
+TokenSlice skip_discriminant(ParseStream& input) {
+  const Token* start = input.position();
+  uint32_t angle_depth = 0;
+  const Token* before = nullptr;
+  const Token* before_that = nullptr;
+  bool previous_lt_opened = false;
+  while (const Token* t = input.peek_tree()) {
+    if (angle_depth == 0 && t->is_punct(',')) break;
+    if (t->is_punct('<')) {
+      bool opens;
+      if (angle_depth > 0) {
+        opens = true;
+      } else if (before != nullptr && before->is_punct('<') && before->is_joint()) {
+        opens = previous_lt_opened;  // the second character of `<<`
+      } else if (before != nullptr && before->is_punct(':') && before_that != nullptr &&
+                 before_that->is_punct(':') && before_that->is_joint()) {
+        opens = true;  // a turbofish `::<`
+      } else {
+        // At the start of an operand a `<` opens a qualified path; after an
+        // operand it compares.
+        opens = before == nullptr || before->is_punct();
+      }
+      if (opens) ++angle_depth;
+      previous_lt_opened = opens;
+    } else if (t->is_punct('>') && angle_depth > 0 && !(before != nullptr && before->is_punct('-') && before->is_joint())) {
+      --angle_depth;
+    }
+    before_that = before;
+    before = t;
+    input.next_tree();
+  }
+  return input.since(start);
+}
+
+Result<Variant> parse_variant(ParseStream& input, grammar::Nesting& nesting) {
+  const Token* start = input.position();
+  Variant variant;
+  MK_TRY_ASSIGN(variant.attrs, parse_outer_attributes(input));
+  MK_TRY_ASSIGN(variant.ident, input.parse_ident());
+  if (input.peek_group(Delimiter::Brace)) {
+    MK_TRY_ASSIGN(variant.fields, parse_fields(input, nesting, FieldsKind::Named));
+  } else if (input.peek_group(Delimiter::Parenthesis)) {
+    MK_TRY_ASSIGN(variant.fields, parse_fields(input, nesting, FieldsKind::Unnamed));
+  }
+  if (grammar::peek_single_eq(input)) {
+    input.next_tree();
+    variant.discriminant = skip_discriminant(input);
+    if (variant.discriminant.empty()) return input.error("expected expression");
+  }
+  variant.tokens = input.since(start);
+  return variant;
+}
+
+Status parse_struct_body(ParseStream& input, grammar::Nesting& nesting, DeriveInput& node) {
+  auto where_clause = [&]() -> Status {
+    MK_TRY_ASSIGN(node.generics.where_clause, parse_where_clause(input));
+    return Status::success();
+  };
+  Lookahead lookahead(input);
+  if (lookahead.peek_keyword("where", "`where`")) {
+    MK_TRY(where_clause());
+    Lookahead after_where(input);
+    if (after_where.check(input.peek_group(Delimiter::Brace), "curly braces")) {
+      MK_TRY_ASSIGN(node.fields, parse_fields(input, nesting, FieldsKind::Named));
+    } else if (after_where.peek_punct(';', "`;`")) {
+      input.next_tree();
+    } else {
+      return after_where.error();
+    }
+  } else if (lookahead.check(input.peek_group(Delimiter::Brace), "curly braces")) {
+    MK_TRY_ASSIGN(node.fields, parse_fields(input, nesting, FieldsKind::Named));
+  } else if (lookahead.check(input.peek_group(Delimiter::Parenthesis), "parentheses")) {
+    MK_TRY_ASSIGN(node.fields, parse_fields(input, nesting, FieldsKind::Unnamed));
+    MK_TRY(where_clause());
+    MK_TRY(input.parse_punct(';'));
+  } else if (lookahead.peek_punct(';', "`;`")) {
+    input.next_tree();
+  } else {
+    return lookahead.error();
+  }
+  return Status::success();
+}
+
+Status parse_enum_body(ParseStream& input, grammar::Nesting& nesting, DeriveInput& node) {
+  MK_TRY_ASSIGN(node.generics.where_clause, parse_where_clause(input));
+  MK_TRY_ASSIGN(GroupContents group, input.parse_group(Delimiter::Brace));
+  ParseStream& inner = group.contents;
+  while (!inner.is_empty()) {
+    MK_TRY_ASSIGN(Variant variant, parse_variant(inner, nesting));
+    node.variants.push_back(std::move(variant));
+    if (inner.is_empty()) break;
+    MK_TRY(inner.parse_punct(','));
+  }
+  return Status::success();
+}
+
+Status parse_union_body(ParseStream& input, grammar::Nesting& nesting, DeriveInput& node) {
+  MK_TRY_ASSIGN(node.generics.where_clause, parse_where_clause(input));
+  MK_TRY_ASSIGN(node.fields, parse_fields(input, nesting, FieldsKind::Named));
+  return Status::success();
+}
+
+Result<DeriveInput> parse_declaration(ParseStream& input) {
+  const Token* start = input.position();
+  grammar::Nesting nesting;
+  DeriveInput node;
+  MK_TRY_ASSIGN(node.attrs, parse_outer_attributes(input));
+  MK_TRY_ASSIGN(node.vis, parse_visibility(input));
+  Lookahead lookahead(input);
+  if (lookahead.peek_keyword("struct", "`struct`")) {
+    node.kind = DataKind::Struct;
+  } else if (lookahead.peek_keyword("enum", "`enum`")) {
+    node.kind = DataKind::Enum;
+  } else if (lookahead.peek_keyword("union", "`union`")) {
+    node.kind = DataKind::Union;
+  } else {
+    return lookahead.error();
+  }
+  input.next_tree();
+  MK_TRY_ASSIGN(node.ident, input.parse_ident());
+  MK_TRY_ASSIGN(node.generics, parse_generics(input));
+  switch (node.kind) {
+    case DataKind::Struct:
+      MK_TRY(parse_struct_body(input, nesting, node));
+      break;
+    case DataKind::Enum:
+      MK_TRY(parse_enum_body(input, nesting, node));
+      break;
+    case DataKind::Union:
+      MK_TRY(parse_union_body(input, nesting, node));
+      break;
+  }
+  node.tokens = input.since(start);
+  return node;
+}
+
+}  // namespace
+
+Result<DeriveInput> parse_derive_input(TokenSlice tokens, SpanId end_span) {
+  return parse_all<DeriveInput>(tokens, end_span, parse_declaration);
+}
+
+}  // namespace marrowkit::syntax

@@ -1,0 +1,151 @@
+// The pieces of expression syntax that the expression scanner asks for.
+
+#include <array>
+#include <memory>
+
+#include "syntax/grammar.h"
+#include "syntax/literal.h"
+
+namespace marrowkit::syntax {
+
+namespace {
+
+// Longest first, so that `<<=` is tried before `<<` and `<`.
+constexpr std::array<std::string_view, 28> BINARY_OPERATORS = {
+    "<<=", ">>=", "+=", "-=", "*=", "/=", "%=", "^=", "&=", "|=", "&&", "||", "<<", ">>",
+    "==",  "<=",  "!=", ">=", "+",  "-",  "*",  "/",  "%",  "^",  "&",  "|",  "<",  ">",
+};
+
+bool is_numeric_literal(const Token* t) {
+  if (t == nullptr || !t->is_literal()) return false;
+  std::optional<LiteralKind> kind = literal_kind(t->text);
+  return kind == LiteralKind::Integer || kind == LiteralKind::Float;
+}
+
+// A literal expression filling the whole of `tokens`.
+bool is_whole_literal_expr(TokenSlice tokens) {
+  const Token* t = tokens.begin_ptr();
+  size_t n = tokens.entry_count();
+  if (n == 1) return t->is_literal() || t->is_ident("true") || t->is_ident("false");
+  return n == 2 && t->is_punct('-') && is_numeric_literal(t + 1);
+}
+
+// Whether the token at `at`, which is `c`, is followed joint by `next`.
+bool punct_joined_to(const ParseStream& input, size_t at, char next) {
+  const Token* t = input.peek_tree(at);
+  return t != nullptr && t->is_joint() && input.peek_punct(next, at + 1);
+}
+
+}  // namespace
+
+bool parse_binary_operator(ParseStream& input) {
+  for (std::string_view op : BINARY_OPERATORS) {
+    if (input.peek_punct_seq(op)) {
+      grammar::skip_puncts(input, op);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool parse_literal_expr(ParseStream& input) {
+  const Token* t = input.peek_tree();
+  if (t == nullptr) return false;
+  if (t->is_literal() || t->is_ident("true") || t->is_ident("false")) {
+    input.next_tree();
+    return true;
+  }
+  if (t->is_punct('-') && is_numeric_literal(input.peek_tree(1))) {
+    input.next_tree();
+    input.next_tree();
+    return true;
+  }
+  if (t->is_group(Delimiter::None)) {
+    // A literal that a macro substituted, perhaps inside several invisible groups.
+    TokenSlice inside = TokenSlice::contents(t);
+    while (!inside.empty() && inside.begin_ptr()->is_group(Delimiter::None) &&
+           inside.begin_ptr()->tree_size() == inside.entry_count()) {
+      inside = TokenSlice::contents(inside.begin_ptr());
+    }
+    if (is_whole_literal_expr(inside)) {
+      input.next_tree();
+      return true;
+    }
+  }
+  return false;
+}
+
+bool peek_expr_start(const ParseStream& input) {
+  const Token* t = input.peek_tree();
+  if (t == nullptr) return false;
+  switch (t->kind) {
+    case TokenKind::Ident:
+      return !t->is_ident("as");
+    case TokenKind::Literal:
+      return true;
+    case TokenKind::Group: {
+      if (t->delimiter != Delimiter::None) return true;
+      // An invisible group begins an expression when its contents do.
+      TokenSlice inside = TokenSlice::contents(t);
+      while (!inside.empty() && inside.begin_ptr()->is_group(Delimiter::None)) {
+        inside = TokenSlice::contents(inside.begin_ptr());
+      }
+      if (inside.empty()) return false;
+      return peek_expr_start(ParseStream(inside, t->close));
+    }
+    case TokenKind::Punct:
+      if (t->text.empty()) return false;
+      break;
+  }
+  switch (t->text[0]) {
+    case '!':
+    case '*':
+    case '|':
+    case '&':
+      return !punct_joined_to(input, 0, '=');
+    case '-':
+      return !punct_joined_to(input, 0, '=') && !punct_joined_to(input, 0, '>');
+    case '.':
+      return input.peek_punct_seq("..");
+    case '<':
+      return !input.peek_punct_seq("<=") && !input.peek_punct_seq("<<=");
+    case ':':
+      return grammar::peek_path_sep(input);
+    case '\'':
+      return input.peek_lifetime();
+    case '#':
+      return true;
+    default:
+      return false;
+  }
+}
+
+Result<ExprPath> parse_expr_path(ParseStream& input) {
+  const Token* start = input.position();
+  grammar::Nesting nesting;
+  ExprPath expr;
+  if (input.peek_punct('<')) {
+    input.next_tree();
+    MK_TRY_ASSIGN(Type self_type, grammar::parse_type_at(input, nesting, true));
+    size_t position = 0;
+    if (input.peek_keyword("as")) {
+      input.next_tree();
+      MK_TRY_ASSIGN(expr.path, grammar::parse_path_at(input, nesting, grammar::PathStyle::Type));
+      position = expr.path.segments.size();
+    }
+    MK_TRY(input.parse_punct('>'));
+    if (!grammar::peek_path_sep(input)) return input.error("expected `::`");
+    grammar::skip_puncts(input, "::");
+    MK_TRY_ASSIGN(PathSegment segment, grammar::parse_segment_at(input, nesting, grammar::PathStyle::Expr));
+    expr.path.segments.push_back(std::move(segment));
+    MK_TRY(grammar::parse_more_segments(input, nesting, grammar::PathStyle::Expr, expr.path));
+    expr.path.tokens = input.since(start);
+    expr.qself = QSelf{std::make_unique<Type>(std::move(self_type)), position};
+  } else {
+    MK_TRY_ASSIGN(expr.path, grammar::parse_path_at(input, nesting, grammar::PathStyle::Expr));
+  }
+  expr.tokens = input.since(start);
+  return expr;
+}
+
+}  // namespace marrowkit::syntax

@@ -1,0 +1,300 @@
+// Paths, their generic arguments, and trait bounds.
+
+#include <memory>
+
+#include "syntax/grammar.h"
+
+namespace marrowkit::syntax {
+
+namespace grammar {
+
+Error nested_too_deeply(const ParseStream& input) {
+  const Token* next = input.peek_tree();
+  return Error::at(next != nullptr ? next->span : input.end_span(), std::string(NESTED_TOO_DEEPLY));
+}
+
+bool peek_path_sep(const ParseStream& input, size_t n) {
+  const Token* first = input.peek_tree(n);
+  return first != nullptr && first->is_punct(':') && first->is_joint() && input.peek_punct(':', n + 1);
+}
+
+bool peek_single_colon(const ParseStream& input, size_t n) {
+  return input.peek_punct(':', n) && !peek_path_sep(input, n);
+}
+
+bool peek_single_eq(const ParseStream& input, size_t n) {
+  const Token* eq = input.peek_tree(n);
+  if (eq == nullptr || !eq->is_punct('=')) return false;
+  return !(eq->is_joint() && (input.peek_punct('=', n + 1) || input.peek_punct('>', n + 1)));
+}
+
+bool peek_segment_ident(const ParseStream& input, PathStyle style, size_t n) {
+  const Token* t = input.peek_tree(n);
+  if (t == nullptr || !t->is_ident()) return false;
+  // Attribute paths take keywords too, as in `#[unsafe(no_mangle)]`.
+  if (style == PathStyle::Mod || !is_reserved_word(t->text)) return true;
+  return t->text == "self" || t->text == "Self" || t->text == "super" || t->text == "crate";
+}
+
+void skip_puncts(ParseStream& input, std::string_view seq) {
+  for (size_t i = 0; i < seq.size(); ++i) input.next_tree();
+}
+
+namespace {
+
+// `Fn(A, B) -> C` after the segment's identifier; the group is next.
+Status parse_parenthesized_arguments(ParseStream& input, Nesting& nesting, PathSegment& segment) {
+  MK_TRY_ASSIGN(GroupContents group, input.parse_group(Delimiter::Parenthesis));
+  ParseStream& inner = group.contents;
+  while (!inner.is_empty()) {
+    MK_TRY_ASSIGN(Type input_type, parse_type_at(inner, nesting, true));
+    segment.inputs.push_back(std::move(input_type));
+    if (inner.is_empty()) break;
+    MK_TRY(inner.parse_punct(','));
+  }
+  if (input.peek_punct_seq("->")) {
+    skip_puncts(input, "->");
+    MK_TRY_ASSIGN(Type output, parse_type_at(input, nesting, false));
+    segment.output = std::make_unique<Type>(std::move(output));
+  }
+  segment.arguments_kind = PathArgumentsKind::Parenthesized;
+  return Status::success();
+}
+
+// One argument of `<...>`. An identifier followed by `=` or `:` (perhaps
+// after its own generic arguments) names an associated item; anything else
+// is a lifetime, a const argument or a type.
+Result<GenericArgument> parse_generic_argument(ParseStream& input, Nesting& nesting) {
+  const Token* start = input.position();
+  GenericArgument argument;
+  if (input.peek_lifetime()) {
+    MK_TRY_ASSIGN(Lifetime lifetime, input.parse_lifetime());
+    argument.kind = GenericArgumentKind::Lifetime;
+    argument.lifetime = lifetime;
+    argument.tokens = input.since(start);
+    return argument;
+  }
+  if (input.peek_group(Delimiter::None)) {
+    // An invisible group holds a type or, failing that, a const expression.
+    ParseStream fork = input.fork();
+    if (auto type = parse_type_at(fork, nesting, true)) {
+      input.advance_to(fork);
+      argument.type = std::make_unique<Type>(std::move(type).value());
+    } else {
+      input.next_tree();
+      argument.kind = GenericArgumentKind::Const;
+    }
+    argument.tokens = input.since(start);
+    return argument;
+  }
+  if (parse_const_value(input)) {
+    argument.kind = GenericArgumentKind::Const;
+    argument.tokens = input.since(start);
+    return argument;
+  }
+  bool may_name_item = input.peek_ident() && (peek_single_eq(input, 1) || peek_single_colon(input, 1) ||
+                                              input.peek_punct('<', 1));
+  if (!may_name_item) {
+    MK_TRY_ASSIGN(Type type, parse_type_at(input, nesting, true));
+    argument.type = std::make_unique<Type>(std::move(type));
+    argument.tokens = input.since(start);
+    return argument;
+  }
+  MK_TRY_ASSIGN(PathSegment segment, parse_segment_at(input, nesting, PathStyle::Type));
+  if (peek_single_eq(input)) {
+    input.next_tree();
+    if (parse_const_value(input)) {
+      argument.kind = GenericArgumentKind::AssocConst;
+    } else {
+      MK_TRY_ASSIGN(Type type, parse_type_at(input, nesting, true));
+      argument.kind = GenericArgumentKind::AssocType;
+      argument.type = std::make_unique<Type>(std::move(type));
+    }
+  } else if (peek_single_colon(input)) {
+    NestingLevel level(nesting);
+    if (level.too_deep()) return nested_too_deeply(input);
+    input.next_tree();
+    std::vector<TypeParamBound> bounds;
+    MK_TRY(parse_bounds_at(input, nesting, true, bounds));
+    argument.kind = GenericArgumentKind::Constraint;
+  } else {
+    Path path;
+    path.segments.push_back(std::move(segment));
+    MK_TRY_ASSIGN(Type type, finish_path_type(input, nesting, start, std::move(path), true));
+    argument.type = std::make_unique<Type>(std::move(type));
+  }
+  argument.tokens = input.since(start);
+  return argument;
+}
+
+}  // namespace
+
+Status parse_angle_arguments(ParseStream& input, Nesting& nesting, std::vector<GenericArgument>& arguments) {
+  MK_TRY(input.parse_punct('<'));
+  for (;;) {
+    if (input.peek_punct('>')) break;
+    MK_TRY_ASSIGN(GenericArgument argument, parse_generic_argument(input, nesting));
+    arguments.push_back(std::move(argument));
+    if (input.peek_punct('>')) break;
+    if (!input.peek_punct(',')) return input.error("expected `,` or `>`");
+    input.next_tree();
+  }
+  input.next_tree();
+  return Status::success();
+}
+
+Result<PathSegment> parse_segment_at(ParseStream& input, Nesting& nesting, PathStyle style) {
+  const Token* start = input.position();
+  PathSegment segment;
+  if (!peek_segment_ident(input, style)) return input.error("expected identifier");
+  segment.ident = input.next_tree();
+  if (style != PathStyle::Mod) {
+    bool turbofish = peek_path_sep(input) && input.peek_punct('<', 2);
+    if (turbofish || (style == PathStyle::Type && input.peek_punct('<') && !input.peek_punct_seq("<="))) {
+      if (turbofish) skip_puncts(input, "::");
+      segment.arguments_kind = PathArgumentsKind::AngleBracketed;
+      MK_TRY(parse_angle_arguments(input, nesting, segment.arguments));
+    } else if (style == PathStyle::Type && input.peek_group(Delimiter::Parenthesis)) {
+      MK_TRY(parse_parenthesized_arguments(input, nesting, segment));
+    }
+  }
+  segment.tokens = input.since(start);
+  return segment;
+}
+
+Status parse_more_segments(ParseStream& input, Nesting& nesting, PathStyle style, Path& path) {
+  while (peek_path_sep(input)) {
+    // `::<` right after arguments would give one segment two lists.
+    if (input.peek_punct('<', 2)) return input.error("unexpected token");
+    skip_puncts(input, "::");
+    MK_TRY_ASSIGN(PathSegment segment, parse_segment_at(input, nesting, style));
+    path.segments.push_back(std::move(segment));
+  }
+  return Status::success();
+}
+
+Result<Path> parse_path_at(ParseStream& input, Nesting& nesting, PathStyle style) {
+  const Token* start = input.position();
+  Path path;
+  if (peek_path_sep(input)) {
+    path.leading_colon = true;
+    skip_puncts(input, "::");
+  }
+  MK_TRY_ASSIGN(PathSegment first, parse_segment_at(input, nesting, style));
+  path.segments.push_back(std::move(first));
+  MK_TRY(parse_more_segments(input, nesting, style, path));
+  path.tokens = input.since(start);
+  return path;
+}
+
+bool peek_bound_start(const ParseStream& input) {
+  return input.peek_lifetime() || input.peek_punct('?') || input.peek_group(Delimiter::Parenthesis) ||
+         input.peek_group(Delimiter::None) || input.peek_keyword("for") || peek_path_sep(input) ||
+         peek_segment_ident(input, PathStyle::Type);
+}
+
+Result<TokenSlice> parse_bound_lifetimes(ParseStream& input) {
+  const Token* start = input.position();
+  MK_TRY(input.parse_keyword("for"));
+  MK_TRY(input.parse_punct('<'));
+  while (!input.peek_punct('>')) {
+    MK_TRY(input.parse_lifetime());
+    if (input.peek_punct('>')) break;
+    if (!input.peek_punct(',')) return input.error("expected `,` or `>`");
+    input.next_tree();
+  }
+  input.next_tree();
+  return input.since(start);
+}
+
+Status parse_lifetime_bounds(ParseStream& input, std::vector<Lifetime>* bounds) {
+  while (input.peek_lifetime()) {
+    MK_TRY_ASSIGN(Lifetime lifetime, input.parse_lifetime());
+    if (bounds != nullptr) bounds->push_back(lifetime);
+    if (!input.peek_punct('+')) break;
+    input.next_tree();
+  }
+  return Status::success();
+}
+
+Result<TypeParamBound> parse_bound_at(ParseStream& input, Nesting& nesting) {
+  const Token* start = input.position();
+  TypeParamBound bound;
+  if (input.peek_lifetime()) {
+    MK_TRY_ASSIGN(Lifetime lifetime, input.parse_lifetime());
+    bound.is_lifetime = true;
+    bound.lifetime = lifetime;
+    bound.tokens = input.since(start);
+    return bound;
+  }
+  if (input.peek_group(Delimiter::Parenthesis) || input.peek_group(Delimiter::None)) {
+    // `(Trait)`, or a bound that a macro substituted: the inner bound, with
+    // the group's tokens.
+    NestingLevel level(nesting);
+    if (level.too_deep()) return nested_too_deeply(input);
+    const Token* group = input.next_tree();
+    MK_TRY_ASSIGN(bound, parse_all<TypeParamBound>(TokenSlice::contents(group), group->close,
+                                                  [&](ParseStream& inner) { return parse_bound_at(inner, nesting); }));
+    bound.tokens = input.since(start);
+    return bound;
+  }
+  if (input.peek_punct('?')) {
+    input.next_tree();
+    bound.modifier = TraitBoundModifier::Maybe;
+  }
+  if (input.peek_keyword("for")) {
+    MK_TRY_ASSIGN(bound.lifetimes, parse_bound_lifetimes(input));
+  }
+  MK_TRY_ASSIGN(bound.path, parse_path_at(input, nesting, PathStyle::Type));
+  bound.tokens = input.since(start);
+  return bound;
+}
+
+Status parse_bounds_at(ParseStream& input, Nesting& nesting, bool allow_plus, std::vector<TypeParamBound>& bounds) {
+  while (peek_bound_start(input)) {
+    MK_TRY_ASSIGN(TypeParamBound bound, parse_bound_at(input, nesting));
+    bounds.push_back(std::move(bound));
+    if (!allow_plus || !input.peek_punct('+')) break;
+    input.next_tree();
+  }
+  return Status::success();
+}
+
+bool parse_const_value(ParseStream& input) {
+  if (input.peek_group(Delimiter::Brace)) {
+    input.next_tree();
+    return true;
+  }
+  return parse_literal_expr(input);
+}
+
+}  // namespace grammar
+
+bool Path::is_ident(std::string_view word) const {
+  return !leading_colon && segments.size() == 1 && segments[0].arguments_kind == PathArgumentsKind::None &&
+         segments[0].ident != nullptr && segments[0].ident->text == word;
+}
+
+Result<Path> parse_type_path(ParseStream& input) {
+  grammar::Nesting nesting;
+  return grammar::parse_path_at(input, nesting, grammar::PathStyle::Type);
+}
+
+Result<TypeParamBound> parse_type_param_bound(ParseStream& input) {
+  grammar::Nesting nesting;
+  return grammar::parse_bound_at(input, nesting);
+}
+
+Status parse_turbofish(ParseStream& input) {
+  if (!grammar::peek_path_sep(input)) return Status::success();
+  ParseStream fork = input.fork();
+  grammar::skip_puncts(fork, "::");
+  if (!fork.peek_punct('<')) return fork.error("expected `<`");
+  grammar::Nesting nesting;
+  std::vector<GenericArgument> arguments;
+  MK_TRY(grammar::parse_angle_arguments(fork, nesting, arguments));
+  input.advance_to(fork);
+  return Status::success();
+}
+
+}  // namespace marrowkit::syntax

@@ -1,0 +1,242 @@
+#include "syntax/parse_stream.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+
+#include "syntax/literal.h"
+
+namespace marrowkit::syntax {
+
+namespace {
+
+constexpr std::array RESERVED_WORDS = {
+#define MK_RESERVED_WORD(word) std::string_view(word),
+#include "syntax/reserved_words.def"
+#undef MK_RESERVED_WORD
+};
+
+static_assert(RESERVED_WORDS.size() == 52);
+static_assert(std::is_sorted(RESERVED_WORDS.begin(), RESERVED_WORDS.end()));
+
+// The literal a tree stands for: the tree itself, or the one literal inside
+// invisible groups (a macro's `$l:literal` or `$e:expr` arrives so).
+const Token* literal_inside(const Token* tree) {
+  while (tree != nullptr && tree->is_group(Delimiter::None) && tree->extent >= 1 &&
+         tree[1].tree_size() == tree->extent) {
+    tree = tree + 1;
+  }
+  return tree != nullptr && tree->is_literal() ? tree : nullptr;
+}
+
+bool is_string_literal_token(const Token* literal) {
+  if (literal == nullptr) return false;
+  std::optional<LiteralKind> kind = literal_kind(literal->text);
+  return kind == LiteralKind::String || kind == LiteralKind::RawString;
+}
+
+std::string_view delimiter_expectation(Delimiter delimiter) {
+  switch (delimiter) {
+    case Delimiter::Parenthesis:
+      return "expected parentheses";
+    case Delimiter::Brace:
+      return "expected curly braces";
+    case Delimiter::Bracket:
+      return "expected square brackets";
+    case Delimiter::None:
+      return "expected invisible group";
+  }
+  return "expected group";
+}
+
+std::string backticked(std::string_view prefix, std::string_view text) {
+  std::string message(prefix);
+  message += '`';
+  message += text;
+  message += '`';
+  return message;
+}
+
+}  // namespace
+
+bool is_reserved_word(std::string_view word) {
+  return std::binary_search(RESERVED_WORDS.begin(), RESERVED_WORDS.end(), word);
+}
+
+const Token* ParseStream::peek_tree(size_t n) const {
+  const Token* t = pos_;
+  for (; n > 0 && t < end_; --n) t = TokenSlice::next_tree(t);
+  return t < end_ ? t : nullptr;
+}
+
+bool ParseStream::peek_punct(char c, size_t n) const {
+  const Token* t = peek_tree(n);
+  return t != nullptr && t->is_punct(c);
+}
+
+bool ParseStream::peek_punct_seq(std::string_view seq) const {
+  const Token* t = pos_;
+  for (size_t i = 0; i < seq.size(); ++i, ++t) {
+    if (t >= end_ || !t->is_punct(seq[i])) return false;
+    if (i + 1 < seq.size() && t->spacing != Spacing::Joint) return false;
+  }
+  return !seq.empty();
+}
+
+bool ParseStream::peek_ident() const {
+  const Token* t = peek_tree();
+  return t != nullptr && t->is_ident() && !is_reserved_word(t->text);
+}
+
+bool ParseStream::peek_any_ident(size_t n) const {
+  const Token* t = peek_tree(n);
+  return t != nullptr && t->is_ident();
+}
+
+bool ParseStream::peek_keyword(std::string_view word, size_t n) const {
+  const Token* t = peek_tree(n);
+  return t != nullptr && t->is_ident(word);
+}
+
+// The compiler hands a lifetime over as a joint apostrophe and an
+// identifier; the spacing is not checked, as an apostrophe has no other use.
+bool ParseStream::peek_lifetime() const { return peek_punct('\'') && peek_any_ident(1); }
+
+bool ParseStream::peek_literal() const { return literal_inside(peek_tree()) != nullptr; }
+
+bool ParseStream::peek_group(Delimiter delimiter) const {
+  const Token* t = peek_tree();
+  return t != nullptr && t->is_group(delimiter);
+}
+
+bool ParseStream::peek_any_group() const {
+  const Token* t = peek_tree();
+  return t != nullptr && t->is_group();
+}
+
+const Token* ParseStream::next_tree() {
+  if (pos_ >= end_) return nullptr;
+  const Token* t = pos_;
+  pos_ = std::min(TokenSlice::next_tree(pos_), end_);
+  return t;
+}
+
+Result<const Token*> ParseStream::parse_punct(char c) {
+  if (!peek_punct(c)) return error(backticked("expected ", std::string_view(&c, 1)));
+  return next_tree();
+}
+
+Result<const Token*> ParseStream::parse_punct_seq(std::string_view seq) {
+  if (!peek_punct_seq(seq)) return error(backticked("expected ", seq));
+  const Token* first = pos_;
+  for (size_t i = 0; i < seq.size(); ++i) next_tree();
+  return first;
+}
+
+Result<const Token*> ParseStream::parse_ident() {
+  if (!peek_ident()) return error("expected identifier");
+  return next_tree();
+}
+
+Result<const Token*> ParseStream::parse_any_ident() {
+  if (!peek_any_ident()) return error("expected identifier");
+  return next_tree();
+}
+
+Result<const Token*> ParseStream::parse_keyword(std::string_view word) {
+  if (!peek_keyword(word)) return error(backticked("expected ", word));
+  return next_tree();
+}
+
+Result<Lifetime> ParseStream::parse_lifetime() {
+  if (!peek_lifetime()) return error("expected lifetime");
+  Lifetime lifetime;
+  lifetime.apostrophe = next_tree();
+  lifetime.ident = next_tree();
+  return lifetime;
+}
+
+Result<const Token*> ParseStream::parse_literal() {
+  const Token* literal = literal_inside(peek_tree());
+  if (literal == nullptr) return error("expected literal");
+  next_tree();
+  return literal;
+}
+
+Result<const Token*> ParseStream::parse_string_literal() {
+  const Token* literal = literal_inside(peek_tree());
+  if (!is_string_literal_token(literal)) return error("expected string literal");
+  next_tree();
+  return literal;
+}
+
+Result<GroupContents> ParseStream::parse_group(Delimiter delimiter) {
+  if (!peek_group(delimiter)) return error(delimiter_expectation(delimiter));
+  return parse_any_group();
+}
+
+Result<GroupContents> ParseStream::parse_any_group() {
+  if (!peek_any_group()) return error("expected group");
+  const Token* group = next_tree();
+  return GroupContents{group, ParseStream(TokenSlice::contents(group), group->close)};
+}
+
+Error ParseStream::error(std::string_view message) const {
+  const Token* t = peek_tree();
+  if (t == nullptr) {
+    std::string text = "unexpected end of input, ";
+    text += message;
+    return Error::at(end_span_, std::move(text));
+  }
+  return Error::at(t->span, std::string(message));
+}
+
+Status ParseStream::expect_end() const {
+  if (is_empty()) return Status::success();
+  return Error::at(peek_tree()->span, "unexpected token");
+}
+
+bool Lookahead::check(bool matched, std::string_view display) {
+  if (std::find(alternatives_.begin(), alternatives_.end(), display) == alternatives_.end()) {
+    alternatives_.push_back(display);
+  }
+  return matched;
+}
+
+bool Lookahead::peek_string_literal() {
+  return check(is_string_literal_token(literal_inside(input_.peek_tree())), "string literal");
+}
+
+Error Lookahead::error() const {
+  std::string message;
+  switch (alternatives_.size()) {
+    case 0:
+      if (input_.is_empty()) return input_.error("expected more tokens");
+      return Error::at(input_.peek_tree()->span, "unexpected token");
+    case 1:
+      message = "expected ";
+      message += alternatives_[0];
+      break;
+    case 2:
+      message = "expected ";
+      message += alternatives_[0];
+      message += " or ";
+      message += alternatives_[1];
+      break;
+    default:
+      message = "expected one of: ";
+      for (size_t i = 0; i < alternatives_.size(); ++i) {
+        if (i != 0) message += ", ";
+        message += alternatives_[i];
+      }
+      break;
+  }
+  return input_.error(message);
+}
+
+Result<const Token*> CustomKeyword::parse(ParseStream& input) const {
+  if (!peek(input)) return input.error(backticked("expected ", word));
+  return input.next_tree();
+}
+
+}  // namespace marrowkit::syntax

@@ -1,0 +1,45 @@
+#include <cstdint>
+
+#include "syntax/literal.h"
+#include "syntax/parse.h"
+
+namespace marrowkit::syntax {
+
+Result<TupleIndex> tuple_index_from_text(std::string_view digits, SpanId span) {
+  if (literal_kind(digits) != LiteralKind::Integer || !numeric_suffix(digits).empty()) {
+    return Error::at(span, "expected unsuffixed integer");
+  }
+  uint32_t base = 10;
+  std::string_view rest = digits;
+  if (rest.size() >= 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'o' || rest[1] == 'b')) {
+    base = rest[1] == 'x' ? 16 : rest[1] == 'o' ? 8 : 2;
+    rest.remove_prefix(2);
+  }
+  uint64_t value = 0;
+  bool any_digit = false;
+  for (char c : rest) {
+    if (c == '_') continue;
+    uint32_t digit = c <= '9' ? static_cast<uint32_t>(c - '0')
+                     : c <= 'F' ? static_cast<uint32_t>(c - 'A' + 10)
+                                : static_cast<uint32_t>(c - 'a' + 10);
+    if (digit >= base) return Error::at(span, "expected unsuffixed integer");
+    value = value * base + digit;
+    any_digit = true;
+    if (value > UINT32_MAX) return Error::at(span, "number too large to fit in target type");
+  }
+  if (!any_digit) return Error::at(span, "expected unsuffixed integer");
+  return TupleIndex{static_cast<uint32_t>(value), span};
+}
+
+Result<TupleIndex> parse_tuple_index(ParseStream& input) {
+  ParseStream fork = input.fork();
+  auto literal = fork.parse_literal();
+  if (!literal || literal_kind((*literal)->text) != LiteralKind::Integer) {
+    return input.error("expected integer literal");
+  }
+  MK_TRY_ASSIGN(TupleIndex index, tuple_index_from_text((*literal)->text, (*literal)->span));
+  input.advance_to(fork);
+  return index;
+}
+
+}  // namespace marrowkit::syntax
