@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string_view>
@@ -21,14 +23,18 @@ consteval void check_template(std::string_view text);
 // punctuation directly followed by punctuation is joint (`::`, `=>`, `->`).
 // `#name` interpolates the argument named `name`; `#( ... )*` and
 // `#( ... ),*` repeat their inside once per element of the list arguments
-// named inside, with the optional one-character separator between. A `#` not
-// followed by a name or `(` is the punctuation `#` (as in `# [ allow ]`).
+// named inside, with the optional one-character separator between; a
+// repetition holds no other repetition. A `#` not followed by a name or `(` is
+// the punctuation `#` (as in `# [ allow ]`).
 struct Template {
   std::string_view text;
-  consteval Template(const char* literal) : text(literal) { check_template(text); }
+  // The length comes from the builtin: the library's own strlen is a slow loop
+  // in constant evaluation.
+  consteval Template(const char* literal) : text(literal, __builtin_strlen(literal)) { check_template(text); }
 };
 
-// One named value for a hole.
+// One named value for a hole: trees, one token (a group token must sit in its
+// buffer, as its whole tree is copied), or a list for a repetition.
 struct Arg {
   enum class Kind : uint8_t { Slice, Token, List };
   std::string_view name;
@@ -38,10 +44,16 @@ struct Arg {
   std::span<const TokenStream> list;
 };
 
-inline Arg arg(std::string_view name, const TokenStream& tokens) { return {name, Arg::Kind::Slice, tokens.slice(), nullptr, {}}; }
-inline Arg arg(std::string_view name, TokenSlice tokens) { return {name, Arg::Kind::Slice, tokens, nullptr, {}}; }
+inline Arg arg(std::string_view name, const TokenStream& tokens) {
+  return {name, Arg::Kind::Slice, tokens.slice(), nullptr, {}};
+}
+inline Arg arg(std::string_view name, TokenSlice tokens) {
+  return {name, Arg::Kind::Slice, tokens, nullptr, {}};
+}
 inline Arg arg(std::string_view name, const Token& token) { return {name, Arg::Kind::Token, {}, &token, {}}; }
-inline Arg list(std::string_view name, std::span<const TokenStream> items) { return {name, Arg::Kind::List, {}, nullptr, items}; }
+inline Arg list(std::string_view name, std::span<const TokenStream> items) {
+  return {name, Arg::Kind::List, {}, nullptr, items};
+}
 
 // Appends templates to a stream. Template tokens get the builder's span (the
 // call site unless made with `spanned`), except `__private21`, which always

@@ -1,0 +1,271 @@
+#include "quote/quote.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "token/text_form.h"
+
+namespace marrowkit::quote {
+namespace {
+
+TokenStream ident_stream(std::string_view name, SpanId span = SpanId::call_site()) {
+  TokenStream s;
+  s.push_ident(name, span);
+  return s;
+}
+
+std::vector<TokenStream> ident_streams(std::initializer_list<std::string_view> names, SpanId span = {}) {
+  std::vector<TokenStream> out;
+  for (std::string_view n : names) out.push_back(ident_stream(n, span));
+  return out;
+}
+
+struct TextCase {
+  const char* why;
+  std::string (*make)();
+  const char* expected;
+};
+
+// clang-format off
+const TextCase PLAIN_TEMPLATES[] = {
+    {"paths and arrows", [] { return to_text(quote("impl ::core::fmt::Display for E { fn fmt ( & self ) -> ::core::fmt::Result { } }")); },
+     "impl :: core :: fmt :: Display for E { fn fmt ( & self ) -> :: core :: fmt :: Result { } }"},
+    {"joint pairs", [] { return to_text(quote("a => b .. c -> d")); }, "a => b .. c -> d"},
+    {"punctuation before a space is alone", [] { return to_text(quote(": : = >")); }, ": : = >"},
+    {"lifetimes", [] { return to_text(quote("< '_request > & 'static str &'a T")); }, "< '_request > & 'static str &'a T"},
+    {"attribute hash is punctuation", [] { return to_text(quote("# [ allow ( unused ) ] #[doc] # !")); }, "# [ allow ( unused ) ] # [ doc ] # !"},
+    {"raw identifiers", [] { return to_text(quote("r#type r # x")); }, "r#type r # x"},
+    {"literals as written", [] { return to_text(quote("0 0u8 1_000 \"a \\\"b\\\" {c}\" \"\"")); }, "0 0u8 1_000 \"a \\\"b\\\" {c}\" \"\""},
+    {"whitespace of any kind", [] { return to_text(quote("\n\ta\r\n  ( )\t")); }, "a ( )"},
+    {"empty template", [] { return to_text(quote("")); }, ""},
+    {"macro call", [] { return to_text(quote("::core::write!(__formatter, \"x\")")); }, ":: core :: write ! ( __formatter , \"x\" )"},
+};
+// clang-format on
+
+TEST(Quote, TemplatesStandForThemselves) {
+  for (const TextCase& c : PLAIN_TEMPLATES) EXPECT_EQ(c.make(), c.expected) << c.why;
+}
+
+TEST(Quote, GroupsAreBuiltAsTrees) {
+  TokenStream s = quote("a ( b [ c ] { } ) d");
+  const std::vector<Token>& e = s.entries();
+  ASSERT_EQ(e.size(), 7u);
+  EXPECT_TRUE(e[1].is_group(Delimiter::Parenthesis));
+  EXPECT_EQ(e[1].extent, 4u);
+  EXPECT_TRUE(e[3].is_group(Delimiter::Bracket));
+  EXPECT_EQ(e[3].extent, 1u);
+  EXPECT_TRUE(e[5].is_group(Delimiter::Brace));
+  EXPECT_EQ(e[5].extent, 0u);
+  EXPECT_TRUE(e[6].is_ident("d"));
+}
+
+TEST(Quote, PunctuationBeforeAHoleIsAlone) {
+  TokenStream ty = ident_stream("T");
+  TokenStream s = quote("&#ty ::#ty", {arg("ty", ty)});
+  const std::vector<Token>& e = s.entries();
+  ASSERT_EQ(e.size(), 5u);
+  EXPECT_EQ(e[0].spacing, Spacing::Alone);
+  EXPECT_EQ(e[2].spacing, Spacing::Joint);
+  EXPECT_EQ(e[3].spacing, Spacing::Alone);
+}
+
+TEST(Quote, HolesOfEachKind) {
+  TokenStream generics = quote("< T : Clone >");
+  TokenStream empty;
+  TokenStream ty = ident_stream("S");
+  TokenStream pair = quote("( a , b ) rest");
+  Token name = Token::ident("E", SpanId::call_site());
+
+  EXPECT_EQ(to_text(quote("impl #g X for #ty #g #none { }",
+                          {arg("g", generics), arg("ty", ty.slice()), arg("none", empty)})),
+            "impl < T : Clone > X for S < T : Clone > { }");
+  EXPECT_EQ(to_text(quote("enum #name { }", {arg("name", name)})), "enum E { }");
+  // A group given as one token brings its contents along.
+  EXPECT_EQ(to_text(quote("f #t", {arg("t", pair.entries()[0])})), "f ( a , b )");
+}
+
+TEST(Quote, Repetitions) {
+  std::vector<TokenStream> abc = ident_streams({"a", "b", "c"});
+  std::vector<TokenStream> xyz = ident_streams({"x", "y", "z"});
+  std::vector<TokenStream> none;
+  TokenStream ty = ident_stream("T");
+
+  struct Case {
+    const char* why;
+    std::string text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"separator", to_text(quote("#( #n ),*", {list("n", abc)})), "a , b , c"},
+      {"terminator written inside", to_text(quote("#( #n , )*", {list("n", abc)})), "a , b , c ,"},
+      {"other separator", to_text(quote("T : #( #n )+*", {list("n", abc)})), "T : a + b + c"},
+      {"zero elements", to_text(quote("[ #( #n ),* ]", {list("n", none)})), "[ ]"},
+      {"lists zipped, plain hole repeated",
+       to_text(quote("#( #n : #ty = #v ; )*", {list("n", abc), list("v", xyz), arg("ty", ty)})),
+       "a : T = x ; b : T = y ; c : T = z ;"},
+      {"groups inside", to_text(quote("#( ( #n [ { #v } ] ) );*", {list("n", abc), list("v", xyz)})),
+       "( a [ { x } ] ) ; ( b [ { y } ] ) ; ( c [ { z } ] )"},
+      {"inside groups, twice",
+       to_text(quote("match ( #( #v , )* ) { ( #( #n , )* ) => w }", {list("v", xyz), list("n", abc)})),
+       "match ( x , y , z , ) { ( a , b , c , ) => w }"},
+      {"joint punctuation inside", to_text(quote("#( ::#n )*", {list("n", abc)})), ":: a :: b :: c"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.text, c.expected) << c.why;
+}
+
+TEST(Quote, AppendsToWhatIsThere) {
+  TokenStream out = quote("a");
+  Builder q(out);
+  q.emit("b");
+  q.spanned(SpanId{3}).emit("c");
+  EXPECT_EQ(to_text(out), "a b c");
+  EXPECT_EQ(out.entries()[2].span, SpanId{3});
+}
+
+TEST(Quote, TemplateTokensTakeTheBuilderSpan) {
+  const SpanId s{7};
+  TokenStream out =
+      quote_spanned(s, "# [ x ] impl < 'a > #( #n ),* { }", {list("n", ident_streams({"p", "q"}))});
+  for (const Token& t : out.entries()) {
+    if (t.is_ident("p") || t.is_ident("q")) continue;
+    EXPECT_EQ(t.span, s) << t.text;
+    if (t.is_group()) {
+      EXPECT_EQ(t.open, s);
+      EXPECT_EQ(t.close, s);
+    }
+  }
+  // Without an explicit span everything is at the call site.
+  TokenStream plain = quote("( a , 'b )");
+  for (const Token& t : plain.entries()) {
+    EXPECT_TRUE(t.span.is_call_site());
+    if (t.is_group()) {
+      EXPECT_TRUE(t.open.is_call_site() && t.close.is_call_site());
+    }
+  }
+}
+
+TEST(Quote, PrivateModuleIsAlwaysAtTheCallSite) {
+  TokenStream out = quote_spanned(SpanId{5}, "::marrowkit::__private21::Error");
+  for (const Token& t : out.entries()) {
+    EXPECT_EQ(t.span, t.is_ident("__private21") ? SpanId::call_site() : SpanId{5}) << t.text;
+  }
+}
+
+TEST(Quote, InterpolatedTokensKeepTheirSpans) {
+  const SpanId builder{1}, slice_span{2}, token_span{3}, list_span{4};
+  TokenStream slice = quote_spanned(slice_span, "( x )");
+  Token token = Token::ident("__private21", token_span);
+  std::vector<TokenStream> items = ident_streams({"m", "n"}, list_span);
+  TokenStream out =
+      quote_spanned(builder, "#s #t #( #l )*", {arg("s", slice), arg("t", token), list("l", items)});
+
+  const std::vector<Token>& e = out.entries();
+  ASSERT_EQ(e.size(), 5u);
+  EXPECT_EQ(e[0].span, slice_span);
+  EXPECT_EQ(e[0].open, slice_span);
+  EXPECT_EQ(e[1].span, slice_span);
+  // An interpolated `__private21` is not the template's: it keeps its span.
+  EXPECT_EQ(e[2].span, token_span);
+  EXPECT_EQ(e[3].span, list_span);
+  EXPECT_EQ(e[4].span, list_span);
+}
+
+TEST(Quote, SeparatorTakesTheBuilderSpan) {
+  TokenStream out = quote_spanned(SpanId{9}, "#( #n ),*", {list("n", ident_streams({"a", "b"}))});
+  ASSERT_EQ(out.entry_count(), 3u);
+  EXPECT_TRUE(out.entries()[1].is_punct(','));
+  EXPECT_EQ(out.entries()[1].spacing, Spacing::Alone);
+  EXPECT_EQ(out.entries()[1].span, SpanId{9});
+}
+
+TEST(Quote, GeneratorDefectsThrow) {
+  std::vector<TokenStream> two = ident_streams({"a", "b"});
+  std::vector<TokenStream> three = ident_streams({"a", "b", "c"});
+  TokenStream t = ident_stream("T");
+
+  struct Case {
+    const char* why;
+    void (*run)(const std::vector<TokenStream>&, const std::vector<TokenStream>&, const TokenStream&);
+    const char* message_part;
+  };
+  const Case cases[] = {
+      {"hole without argument", [](auto&, auto&, auto& t) { quote("a #missing", {arg("ty", t)}); },
+       "`missing`"},
+      {"hole without argument in a repetition",
+       [](auto& two, auto&, auto&) { quote("#( #n #missing )*", {list("n", two)}); }, "`missing`"},
+      {"list outside a repetition", [](auto& two, auto&, auto&) { quote("a #n", {list("n", two)}); }, "`n`"},
+      {"lists of unequal length",
+       [](auto& two, auto& three, auto&) {
+         quote("#( #a #b ),*", {list("a", two), list("b", three)});
+       },
+       "`a` and `b`"},
+      {"repetition without a list", [](auto&, auto&, auto& t) { quote("#( #t ),*", {arg("t", t)}); },
+       "without a list"},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.run(two, three, t);
+      ADD_FAILURE() << c.why << ": no exception";
+    } catch (const std::logic_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message_part), std::string::npos) << c.why << ": " << e.what();
+    }
+  }
+}
+
+static_assert(detail::template_problem("impl #g X for #ty { fn f ( ) -> 'a { #( #n ),* } }") == nullptr);
+static_assert(detail::template_problem("( ]") != nullptr);
+
+TEST(CheckTemplate, MalformedTemplatesAreRejected) {
+  struct Case {
+    const char* text;
+    const char* why;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"( a",             "unclosed delimiter"},
+      {"a )",             "unbalanced delimiters"},
+      {"( a ]",           "unbalanced delimiters"},
+      {"{ ( } )",         "unbalanced delimiters"},
+      {"#( #a )",         "repetition must end with `)*` or `)<separator>*`"},
+      {"#( #a ),",        "repetition must end with `)*` or `)<separator>*`"},
+      {"#( #a ) *",       "repetition must end with `)*` or `)<separator>*`"},
+      {"#( #a )'*",       "repetition must end with `)*` or `)<separator>*`"},
+      {"#( #a",           "unclosed delimiter"},
+      {"#( a b )*",       "repetition without a hole"},
+      {"#( #a #( #b )* )*", "nested repetition"},
+      {"' a",             "an apostrophe must begin a lifetime"},
+      {"'a'",             "character literals are not supported"},
+      {"\"open",          "unterminated string literal"},
+      {"\"ends in \\\"",  "unterminated string literal"},
+      {"a ` b",           "unexpected character"},
+      {"a \\ b",          "unexpected character"},
+      {"r#self",          "this word cannot be a raw identifier"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    const char* why = detail::template_problem(c.text);
+    EXPECT_STREQ(why, c.why) << c.text;
+  }
+
+  std::string deep(detail::MAX_TEMPLATE_DEPTH, '(');
+  deep.append(detail::MAX_TEMPLATE_DEPTH, ')');
+  EXPECT_EQ(detail::template_problem(deep), nullptr);
+  EXPECT_STREQ(detail::template_problem("(" + deep + ")"), "template nests too deeply");
+}
+
+TEST(CheckTemplate, WellFormedTemplatesPass) {
+  const char* cases[] = {
+      "",
+      "# [ a ] #[b] #",
+      "#( #a ),* #( #b );* #( #c )*",
+      "r#type 'static &'a ::x => \"#( \\\" )\" 0x1F",
+      "#a#b #(#c)*",
+  };
+  for (const char* c : cases) EXPECT_EQ(detail::template_problem(c), nullptr) << c;
+}
+
+}  // namespace
+}  // namespace marrowkit::quote
