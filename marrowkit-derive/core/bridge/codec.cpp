@@ -1,0 +1,288 @@
+#include "bridge/codec.h"
+
+#include <cstring>
+
+namespace marrowkit::bridge {
+namespace {
+
+constexpr std::string_view PUNCT_CHARS = "=<>!~+-*/%^&|@.,;:#$?'";
+
+bool is_punct_char(char c) { return PUNCT_CHARS.find(c) != std::string_view::npos; }
+
+// A bounds-checked cursor over the input; every read reports running out.
+class ByteReader {
+ public:
+  explicit ByteReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+
+  size_t offset() const { return at_; }
+  bool done() const { return at_ == bytes_.size(); }
+  size_t remaining() const { return bytes_.size() - at_; }
+
+  bool u8(uint8_t& value) {
+    if (remaining() < 1) return false;
+    value = bytes_[at_++];
+    return true;
+  }
+  bool u32(uint32_t& value) {
+    if (remaining() < 4) return false;
+    value = static_cast<uint32_t>(bytes_[at_]) | static_cast<uint32_t>(bytes_[at_ + 1]) << 8 |
+            static_cast<uint32_t>(bytes_[at_ + 2]) << 16 | static_cast<uint32_t>(bytes_[at_ + 3]) << 24;
+    at_ += 4;
+    return true;
+  }
+  bool text(std::string_view& value) {
+    uint32_t len = 0;
+    if (!u32(len) || remaining() < len) return false;
+    value = std::string_view(reinterpret_cast<const char*>(bytes_.data() + at_), len);
+    at_ += len;
+    return true;
+  }
+
+ private:
+  std::span<const uint8_t> bytes_;
+  size_t at_ = 0;
+};
+
+void put_u8(std::vector<uint8_t>& out, uint8_t value) { out.push_back(value); }
+
+void put_u32(std::vector<uint8_t>& out, uint32_t value) {
+  const uint8_t le[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                         static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+  out.insert(out.end(), le, le + 4);
+}
+
+void put_text(std::vector<uint8_t>& out, std::string_view text) {
+  put_u32(out, static_cast<uint32_t>(text.size()));
+  out.insert(out.end(), text.begin(), text.end());
+}
+
+// An open group while decoding: where its contents end (in records) and the
+// marker that closes it.
+struct OpenGroup {
+  uint64_t end_record;
+  size_t marker;
+};
+
+}  // namespace
+
+CodecStatus decode_input(std::span<const uint8_t> bytes, Input& out) {
+  ByteReader in(bytes);
+  auto fail = [&](const char* why) { return CodecStatus{why, in.offset()}; };
+
+  uint32_t flags = 0;
+  uint32_t span_count = 0;
+  if (!in.u32(flags) || !in.u32(span_count)) return fail("the input is shorter than its header");
+  // Every span but the call site is named by a record, which takes at least
+  // four bytes for it: a larger count is a broken header, not a big input.
+  if (span_count == 0 || span_count - 1 > in.remaining() / 4)
+    return fail("the input has an impossible span count");
+
+  out.cx = Context(span_count, (flags & FLAG_CAN_JOIN) != 0);
+  out.cx.features.generic_member_access = (flags & FLAG_GENERIC_MEMBER_ACCESS) != 0;
+  out.tokens = TokenStream();
+  out.tokens.reserve(in.remaining() / 8);
+
+  std::vector<OpenGroup> open;
+  uint64_t records = 0;
+  auto read_span = [&](SpanId& span) {
+    uint32_t id = 0;
+    if (!in.u32(id) || id >= span_count) return false;
+    span = SpanId{id};
+    return true;
+  };
+
+  while (true) {
+    while (!open.empty() && open.back().end_record == records) {
+      out.tokens.close_group(open.back().marker);
+      open.pop_back();
+    }
+    if (in.done()) break;
+    uint8_t tag = 0;
+    SpanId span;
+    (void)in.u8(tag);
+    ++records;
+    switch (tag) {
+      case static_cast<uint8_t>(RecordTag::Ident): {
+        std::string_view text;
+        if (!read_span(span) || !in.text(text)) return fail("the input has a broken identifier record");
+        if (text.empty()) return fail("the input has an empty identifier");
+        out.tokens.push_ident(text, span);
+        break;
+      }
+      case static_cast<uint8_t>(RecordTag::Punct): {
+        uint8_t c = 0;
+        uint8_t spacing = 0;
+        if (!read_span(span) || !in.u8(c) || !in.u8(spacing))
+          return fail("the input has a broken punctuation record");
+        if (!is_punct_char(static_cast<char>(c)) || spacing > 1)
+          return fail("the input has invalid punctuation");
+        out.tokens.push_punct(static_cast<char>(c), spacing == 1 ? Spacing::Joint : Spacing::Alone, span);
+        break;
+      }
+      case static_cast<uint8_t>(RecordTag::Literal): {
+        std::string_view text;
+        if (!read_span(span) || !in.text(text)) return fail("the input has a broken literal record");
+        if (text.empty()) return fail("the input has an empty literal");
+        out.tokens.push_literal(text, span);
+        break;
+      }
+      case static_cast<uint8_t>(RecordTag::Group): {
+        uint8_t delimiter = 0;
+        SpanId open_span;
+        SpanId close_span;
+        uint32_t extent = 0;
+        if (!in.u8(delimiter) || !read_span(span) || !read_span(open_span) || !read_span(close_span) ||
+            !in.u32(extent)) {
+          return fail("the input has a broken group record");
+        }
+        if (delimiter > static_cast<uint8_t>(Delimiter::None))
+          return fail("the input has an unknown delimiter");
+        const uint64_t end = records + extent;
+        if (!open.empty() && end > open.back().end_record)
+          return fail("the input has a group that outgrows its parent");
+        const size_t marker =
+            out.tokens.open_group(static_cast<Delimiter>(delimiter), span, open_span, close_span);
+        open.push_back(OpenGroup{end, marker});
+        break;
+      }
+      default:
+        return fail("the input has an unknown token record");
+    }
+  }
+  if (!open.empty()) return fail("the input ends inside a group");
+  return CodecStatus{};
+}
+
+CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, std::vector<uint8_t>& out) {
+  const uint32_t given = spans.given_count();
+  const uint32_t made = spans.size() > given ? spans.size() - given : 0;
+  out.reserve(out.size() + 4 + made * 13 + tokens.entry_count() * 12);
+  put_u32(out, made);
+  for (uint32_t id = given; id < given + made; ++id) {
+    const SpanEntry& entry = spans.entry(SpanId{id});
+    switch (entry.origin) {
+      case SpanOrigin::ResolvedAt:
+        put_u8(out, static_cast<uint8_t>(SpanOpTag::ResolvedAt));
+        put_u32(out, entry.a.value);
+        put_u32(out, entry.b.value);
+        break;
+      case SpanOrigin::Join:
+        put_u8(out, static_cast<uint8_t>(SpanOpTag::Join));
+        put_u32(out, entry.a.value);
+        put_u32(out, entry.b.value);
+        put_u32(out, entry.fallback.value);
+        break;
+      case SpanOrigin::CallSite:
+      case SpanOrigin::Given:
+      case SpanOrigin::Source:
+        // Not expressible to the compiler (source spans come from the lexer,
+        // which tools use): the id still needs an entry, so it becomes the
+        // call site.
+        put_u8(out, static_cast<uint8_t>(SpanOpTag::ResolvedAt));
+        put_u32(out, 0);
+        put_u32(out, 0);
+        break;
+    }
+  }
+
+  const Token* const begin = tokens.begin_ptr();
+  const Token* const end = tokens.end_ptr();
+  for (const Token* t = begin; t != end; ++t) {
+    const auto at = static_cast<size_t>(t - begin);
+    switch (t->kind) {
+      case TokenKind::Ident:
+        put_u8(out, static_cast<uint8_t>(RecordTag::Ident));
+        put_u32(out, t->span.value);
+        put_text(out, t->text);
+        break;
+      case TokenKind::Punct:
+        if (t->text.size() != 1 || !is_punct_char(t->text[0]))
+          return CodecStatus{"the derive made invalid punctuation", at};
+        put_u8(out, static_cast<uint8_t>(RecordTag::Punct));
+        put_u32(out, t->span.value);
+        put_u8(out, static_cast<uint8_t>(t->text[0]));
+        put_u8(out, t->spacing == Spacing::Joint ? 1 : 0);
+        break;
+      case TokenKind::Literal:
+        put_u8(out, static_cast<uint8_t>(RecordTag::Literal));
+        put_u32(out, t->span.value);
+        put_text(out, t->text);
+        break;
+      case TokenKind::Group:
+        if (t->extent > static_cast<size_t>(end - t) - 1)
+          return CodecStatus{"the derive made a group past the end", at};
+        put_u8(out, static_cast<uint8_t>(RecordTag::Group));
+        put_u8(out, static_cast<uint8_t>(t->delimiter));
+        put_u32(out, t->span.value);
+        put_u32(out, t->extent);
+        break;
+    }
+  }
+  return CodecStatus{};
+}
+
+InternalError internal_error(std::string_view what) noexcept {
+  constexpr std::string_view PREFIX = "internal error in marrowkit: ";
+  constexpr size_t MAX_WHAT = 400;
+  // The records around the text take under 128 bytes.
+  static_assert(std::tuple_size_v<decltype(InternalError::bytes)> >= 128 + PREFIX.size() + MAX_WHAT);
+  InternalError result;
+  uint8_t* p = result.bytes.data();
+  auto u8 = [&](uint8_t v) { *p++ = v; };
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) u8(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  auto punct = [&](char c, bool joint) {
+    u8(static_cast<uint8_t>(RecordTag::Punct));
+    u32(0);
+    u8(static_cast<uint8_t>(c));
+    u8(joint ? 1 : 0);
+  };
+  auto ident = [&](std::string_view text) {
+    u8(static_cast<uint8_t>(RecordTag::Ident));
+    u32(0);
+    u32(static_cast<uint32_t>(text.size()));
+    std::memcpy(p, text.data(), text.size());
+    p += text.size();
+  };
+
+  u32(0);  // no span operations
+  punct(':', true);
+  punct(':', false);
+  ident("core");
+  punct(':', true);
+  punct(':', false);
+  ident("compile_error");
+  punct('!', false);
+  u8(static_cast<uint8_t>(RecordTag::Group));
+  u8(static_cast<uint8_t>(Delimiter::Brace));
+  u32(0);
+  u32(1);
+  u8(static_cast<uint8_t>(RecordTag::Literal));
+  u32(0);
+  uint8_t* const len_at = p;
+  u32(0);
+  uint8_t* const text_begin = p;
+  u8('"');
+  std::memcpy(p, PREFIX.data(), PREFIX.size());
+  p += PREFIX.size();
+  // At most MAX_WHAT bytes of escaped text, which keeps the whole buffer well
+  // inside `bytes`.
+  const uint8_t* const what_limit = p + MAX_WHAT;
+  for (size_t i = 0; i < what.size() && p + 2 <= what_limit; ++i) {
+    const auto c = static_cast<unsigned char>(what[i]);
+    if (c == '"' || c == '\\') {
+      u8('\\');
+      u8(c);
+    } else {
+      u8(c >= 0x20 && c < 0x7f ? c : '?');
+    }
+  }
+  u8('"');
+  const auto len = static_cast<uint32_t>(p - text_begin);
+  for (int i = 0; i < 4; ++i) len_at[i] = static_cast<uint8_t>(len >> (8 * i));
+  result.size = static_cast<size_t>(p - result.bytes.data());
+  return result;
+}
+
+}  // namespace marrowkit::bridge

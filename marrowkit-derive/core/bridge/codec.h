@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "token/context.h"
+#include "token/token.h"
+
+// The byte format between the Rust shim and the core, little-endian.
+//
+// Input:  u32 flags, u32 span_count, then token records until the end.
+// Output: u32 op_count, span operations (the i-th makes span id
+//         span_count + i), then token records until the end.
+// Records:
+//   0 ident:   u32 span, u32 len, text (`r#name` for raw identifiers)
+//   1 punct:   u32 span, u8 char, u8 spacing (0 alone, 1 joint)
+//   2 literal: u32 span, u32 len, text
+//   3 group:   u8 delimiter (0 paren, 1 brace, 2 bracket, 3 none), u32 span,
+//              [input only: u32 open span, u32 close span,] u32 extent
+//              (the number of records inside the group, at all depths).
+// Span operations:
+//   0 resolved_at: u32 location, u32 resolution
+//   1 join:        u32 first, u32 last, u32 fallback
+namespace marrowkit::bridge {
+
+inline constexpr uint32_t FLAG_GENERIC_MEMBER_ACCESS = 1u << 0;
+inline constexpr uint32_t FLAG_CAN_JOIN = 1u << 1;
+
+enum class RecordTag : uint8_t { Ident = 0, Punct = 1, Literal = 2, Group = 3 };
+enum class SpanOpTag : uint8_t { ResolvedAt = 0, Join = 1 };
+
+// One derive call's input: the call's context and its tokens, whose text
+// views point into the input bytes (which must outlive them).
+struct Input {
+  Context cx;
+  TokenStream tokens;
+};
+
+// Where and why a buffer could not be used; `error` is null on success and
+// otherwise a static message.
+struct [[nodiscard]] CodecStatus {
+  const char* error = nullptr;
+  size_t offset = 0;
+
+  bool ok() const { return error == nullptr; }
+};
+
+// Decodes the shim's input buffer into `out`. A malformed buffer (truncated,
+// unknown record, span id beyond the table, group running past its parent,
+// text that no token may have) is reported, never read past its end.
+CodecStatus decode_input(std::span<const uint8_t> bytes, Input& out);
+
+// Appends the output buffer for `tokens` to `out`: the spans that the call
+// made beyond the given ones as operations, then the token records. Tokens
+// that the shim could not rebuild (punctuation outside the fixed set, a group
+// running past the end) are reported instead.
+CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, std::vector<uint8_t>& out);
+
+// A complete output buffer holding only
+// `:: core :: compile_error ! { "internal error in marrowkit: <what>" }` at
+// the call site. Built without allocating, so that it serves when nothing
+// else can; `what` is shortened and non-printable bytes become `?`.
+struct InternalError {
+  std::array<uint8_t, 640> bytes{};
+  size_t size = 0;
+
+  std::span<const uint8_t> view() const { return {bytes.data(), size}; }
+};
+InternalError internal_error(std::string_view what) noexcept;
+
+}  // namespace marrowkit::bridge

@@ -1,0 +1,344 @@
+// The byte format between the shim and the C++ core, little-endian, and a
+// reader for the core's output that checks every byte of it: a malformed
+// buffer becomes an error message, never a panic.
+//
+// Input:  u32 flags, u32 span_count, then token records.
+// Output: u32 op_count, span ops (each makes span id span_count + i), then
+//         token records. Records:
+//   0 ident:   u32 span, u32 len, text (`r#name` for raw identifiers)
+//   1 punct:   u32 span, u8 char, u8 spacing (0 alone, 1 joint)
+//   2 literal: u32 span, u32 len, text
+//   3 group:   u8 delimiter (0 paren, 1 brace, 2 bracket, 3 none), u32 span,
+//              [input only: u32 open span, u32 close span,] u32 extent, the
+//              number of records inside the group at all depths.
+
+pub const FLAG_GENERIC_MEMBER_ACCESS: u32 = 1 << 0;
+pub const FLAG_CAN_JOIN: u32 = 1 << 1;
+
+pub mod tag {
+    pub const IDENT: u8 = 0;
+    pub const PUNCT: u8 = 1;
+    pub const LITERAL: u8 = 2;
+    pub const GROUP: u8 = 3;
+}
+
+mod op {
+    pub const RESOLVED_AT: u8 = 0;
+    pub const JOIN: u8 = 1;
+}
+
+// The characters a punctuation token may have.
+pub const PUNCT_CHARS: &str = "=<>!~+-*/%^&|@.,;:#$?'";
+
+pub fn write_u32(bytes: &mut Vec<u8>, value: u32) {
+    bytes.extend_from_slice(&value.to_le_bytes());
+}
+
+#[derive(Clone, Copy, Debug, PartialEq, Eq)]
+pub enum Delim {
+    Parenthesis,
+    Brace,
+    Bracket,
+    None,
+}
+
+#[derive(Clone, Copy, Debug, PartialEq, Eq)]
+pub enum SpanOp {
+    ResolvedAt { location: u32, resolution: u32 },
+    Join { first: u32, last: u32, fallback: u32 },
+}
+
+#[derive(Clone, Copy, Debug, PartialEq, Eq)]
+pub enum Event<'a> {
+    Ident { span: u32, text: &'a str },
+    Punct { span: u32, ch: char, joint: bool },
+    Literal { span: u32, text: &'a str },
+    Open { delimiter: Delim, span: u32 },
+    Close,
+}
+
+struct Reader<'a> {
+    bytes: &'a [u8],
+    at: usize,
+}
+
+impl<'a> Reader<'a> {
+    fn is_done(&self) -> bool {
+        self.at == self.bytes.len()
+    }
+
+    fn take(&mut self, n: usize) -> Result<&'a [u8], String> {
+        match self.bytes.get(self.at..).and_then(|rest| rest.get(..n)) {
+            Some(taken) => {
+                self.at += n;
+                Ok(taken)
+            }
+            None => Err(format!("the core's output ends early at byte {}", self.at)),
+        }
+    }
+
+    fn u8(&mut self) -> Result<u8, String> {
+        Ok(self.take(1)?[0])
+    }
+
+    fn u32(&mut self) -> Result<u32, String> {
+        let b = self.take(4)?;
+        Ok(u32::from_le_bytes([b[0], b[1], b[2], b[3]]))
+    }
+
+    fn text(&mut self) -> Result<&'a str, String> {
+        let len = self.u32()? as usize;
+        let at = self.at;
+        std::str::from_utf8(self.take(len)?).map_err(|_| format!("the core's output has text that is not UTF-8 at byte {at}"))
+    }
+}
+
+// The core's output: its span operations, then its tokens as a sequence of
+// events in which every group's contents stand between `Open` and `Close`.
+pub struct Output<'a> {
+    pub ops: Vec<SpanOp>,
+    reader: Reader<'a>,
+    // Record index at which each open group ends, innermost last.
+    ends: Vec<usize>,
+    records: usize,
+    failed: bool,
+}
+
+impl<'a> Output<'a> {
+    pub fn parse(bytes: &'a [u8]) -> Result<Self, String> {
+        let mut reader = Reader { bytes, at: 0 };
+        let count = reader.u32()? as usize;
+        // Each op takes at least 9 bytes; refuse counts the buffer cannot hold
+        // before reserving room for them.
+        if count > bytes.len() / 9 {
+            return Err(format!("the core's output claims {count} span operations"));
+        }
+        let mut ops = Vec::with_capacity(count);
+        for _ in 0..count {
+            ops.push(match reader.u8()? {
+                op::RESOLVED_AT => SpanOp::ResolvedAt { location: reader.u32()?, resolution: reader.u32()? },
+                op::JOIN => SpanOp::Join { first: reader.u32()?, last: reader.u32()?, fallback: reader.u32()? },
+                other => return Err(format!("the core's output has an unknown span operation {other}")),
+            });
+        }
+        Ok(Output { ops, reader, ends: Vec::new(), records: 0, failed: false })
+    }
+
+    fn next_event(&mut self) -> Result<Option<Event<'a>>, String> {
+        if self.ends.last() == Some(&self.records) {
+            self.ends.pop();
+            return Ok(Some(Event::Close));
+        }
+        if self.reader.is_done() {
+            return match self.ends.is_empty() {
+                true => Ok(None),
+                false => Err("the core's output ends inside a group".to_string()),
+            };
+        }
+        let at = self.reader.at;
+        self.records += 1;
+        let event = match self.reader.u8()? {
+            tag::IDENT => Event::Ident { span: self.reader.u32()?, text: self.reader.text()? },
+            tag::PUNCT => {
+                let span = self.reader.u32()?;
+                let ch = self.reader.u8()?;
+                if !PUNCT_CHARS.as_bytes().contains(&ch) {
+                    return Err(format!("the core's output has an invalid punctuation byte {ch} at byte {at}"));
+                }
+                let joint = match self.reader.u8()? {
+                    0 => false,
+                    1 => true,
+                    other => return Err(format!("the core's output has an invalid spacing {other} at byte {at}")),
+                };
+                Event::Punct { span, ch: char::from(ch), joint }
+            }
+            tag::LITERAL => Event::Literal { span: self.reader.u32()?, text: self.reader.text()? },
+            tag::GROUP => {
+                let delimiter = match self.reader.u8()? {
+                    0 => Delim::Parenthesis,
+                    1 => Delim::Brace,
+                    2 => Delim::Bracket,
+                    3 => Delim::None,
+                    other => return Err(format!("the core's output has an invalid delimiter {other} at byte {at}")),
+                };
+                let span = self.reader.u32()?;
+                let extent = self.reader.u32()? as usize;
+                let end = self.records.checked_add(extent).ok_or("the core's output has a group too large")?;
+                if self.ends.last().is_some_and(|&outer| end > outer) {
+                    return Err(format!("the core's output has a group at byte {at} that outgrows its parent"));
+                }
+                self.ends.push(end);
+                Event::Open { delimiter, span }
+            }
+            other => return Err(format!("the core's output has an unknown token record {other} at byte {at}")),
+        };
+        Ok(Some(event))
+    }
+}
+
+impl<'a> Iterator for Output<'a> {
+    type Item = Result<Event<'a>, String>;
+
+    fn next(&mut self) -> Option<Self::Item> {
+        if self.failed {
+            return None;
+        }
+        let next = self.next_event().transpose();
+        self.failed = matches!(next, Some(Err(_)));
+        next
+    }
+}
+
+// Whether `name` is an identifier the shim can make without asking the
+// compiler: ASCII letters, digits and underscores, not starting with a digit.
+pub fn is_ascii_ident(name: &str) -> bool {
+    let mut chars = name.bytes();
+    matches!(chars.next(), Some(b'a'..=b'z' | b'A'..=b'Z' | b'_'))
+        && chars.all(|c| c.is_ascii_alphanumeric() || c == b'_')
+}
+
+// Names that cannot be written as raw identifiers.
+pub fn is_unraw_only(name: &str) -> bool {
+    matches!(name, "_" | "crate" | "self" | "super" | "Self")
+}
+
+#[cfg(test)]
+mod tests {
+    use super::*;
+
+    fn ident(bytes: &mut Vec<u8>, span: u32, text: &str) {
+        bytes.push(tag::IDENT);
+        write_u32(bytes, span);
+        write_u32(bytes, text.len() as u32);
+        bytes.extend_from_slice(text.as_bytes());
+    }
+
+    fn group(bytes: &mut Vec<u8>, delimiter: u8, span: u32, extent: u32) {
+        bytes.push(tag::GROUP);
+        bytes.push(delimiter);
+        write_u32(bytes, span);
+        write_u32(bytes, extent);
+    }
+
+    fn events(bytes: &[u8]) -> Result<Vec<Event<'_>>, String> {
+        Output::parse(bytes)?.collect()
+    }
+
+    #[test]
+    fn reads_ops_and_nested_groups() {
+        let mut b = Vec::new();
+        write_u32(&mut b, 2);
+        b.push(0);
+        write_u32(&mut b, 3);
+        write_u32(&mut b, 0);
+        b.push(1);
+        write_u32(&mut b, 1);
+        write_u32(&mut b, 2);
+        write_u32(&mut b, 4);
+        ident(&mut b, 1, "a");
+        group(&mut b, 1, 5, 4); // { b ( c ) ! }
+        ident(&mut b, 0, "b");
+        group(&mut b, 0, 0, 1);
+        ident(&mut b, 0, "c");
+        b.extend_from_slice(&[tag::PUNCT, 7, 0, 0, 0, b'!', 1]);
+        group(&mut b, 3, 0, 0);
+        b.push(tag::LITERAL);
+        write_u32(&mut b, 2);
+        write_u32(&mut b, 4);
+        b.extend_from_slice("\"é\"".as_bytes());
+
+        let output = Output::parse(&b).unwrap();
+        assert_eq!(
+            output.ops,
+            [
+                SpanOp::ResolvedAt { location: 3, resolution: 0 },
+                SpanOp::Join { first: 1, last: 2, fallback: 4 }
+            ]
+        );
+        use Event::*;
+        assert_eq!(
+            output.collect::<Result<Vec<_>, _>>().unwrap(),
+            [
+                Ident { span: 1, text: "a" },
+                Open { delimiter: Delim::Brace, span: 5 },
+                Ident { span: 0, text: "b" },
+                Open { delimiter: Delim::Parenthesis, span: 0 },
+                Ident { span: 0, text: "c" },
+                Close,
+                Punct { span: 7, ch: '!', joint: true },
+                Close,
+                Open { delimiter: Delim::None, span: 0 },
+                Close,
+                Literal { span: 2, text: "\"é\"" },
+            ]
+        );
+    }
+
+    #[test]
+    fn rejects_malformed_buffers() {
+        let valid = {
+            let mut b = Vec::new();
+            write_u32(&mut b, 0);
+            group(&mut b, 0, 0, 1);
+            ident(&mut b, 0, "x");
+            b
+        };
+        assert!(events(&valid).is_ok());
+        let mut cases: Vec<(&str, Vec<u8>)> = Vec::new();
+        cases.push(("empty", Vec::new()));
+        cases.push(("truncated op count", vec![1, 0]));
+        cases.push(("op count beyond the buffer", vec![0xff, 0xff, 0xff, 0xff, 0, 0, 0, 0, 0, 0, 0, 0, 0]));
+        cases.push(("unknown op", vec![1, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0]));
+        cases.push(("truncated group", valid[..valid.len() - 1].to_vec()));
+        cases.push(("group ends after the buffer", {
+            let mut b = valid.clone();
+            b[4 + 2 + 4] = 2;
+            b
+        }));
+        cases.push(("inner group outgrows the outer", {
+            let mut b = vec![0, 0, 0, 0];
+            group(&mut b, 0, 0, 2);
+            group(&mut b, 0, 0, 2);
+            ident(&mut b, 0, "x");
+            ident(&mut b, 0, "y");
+            b
+        }));
+        cases.push(("huge extent", {
+            let mut b = vec![0, 0, 0, 0];
+            group(&mut b, 0, 0, u32::MAX);
+            b
+        }));
+        cases.push(("unknown record", vec![0, 0, 0, 0, 4]));
+        cases.push(("bad delimiter", {
+            let mut b = vec![0, 0, 0, 0];
+            group(&mut b, 4, 0, 0);
+            b
+        }));
+        cases.push(("bad punctuation", vec![0, 0, 0, 0, tag::PUNCT, 0, 0, 0, 0, b'a', 0]));
+        cases.push(("bad spacing", vec![0, 0, 0, 0, tag::PUNCT, 0, 0, 0, 0, b'+', 2]));
+        cases.push(("text past the end", vec![0, 0, 0, 0, tag::IDENT, 0, 0, 0, 0, 5, 0, 0, 0, b'a']));
+        cases.push(("invalid UTF-8", vec![0, 0, 0, 0, tag::LITERAL, 0, 0, 0, 0, 1, 0, 0, 0, 0xff]));
+        for (name, bytes) in cases {
+            assert!(events(&bytes).is_err(), "{name} was accepted");
+        }
+    }
+
+    #[test]
+    fn stops_after_the_first_error() {
+        let bytes = [0, 0, 0, 0, 4, 4];
+        let mut output = Output::parse(&bytes).unwrap();
+        assert!(matches!(output.next(), Some(Err(_))));
+        assert_eq!(output.next(), None);
+    }
+
+    #[test]
+    fn identifier_checks() {
+        for name in ["a", "_", "__private21", "Self", "r2d2", "_0"] {
+            assert!(is_ascii_ident(name), "{name}");
+        }
+        for name in ["", "0a", "a-b", "a b", "é", "r#a", "a\0"] {
+            assert!(!is_ascii_ident(name), "{name:?}");
+        }
+        assert!(is_unraw_only("self") && is_unraw_only("_") && !is_unraw_only("type"));
+    }
+}

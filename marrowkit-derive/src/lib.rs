@@ -1,0 +1,73 @@
+//! The derive behind `marrowkit::Error`. Use it through the `marrowkit`
+//! crate; this crate only carries tokens to and from its C++ core.
+
+#![cfg_attr(marrowkit_span_join, feature(proc_macro_span))]
+
+extern crate proc_macro;
+
+mod output;
+mod codec;
+mod encode;
+
+use proc_macro::TokenStream;
+use std::ffi::c_void;
+use std::panic::{self, AssertUnwindSafe};
+
+extern "C" {
+    // The C++ core: expands one derive input buffer and hands the output
+    // buffer to `write` exactly once. Never unwinds.
+    fn marrowkit_expand(
+        input: *const u8,
+        len: usize,
+        sink: *mut c_void,
+        write: unsafe extern "C" fn(sink: *mut c_void, bytes: *const u8, len: usize),
+    );
+}
+
+/// Derives `Error` and `Display` (and `From` for `#[from]` fields); see the
+/// `marrowkit` crate for the attributes it reads.
+#[proc_macro_derive(Error, attributes(backtrace, error, from, source))]
+pub fn derive_error(input: TokenStream) -> TokenStream {
+    match panic::catch_unwind(AssertUnwindSafe(|| expand(input))) {
+        Ok(Ok(output)) => output,
+        Ok(Err(message)) => output::internal_error(&message),
+        Err(_) => output::internal_error("the derive panicked"),
+    }
+}
+
+fn expand(input: TokenStream) -> Result<TokenStream, String> {
+    let encoded = encode::encode(input, compiler_flags())?;
+    let mut output: Vec<u8> = Vec::new();
+    // SAFETY: the buffer outlives the call, `sink` points to `output`, and
+    // `write_output` only reads `len` bytes from `bytes`.
+    unsafe {
+        marrowkit_expand(
+            encoded.bytes.as_ptr(),
+            encoded.bytes.len(),
+            (&mut output as *mut Vec<u8>).cast::<c_void>(),
+            write_output,
+        );
+    }
+    output::build(&output, encoded.spans)
+}
+
+unsafe extern "C" fn write_output(sink: *mut c_void, bytes: *const u8, len: usize) {
+    // SAFETY: `sink` is the `Vec<u8>` that `expand` passed, and the core
+    // hands over `len` readable bytes at `bytes`.
+    let output = unsafe { &mut *sink.cast::<Vec<u8>>() };
+    output.clear();
+    if !bytes.is_null() && len > 0 {
+        output.extend_from_slice(unsafe { std::slice::from_raw_parts(bytes, len) });
+    }
+}
+
+fn compiler_flags() -> u32 {
+    let mut flags = 0;
+    if cfg!(error_generic_member_access) {
+        flags |= codec::FLAG_GENERIC_MEMBER_ACCESS;
+    }
+    if cfg!(marrowkit_span_join) {
+        flags |= codec::FLAG_CAN_JOIN;
+    }
+    flags
+}

@@ -1,0 +1,65 @@
+// Finds out whether the compiler offers `core::error::Request`, which the
+// support for `provide` needs, and says so through the
+// `error_generic_member_access` cfg.
+
+use std::env;
+use std::ffi::OsString;
+use std::fs;
+use std::path::Path;
+use std::process::{Command, Stdio};
+
+const PROBE: &str = r#"
+#![feature(error_generic_member_access)]
+#![no_std]
+pub struct Probe;
+impl core::fmt::Debug for Probe {
+    fn fmt(&self, _: &mut core::fmt::Formatter<'_>) -> core::fmt::Result { Ok(()) }
+}
+impl core::fmt::Display for Probe {
+    fn fmt(&self, _: &mut core::fmt::Formatter<'_>) -> core::fmt::Result { Ok(()) }
+}
+impl core::error::Error for Probe {
+    fn provide<'a>(&'a self, request: &mut core::error::Request<'a>) {
+        request.provide_ref::<Probe>(self);
+    }
+}
+"#;
+
+fn main() {
+    println!("cargo:rerun-if-changed=build.rs");
+    println!("cargo:rerun-if-env-changed=RUSTC_BOOTSTRAP");
+    println!("cargo:rustc-check-cfg=cfg(error_generic_member_access)");
+    if compiles(PROBE) {
+        println!("cargo:rustc-cfg=error_generic_member_access");
+    }
+}
+
+// Whether rustc, with the flags cargo builds this crate with, accepts `code`.
+fn compiles(code: &str) -> bool {
+    let rustc: OsString = env::var_os("RUSTC").unwrap_or_else(|| "rustc".into());
+    let Some(out_dir) = env::var_os("OUT_DIR") else { return false };
+    let dir = Path::new(&out_dir).join("probe");
+    if fs::create_dir_all(&dir).is_err() {
+        return false;
+    }
+    let source = dir.join("probe.rs");
+    if fs::write(&source, code).is_err() {
+        return false;
+    }
+    let mut cmd = Command::new(rustc);
+    cmd.arg("--edition=2021")
+        .arg("--crate-name=marrowkit_probe")
+        .arg("--crate-type=lib")
+        .arg("--emit=metadata")
+        .arg("--cap-lints=allow")
+        .arg("--out-dir")
+        .arg(&dir);
+    if let Some(target) = env::var_os("TARGET") {
+        cmd.arg("--target").arg(target);
+    }
+    if let Ok(flags) = env::var("CARGO_ENCODED_RUSTFLAGS") {
+        cmd.args(flags.split('\x1f').filter(|flag| !flag.is_empty()));
+    }
+    cmd.arg(&source).stdin(Stdio::null()).stdout(Stdio::null()).stderr(Stdio::null());
+    cmd.status().map(|status| status.success()).unwrap_or(false)
+}
