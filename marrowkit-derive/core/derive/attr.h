@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "syntax/nodes.h"
+#include "syntax/parse_stream.h"
 #include "token/context.h"
 
 namespace marrowkit::derive {
@@ -25,8 +26,8 @@ struct AttrMark {
 // The record behind one `#[error("format", args...)]`.
 struct Display {
   const syntax::Attribute* attribute = nullptr;
-  Token format;          // a string literal token (text as written, with its span)
-  TokenStream arguments; // after the format string, leading comma included, or empty
+  Token format;           // a string literal token (text as written, with its span)
+  TokenStream arguments;  // after the format string, leading comma included, or empty
   bool uses_write_macro = false;
   bool uses_display_adapter = false;
   bool displays_self = false;
@@ -51,10 +52,29 @@ struct Attrs {
 
 // Collects the helper attributes of one node's attribute list.
 syntax::Result<Attrs> get(const std::vector<syntax::Attribute>& attributes, Context& cx);
+// Parses one `#[error(...)]` into `attrs`; a second format string,
+// `transparent` or `fmt` on the same node is an error.
+syntax::Status parse_error_attribute(Attrs& attrs, const syntax::Attribute& attribute, Context& cx);
+
+// The words inside `#[error(...)]` besides a format string.
+namespace kw {
+extern const syntax::CustomKeyword transparent;
+extern const syntax::CustomKeyword fmt;
+}  // namespace kw
+
+// Rewrites the field shorthands `.name`, `.0` and `.0.1` of format arguments
+// into the locals that the display body binds; consumes all of `input`.
+syntax::Result<TokenStream> parse_token_expr(syntax::ParseStream& input, bool at_expr_start, Context& cx);
+// Whether the last two trees of `output` are the path separator `::`.
+bool follows_path_sep(TokenSlice output);
+// Whether the last tree of `output` is a joint `-`, so that a `>` next completes `->`.
+bool follows_hyphen(TokenSlice output);
 
 // Renders a rewritten Display record as the statements of a `fmt` body.
 void append_display(TokenStream& out, const Display& display);
+TokenStream display_tokens(const Display& display);
 // `use ::marrowkit::__private21::AsDisplay as _;` when `needed`.
 void append_use_as_display(TokenStream& out, bool needed);
+std::optional<TokenStream> use_as_display(bool needed);
 
 }  // namespace marrowkit::derive

@@ -26,6 +26,12 @@ TokenStream impl_enum(Enum input, Context& cx);
 TokenStream fields_pat(const std::vector<Field>& fields, Context& cx);
 // `{ member: source, backtrace: ... , }` for a generated From conversion.
 TokenStream from_initializer(const Field& from, const Field* backtrace, const Token& source_var, Context& cx);
+// The name a pattern binds a field to: its local identifier, or `_N` for tuple field N.
+Token field_local(const MemberUnraw& member, Context& cx);
+// Appends the `From` conversion built from the `#[from]` field; `variant` names
+// the enum variant it constructs, or is null for a struct.
+void append_from_impl(TokenStream& out, const syntax::Generics& generics, const Token& type_ident,
+                      const Token* variant, const std::vector<Field>& fields, Context& cx);
 const syntax::Type* type_parameter_of_option(const syntax::Type& ty);
 bool type_is_option(const syntax::Type& ty);
 TokenStream unoptional_type(const syntax::Type& ty);

@@ -1,0 +1,145 @@
+#include "derive/ast.h"
+
+#include "derive/fmt.h"
+#include "derive/generics.h"
+
+namespace marrowkit::derive {
+namespace {
+namespace ast_build {
+
+syntax::Result<Field> field_from_syn(uint32_t position, const syntax::Field& node, const ParamsInScope& scope,
+                                     Context& cx) {
+  MK_TRY_ASSIGN(Attrs attrs, get(node.attrs, cx));
+  Field field;
+  field.node = &node;
+  field.attrs = std::move(attrs);
+  field.member = node.ident != nullptr ? MemberUnraw::named(IdentUnraw(*node.ident))
+                                       : MemberUnraw::unnamed(position, SpanId::call_site());
+  field.ty = &node.ty;
+  field.contains_generic = scope.intersects(node.ty);
+  return field;
+}
+
+syntax::Result<std::vector<Field>> multiple_from_syn(const syntax::Fields& nodes, const ParamsInScope& scope,
+                                                     Context& cx) {
+  std::vector<Field> fields;
+  fields.reserve(nodes.fields.size());
+  uint32_t position = 0;
+  for (const syntax::Field& node : nodes.fields) {
+    MK_TRY_ASSIGN(Field field, field_from_syn(position++, node, scope, cx));
+    fields.push_back(std::move(field));
+  }
+  return fields;
+}
+
+syntax::Result<Struct> struct_from_syn(const syntax::DeriveInput& node, Context& cx) {
+  Struct input;
+  MK_TRY_ASSIGN(input.attrs, get(node.attrs, cx));
+  const ParamsInScope scope(node.generics);
+  MK_TRY_ASSIGN(input.fields, multiple_from_syn(node.fields, scope, cx));
+  if (input.attrs.display) {
+    MK_TRY(expand_shorthand(*input.attrs.display, input.fields, container_kind_of_struct(node.fields), cx));
+  }
+  input.ident = *node.ident;
+  input.generics = &node.generics;
+  return input;
+}
+
+// A variant with no display form of its own takes all three of the enum's.
+void inherit_display(Attrs& variant, const Attrs& container) {
+  if (variant.display || variant.transparent || variant.fmt) return;
+  variant.display = container.display;
+  variant.transparent = container.transparent;
+  variant.fmt = container.fmt;
+}
+
+syntax::Result<Variant> variant_from_syn(const syntax::Variant& node, const Attrs& container,
+                                         const ParamsInScope& scope, Context& cx) {
+  Variant variant;
+  variant.node = &node;
+  MK_TRY_ASSIGN(variant.attrs, get(node.attrs, cx));
+  variant.ident = *node.ident;
+  MK_TRY_ASSIGN(variant.fields, multiple_from_syn(node.fields, scope, cx));
+  inherit_display(variant.attrs, container);
+  if (variant.attrs.display) {
+    MK_TRY(expand_shorthand(*variant.attrs.display, variant.fields, container_kind_of_variant(node.fields), cx));
+  }
+  return variant;
+}
+
+syntax::Result<Enum> enum_from_syn(const syntax::DeriveInput& node, Context& cx) {
+  Enum input;
+  MK_TRY_ASSIGN(input.attrs, get(node.attrs, cx));
+  const ParamsInScope scope(node.generics);
+  input.variants.reserve(node.variants.size());
+  for (const syntax::Variant& variant_node : node.variants) {
+    MK_TRY_ASSIGN(Variant variant, variant_from_syn(variant_node, input.attrs, scope, cx));
+    input.variants.push_back(std::move(variant));
+  }
+  input.ident = *node.ident;
+  input.generics = &node.generics;
+  return input;
+}
+
+}  // namespace ast_build
+}  // namespace
+
+std::string_view display_text(ContainerKind kind) {
+  switch (kind) {
+    case ContainerKind::NamedStruct:
+      return "struct";
+    case ContainerKind::TupleStruct:
+      return "tuple struct";
+    case ContainerKind::UnitStruct:
+      return "unit struct";
+    case ContainerKind::NamedVariant:
+      return "struct variant";
+    case ContainerKind::TupleVariant:
+      return "tuple variant";
+    case ContainerKind::UnitVariant:
+      return "unit variant";
+  }
+  return "struct";
+}
+
+ContainerKind container_kind_of_struct(const syntax::Fields& fields) {
+  switch (fields.kind) {
+    case syntax::FieldsKind::Named:
+      return ContainerKind::NamedStruct;
+    case syntax::FieldsKind::Unnamed:
+      return ContainerKind::TupleStruct;
+    case syntax::FieldsKind::Unit:
+      return ContainerKind::UnitStruct;
+  }
+  return ContainerKind::UnitStruct;
+}
+
+ContainerKind container_kind_of_variant(const syntax::Fields& fields) {
+  switch (fields.kind) {
+    case syntax::FieldsKind::Named:
+      return ContainerKind::NamedVariant;
+    case syntax::FieldsKind::Unnamed:
+      return ContainerKind::TupleVariant;
+    case syntax::FieldsKind::Unit:
+      return ContainerKind::UnitVariant;
+  }
+  return ContainerKind::UnitVariant;
+}
+
+syntax::Result<Input> input_from_syn(const syntax::DeriveInput& node, Context& cx) {
+  switch (node.kind) {
+    case syntax::DataKind::Struct: {
+      MK_TRY_ASSIGN(Struct input, ast_build::struct_from_syn(node, cx));
+      return Input(std::move(input));
+    }
+    case syntax::DataKind::Enum: {
+      MK_TRY_ASSIGN(Enum input, ast_build::enum_from_syn(node, cx));
+      return Input(std::move(input));
+    }
+    case syntax::DataKind::Union:
+      break;
+  }
+  return syntax::Error::spanning(node.tokens, "union as errors are not supported");
+}
+
+}  // namespace marrowkit::derive

@@ -1,0 +1,125 @@
+#include "derive/attr.h"
+
+#include "syntax/parse.h"
+
+namespace marrowkit::derive {
+
+namespace kw {
+const syntax::CustomKeyword transparent{"transparent", "`transparent`"};
+const syntax::CustomKeyword fmt{"fmt", "`fmt`"};
+}  // namespace kw
+
+namespace {
+namespace attr_collect {
+
+// `#[source]` and `#[backtrace]` take no arguments.
+syntax::Status require_bare(const syntax::Attribute& attribute) {
+  switch (attribute.meta) {
+    case syntax::MetaKind::Path:
+      return syntax::Status::success();
+    case syntax::MetaKind::List:
+      return syntax::Error::at(attribute.list->open, "unexpected token in attribute");
+    case syntax::MetaKind::NameValue:
+      return syntax::Error::at(attribute.eq->span, "unexpected token in attribute");
+  }
+  return syntax::Status::success();
+}
+
+// From `#` to `]` where the compiler can join spans, else the attribute's name.
+AttrMark whole_attribute_mark(const syntax::Attribute& attribute, Context& cx) {
+  const SpanId name = attribute.path.segments.front().ident->span;
+  return AttrMark{&attribute, cx.spans.join(attribute.pound->span, attribute.bracket->span, name)};
+}
+
+syntax::Error duplicate(const syntax::Attribute& attribute, std::string message) {
+  return syntax::Error::spanning(attribute.tokens, std::move(message));
+}
+
+syntax::Status parse_display(Attrs& attrs, const syntax::Attribute& attribute, syntax::ParseStream& input,
+                             Context& cx) {
+  MK_TRY_ASSIGN(const Token* format, input.parse_string_literal());
+  TokenStream arguments;
+  const bool only_trailing_comma = input.peek_punct(',') && input.peek_tree(1) == nullptr;
+  if (only_trailing_comma) {
+    input.next_tree();
+  } else if (!input.is_empty()) {
+    MK_TRY_ASSIGN(arguments, parse_token_expr(input, false, cx));
+  }
+  if (attrs.display) return duplicate(attribute, "only one #[error(...)] attribute is allowed");
+  Display display;
+  display.attribute = &attribute;
+  display.format = *format;
+  display.uses_write_macro = !arguments.empty();
+  display.arguments = std::move(arguments);
+  attrs.display = std::move(display);
+  return syntax::Status::success();
+}
+
+syntax::Status parse_transparent(Attrs& attrs, const syntax::Attribute& attribute,
+                                 syntax::ParseStream& input) {
+  MK_TRY_ASSIGN(const Token* keyword, kw::transparent.parse(input));
+  if (attrs.transparent) return duplicate(attribute, "duplicate #[error(transparent)] attribute");
+  attrs.transparent = AttrMark{&attribute, keyword->span};
+  return syntax::Status::success();
+}
+
+syntax::Status parse_fmt(Attrs& attrs, const syntax::Attribute& attribute, syntax::ParseStream& input) {
+  MK_TRY(kw::fmt.parse(input));
+  MK_TRY(input.parse_punct('='));
+  MK_TRY_ASSIGN(const syntax::ExprPath path, syntax::parse_expr_path(input));
+  if (attrs.fmt) return duplicate(attribute, "duplicate #[error(fmt = ...)] attribute");
+  attrs.fmt = Fmt{path.tokens, &attribute};
+  return syntax::Status::success();
+}
+
+}  // namespace attr_collect
+}  // namespace
+
+syntax::Status parse_error_attribute(Attrs& attrs, const syntax::Attribute& attribute, Context& cx) {
+  switch (attribute.meta) {
+    case syntax::MetaKind::Path:
+      return syntax::Error::spanning(attribute.path.tokens,
+                                     "expected attribute arguments in parentheses: #[error(...)]");
+    case syntax::MetaKind::NameValue:
+      return syntax::Error::at(attribute.eq->span, "expected parentheses: #[error(...)]");
+    case syntax::MetaKind::List:
+      break;
+  }
+  syntax::ParseStream input = attribute.list_contents();
+  syntax::Lookahead lookahead(input);
+  if (lookahead.peek_string_literal()) {
+    MK_TRY(attr_collect::parse_display(attrs, attribute, input, cx));
+  } else if (kw::transparent.peek(lookahead, input)) {
+    MK_TRY(attr_collect::parse_transparent(attrs, attribute, input));
+  } else if (kw::fmt.peek(lookahead, input)) {
+    MK_TRY(attr_collect::parse_fmt(attrs, attribute, input));
+  } else {
+    return lookahead.error();
+  }
+  return input.expect_end();
+}
+
+syntax::Result<Attrs> get(const std::vector<syntax::Attribute>& attributes, Context& cx) {
+  Attrs attrs;
+  for (const syntax::Attribute& attribute : attributes) {
+    if (attribute.is("error")) {
+      MK_TRY(parse_error_attribute(attrs, attribute, cx));
+    } else if (attribute.is("source")) {
+      MK_TRY(attr_collect::require_bare(attribute));
+      if (attrs.source) return attr_collect::duplicate(attribute, "duplicate #[source] attribute");
+      attrs.source = attr_collect::whole_attribute_mark(attribute, cx);
+    } else if (attribute.is("backtrace")) {
+      MK_TRY(attr_collect::require_bare(attribute));
+      if (attrs.backtrace) return attr_collect::duplicate(attribute, "duplicate #[backtrace] attribute");
+      attrs.backtrace = &attribute;
+    } else if (attribute.is("from")) {
+      // `#[from(...)]` and `#[from = ...]` belong to someone else.
+      if (attribute.meta != syntax::MetaKind::Path) continue;
+      if (attrs.from) return attr_collect::duplicate(attribute, "duplicate #[from] attribute");
+      attrs.from = attr_collect::whole_attribute_mark(attribute, cx);
+    }
+  }
+  return attrs;
+}
+
+}  // namespace marrowkit::derive

@@ -1,0 +1,29 @@
+#include "derive/expand.h"
+
+#include "derive/fallback.h"
+#include "derive/valid.h"
+
+namespace marrowkit::derive {
+
+TokenStream derive(const syntax::DeriveInput& node, Context& cx) {
+  syntax::Result<TokenStream> result = try_expand(node, cx);
+  if (result) return std::move(result).value();
+  return fallback_expand(node, result.error(), cx);
+}
+
+syntax::Result<TokenStream> try_expand(const syntax::DeriveInput& node, Context& cx) {
+  MK_TRY_ASSIGN(Input input, input_from_syn(node, cx));
+  MK_TRY(validate(input));
+  if (Struct* s = std::get_if<Struct>(&input)) return impl_struct(std::move(*s), cx);
+  return impl_enum(std::get<Enum>(std::move(input)), cx);
+}
+
+Token call_site_ident(const Token& ident, Context& cx) {
+  Token copy = ident;
+  copy.span = cx.spans.resolved_at(ident.span, SpanId::call_site());
+  return copy;
+}
+
+void append_private(TokenStream& out) { out.push_ident("__private21", SpanId::call_site()); }
+
+}  // namespace marrowkit::derive

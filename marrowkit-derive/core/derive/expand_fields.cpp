@@ -1,0 +1,78 @@
+#include <charconv>
+
+#include "derive/expand.h"
+#include "quote/quote.h"
+
+namespace marrowkit::derive {
+
+Token field_local(const MemberUnraw& member, Context& cx) {
+  if (member.is_named()) return member.ident().to_local(cx);
+  char digits[1 + 10];
+  digits[0] = '_';
+  auto end = std::to_chars(digits + 1, digits + sizeof digits, member.index()).ptr;
+  return Token::ident(cx.text.save(std::string_view(digits, static_cast<size_t>(end - digits))),
+                      member.span());
+}
+
+TokenStream fields_pat(const std::vector<Field>& fields, Context& cx) {
+  TokenStream out;
+  bool named = fields.empty() || fields.front().member.is_named();
+  size_t group = out.open_group(named ? Delimiter::Brace : Delimiter::Parenthesis, SpanId::call_site());
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (i != 0) out.push_punct(',', Spacing::Alone, SpanId::call_site());
+    out.push(field_local(fields[i].member, cx));
+  }
+  out.close_group(group);
+  return out;
+}
+
+TokenStream from_initializer(const Field& from, const Field* backtrace, const Token& source_var,
+                             Context& cx) {
+  TokenStream from_member;
+  from.member.append_to(from_member, cx);
+  TokenStream some_source;
+  if (from.ty != nullptr && type_is_option(*from.ty)) {
+    quote::Builder(some_source)
+        .emit("::core::option::Option::Some ( #source )", {quote::arg("source", source_var)});
+  } else {
+    some_source.push(source_var);
+  }
+  TokenStream backtrace_init;
+  if (backtrace != nullptr) {
+    TokenStream backtrace_member;
+    backtrace->member.append_to(backtrace_member, cx);
+    quote::Builder q(backtrace_init);
+    if (backtrace->ty != nullptr && type_is_option(*backtrace->ty)) {
+      q.emit("#member : ::core::option::Option::Some ( ::marrowkit::__private21::Backtrace::capture ( ) ) ,",
+             {quote::arg("member", backtrace_member)});
+    } else {
+      q.emit("#member : ::core::convert::From::from ( ::marrowkit::__private21::Backtrace::capture ( ) ) ,",
+             {quote::arg("member", backtrace_member)});
+    }
+  }
+  return quote::quote("{ #from_member : #some_source , #backtrace_init }",
+                      {quote::arg("from_member", from_member), quote::arg("some_source", some_source),
+                       quote::arg("backtrace_init", backtrace_init)});
+}
+
+const syntax::Type* type_parameter_of_option(const syntax::Type& ty) {
+  if (ty.kind != syntax::TypeKind::Path || ty.path.segments.empty()) return nullptr;
+  const syntax::PathSegment& last = ty.path.segments.back();
+  if (last.ident == nullptr || !last.ident->is_ident("Option")) return nullptr;
+  if (last.arguments_kind != syntax::PathArgumentsKind::AngleBracketed || last.arguments.size() != 1)
+    return nullptr;
+  const syntax::GenericArgument& argument = last.arguments.front();
+  if (argument.kind != syntax::GenericArgumentKind::Type) return nullptr;
+  return argument.type.get();
+}
+
+bool type_is_option(const syntax::Type& ty) { return type_parameter_of_option(ty) != nullptr; }
+
+TokenStream unoptional_type(const syntax::Type& ty) {
+  const syntax::Type* inner = type_parameter_of_option(ty);
+  TokenStream out;
+  out.append(inner != nullptr ? inner->tokens : ty.tokens);
+  return out;
+}
+
+}  // namespace marrowkit::derive

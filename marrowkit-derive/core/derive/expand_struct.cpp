@@ -1,0 +1,207 @@
+#include "derive/expand.h"
+#include "derive/generics.h"
+#include "derive/prop.h"
+#include "quote/quote.h"
+#include "syntax/parse.h"
+
+namespace marrowkit::derive {
+
+namespace {
+namespace struct_gen {
+
+using quote::arg;
+
+TokenStream member_tokens(const Field& field, Context& cx) {
+  TokenStream out;
+  field.member.append_to(out, cx);
+  return out;
+}
+
+bool is_option(const Field& field) { return field.ty != nullptr && type_is_option(*field.ty); }
+
+TokenStream source_method(const Struct& input, const Field* source, InferredBounds& error_bounds,
+                          Context& cx) {
+  TokenStream body;
+  if (input.attrs.transparent && !input.fields.empty()) {
+    const Field& only = input.fields.front();
+    if (only.contains_generic) error_bounds.insert(*only.ty, quote::quote("::marrowkit::__private21::Error"));
+    quote::Builder(body)
+        .spanned(input.attrs.transparent->span)
+        .emit("::marrowkit::__private21::Error::source ( self . #member . as_dyn_error ( ) )",
+              {arg("member", member_tokens(only, cx))});
+  } else if (source != nullptr) {
+    if (source->contains_generic) {
+      error_bounds.insert(unoptional_type(*source->ty),
+                          quote::quote("::marrowkit::__private21::Error + 'static"));
+    }
+    TokenStream as_ref;
+    if (is_option(*source)) quote::Builder(as_ref).spanned(source->member.span()).emit(". as_ref ( ) ?");
+    TokenStream dyn_error;
+    quote::Builder(dyn_error)
+        .spanned(source_span(*source))
+        .emit("self . #member #as_ref . as_dyn_error ( )",
+              {arg("member", member_tokens(*source, cx)), arg("as_ref", as_ref)});
+    quote::Builder(body).emit("::core::option::Option::Some ( #dyn_error )", {arg("dyn_error", dyn_error)});
+  } else {
+    return {};
+  }
+  return quote::quote(
+      "fn source ( & self ) -> ::core::option::Option < & ( dyn ::marrowkit::__private21::Error + 'static ) "
+      "> "
+      "{ use ::marrowkit::__private21::AsDynError as _ ; #body }",
+      {arg("body", body)});
+}
+
+TokenStream provide_method(const Field* source, const Field& backtrace, Context& cx) {
+  Token request = Token::ident("request", SpanId::call_site());
+  TokenStream body;
+  quote::Builder q(body);
+  if (source != nullptr) {
+    q.emit("use ::marrowkit::__private21::MarrowkitProvide as _ ;");
+    TokenStream member = member_tokens(*source, cx);
+    quote::Builder spanned = q.spanned(source->member.span());
+    if (is_option(*source)) {
+      spanned.emit(
+          "if let ::core::option::Option::Some ( source ) = & self . #member "
+          "{ source . marrowkit_provide ( #request ) ; }",
+          {arg("member", member), arg("request", request)});
+    } else {
+      spanned.emit("self . #member . marrowkit_provide ( #request ) ;",
+                   {arg("member", member), arg("request", request)});
+    }
+  }
+  if (source == nullptr || !(backtrace.member == source->member)) {
+    TokenStream member = member_tokens(backtrace, cx);
+    if (is_option(backtrace)) {
+      q.emit(
+          "if let ::core::option::Option::Some ( backtrace ) = & self . #member "
+          "{ #request . provide_ref :: < ::marrowkit::__private21::Backtrace > ( backtrace ) ; }",
+          {arg("member", member), arg("request", request)});
+    } else {
+      q.emit("#request . provide_ref :: < ::marrowkit::__private21::Backtrace > ( & self . #member ) ;",
+             {arg("member", member), arg("request", request)});
+    }
+  }
+  return quote::quote(
+      "fn provide < '_request > ( & '_request self , #request : & mut ::core::error::Request < '_request > ) "
+      "{ #body }",
+      {arg("request", request), arg("body", body)});
+}
+
+TokenStream display_impl(const Struct& input, const Token& type_ident, const TokenStream& impl_generics,
+                         const TokenStream& ty_generics, Context& cx) {
+  TokenStream body;
+  quote::Builder q(body);
+  const std::set<std::pair<uint32_t, Trait>>* field_traits = nullptr;
+  const std::set<std::pair<uint32_t, Trait>> transparent_traits{{0, Trait::Display}};
+  if (input.attrs.transparent && !input.fields.empty()) {
+    field_traits = &transparent_traits;
+    q.emit("::core::fmt::Display::fmt ( & self . #member , __formatter )",
+           {arg("member", member_tokens(input.fields.front(), cx))});
+  } else if (input.attrs.display) {
+    const Display& display = *input.attrs.display;
+    field_traits = &display.field_traits;
+    TokenStream import;
+    append_use_as_display(import, display.uses_display_adapter);
+    TokenStream rendered;
+    append_display(rendered, display);
+    q.emit("#import # [ allow ( unused_variables , deprecated ) ] let Self #pat = self ; #rendered",
+           {arg("import", import), arg("pat", fields_pat(input.fields, cx)), arg("rendered", rendered)});
+  } else {
+    return {};
+  }
+
+  InferredBounds display_bounds;
+  for (const auto& [index, trait] : *field_traits) {
+    if (index < input.fields.size() && input.fields[index].contains_generic) {
+      display_bounds.insert(*input.fields[index].ty, trait);
+    }
+  }
+  return quote::quote(
+      "# [ allow ( unused_qualifications ) ] # [ automatically_derived ] "
+      "impl #impl_generics ::core::fmt::Display for #ty #ty_generics #where_clause { "
+      "# [ allow ( clippy::used_underscore_binding ) ] "
+      "fn fmt ( & self , __formatter : & mut ::core::fmt::Formatter ) -> ::core::fmt::Result { #body } }",
+      {arg("impl_generics", impl_generics), arg("ty", type_ident), arg("ty_generics", ty_generics),
+       arg("where_clause", display_bounds.augment_where_clause(*input.generics)), arg("body", body)});
+}
+
+}  // namespace struct_gen
+}  // namespace
+
+void append_from_impl(TokenStream& out, const syntax::Generics& generics, const Token& type_ident,
+                      const Token* variant, const std::vector<Field>& fields, Context& cx) {
+  using quote::arg;
+  const Field* from = from_field(fields);
+  if (from == nullptr || !from->attrs.from) return;
+  SpanId from_span = from->attrs.from->span;
+  Token source = Token::ident("source", from_span);
+  TokenStream from_ty = unoptional_type(*from->ty);
+
+  TokenStream constructor;
+  constructor.push(type_ident);
+  if (variant != nullptr) {
+    quote::Builder(constructor).emit(":: #variant", {arg("variant", *variant)});
+  }
+  TokenStream from_fn = quote::quote(
+      "# [ allow ( clippy::redundant_field_names ) ] fn from ( #source : #from_ty ) -> Self { #constructor "
+      "#init }",
+      {arg("source", source), arg("from_ty", from_ty), arg("constructor", constructor),
+       arg("init", from_initializer(*from, distinct_backtrace_field(fields), source, cx))});
+
+  TokenStream lifetime_lints;
+  if (generics.has_lifetime_params()) {
+    lifetime_lints = quote::quote("clippy::elidable_lifetime_names , clippy::needless_lifetimes ,");
+  }
+  TokenStream impl_generics, ty_generics, where_clause;
+  syntax::append_impl_generics(impl_generics, generics);
+  syntax::append_ty_generics(ty_generics, generics);
+  syntax::append_where_clause(where_clause, generics);
+
+  quote::Builder q(out);
+  q.emit("# [ allow ( deprecated , unused_qualifications , #lifetime_lints ) ]",
+         {arg("lifetime_lints", lifetime_lints)});
+  q.spanned(from_span).emit(
+      "# [ automatically_derived ] impl #impl_generics ::core::convert::From < #from_ty > "
+      "for #ty #ty_generics #where_clause { #from_fn }",
+      {arg("impl_generics", impl_generics), arg("from_ty", from_ty), arg("ty", type_ident),
+       arg("ty_generics", ty_generics), arg("where_clause", where_clause), arg("from_fn", from_fn)});
+}
+
+TokenStream impl_struct(Struct input, Context& cx) {
+  using quote::arg;
+  const syntax::Generics& generics = *input.generics;
+  Token type_ident = call_site_ident(input.ident, cx);
+  TokenStream impl_generics, ty_generics;
+  syntax::append_impl_generics(impl_generics, generics);
+  syntax::append_ty_generics(ty_generics, generics);
+
+  InferredBounds error_bounds;
+  const Field* source = source_field(input.fields);
+  TokenStream source_method = struct_gen::source_method(input, source, error_bounds, cx);
+  TokenStream provide_method;
+  const Field* backtrace = backtrace_field(input.fields);
+  if (backtrace != nullptr && cx.features.generic_member_access) {
+    provide_method = struct_gen::provide_method(source, *backtrace, cx);
+  }
+  TokenStream display_impl = struct_gen::display_impl(input, type_ident, impl_generics, ty_generics, cx);
+  TokenStream from_impl;
+  append_from_impl(from_impl, generics, type_ident, nullptr, input.fields, cx);
+  if (generics.has_type_params()) {
+    error_bounds.insert_self(Trait::Debug);
+    error_bounds.insert_self(Trait::Display);
+  }
+
+  TokenStream out = quote::quote(
+      "# [ allow ( unused_qualifications ) ] # [ automatically_derived ] "
+      "impl #impl_generics ::marrowkit::__private21::Error for #ty #ty_generics #where_clause "
+      "{ #source_method #provide_method }",
+      {arg("impl_generics", impl_generics), arg("ty", type_ident), arg("ty_generics", ty_generics),
+       arg("where_clause", error_bounds.augment_where_clause(generics)), arg("source_method", source_method),
+       arg("provide_method", provide_method)});
+  out.append(display_impl);
+  out.append(from_impl);
+  return out;
+}
+
+}  // namespace marrowkit::derive

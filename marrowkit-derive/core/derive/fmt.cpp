@@ -1,0 +1,213 @@
+#include "derive/fmt.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "quote/quote.h"
+#include "syntax/literal.h"
+
+namespace marrowkit::derive {
+namespace fmt_detail {
+
+bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_ascii_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The formatting trait a placeholder asks for, by the last character of its spec.
+Trait trait_of_spec(std::string_view spec) {
+  if (spec.empty()) return Trait::Display;
+  switch (spec.back()) {
+    case '?':
+      return Trait::Debug;
+    case 'o':
+      return Trait::Octal;
+    case 'x':
+      return Trait::LowerHex;
+    case 'X':
+      return Trait::UpperHex;
+    case 'p':
+      return Trait::Pointer;
+    case 'b':
+      return Trait::Binary;
+    case 'e':
+      return Trait::LowerExp;
+    case 'E':
+      return Trait::UpperExp;
+    default:
+      return Trait::Display;
+  }
+}
+
+// Digits as an unsigned 32-bit value, leading zeros allowed; nothing when too large.
+std::optional<uint32_t> parse_u32(std::string_view digits) {
+  uint64_t value = 0;
+  for (char c : digits) {
+    value = value * 10 + static_cast<uint64_t>(c - '0');
+    if (value > UINT32_MAX) return std::nullopt;
+  }
+  return static_cast<uint32_t>(value);
+}
+
+bool names_explicit(const FmtArguments& explicit_args, std::string_view text, SpanId span) {
+  return explicit_args.explicit_names.contains(IdentUnraw(Token::ident(text, span)));
+}
+
+}  // namespace fmt_detail
+
+syntax::Status expand_shorthand(Display& display, const std::vector<Field>& fields, ContainerKind kind,
+                                Context& cx) {
+  using namespace fmt_detail;
+
+  auto parsed = syntax::parse_all<FmtArguments>(
+      display.arguments.slice(), SpanId::call_site(),
+      [](syntax::ParseStream& input) -> syntax::Result<FmtArguments> { return explicit_named_args(input); });
+  const FmtArguments explicit_args = parsed ? std::move(parsed).value() : FmtArguments{};
+
+  std::unordered_map<MemberUnraw, uint32_t, MemberUnrawHash> member_positions;
+  bool all_named = true;
+  for (uint32_t i = 0; i < fields.size(); ++i) {
+    member_positions.emplace(fields[i].member, i);
+    if (!fields[i].member.is_named()) all_named = false;
+  }
+
+  const SpanId literal_span = display.format.span;
+  const std::optional<std::string> value = syntax::string_literal_value(display.format.text);
+  if (!value) {
+    // Not a string literal the rewrite can read: leave it to the compiler's
+    // own format-string checking.
+    display.uses_write_macro = true;
+    return syntax::Status::success();
+  }
+  std::string_view rest = *value;
+  std::string output;
+  output.reserve(rest.size());
+  bool any_adapter = false;
+  bool self_display = false;
+  std::set<std::pair<uint32_t, Trait>> new_field_traits;
+  std::vector<std::pair<Token, TokenStream>> new_bindings;
+  std::set<std::string, std::less<>> bound_locals;
+
+  if (!display.uses_write_macro) display.uses_write_macro = rest.find('}') != std::string_view::npos;
+
+  for (;;) {
+    const size_t brace = rest.find('{');
+    if (brace == std::string_view::npos) {
+      output += rest;
+      break;
+    }
+    display.uses_write_macro = true;
+    output += rest.substr(0, brace + 1);
+    rest.remove_prefix(brace + 1);
+    if (rest.starts_with('{')) {
+      output += '{';
+      rest.remove_prefix(1);
+      continue;
+    }
+    // A lone `{` at the end, a number beyond u32 or a missing `}` leave the
+    // record as it was; the compiler then reports the literal.
+    if (rest.empty()) return syntax::Status::success();
+
+    std::optional<MemberUnraw> member;
+    if (is_ascii_digit(rest.front())) {
+      const std::string_view digits = take_int(rest);
+      if (!all_named && explicit_args.first_positional) {
+        std::string message = "ambiguous reference to positional arguments by number in a ";
+        message += display_text(kind);
+        message += "; change this to a named argument";
+        return syntax::Error::spanning(explicit_args.first_positional->slice(), std::move(message));
+      }
+      const std::optional<uint32_t> index = parse_u32(digits);
+      if (!index) return syntax::Status::success();
+      member = MemberUnraw::unnamed(*index, literal_span);
+    } else if (is_ascii_alpha(rest.front()) || rest.front() == '_') {
+      if (rest.starts_with("r#")) continue;
+      const std::string_view name = take_ident(rest);
+      if (name == "_") {
+        output += '_';
+        continue;
+      }
+      if (names_explicit(explicit_args, name, literal_span)) {
+        output += name;
+        continue;
+      }
+      member = MemberUnraw::named(IdentUnraw(Token::ident(name, literal_span)));
+    } else {
+      continue;
+    }
+
+    const size_t close = rest.find('}');
+    if (close == std::string_view::npos) return syntax::Status::success();
+    const std::string_view spec = rest.substr(0, close);
+    const Trait trait = trait_of_spec(spec);
+    const bool uses_adapter = spec.empty();
+    if (uses_adapter) any_adapter = true;
+    if (member->equals_text("self") && trait == Trait::Display) self_display = true;
+
+    const auto found = member_positions.find(*member);
+    if (found == member_positions.end()) {
+      output += member->display();
+      continue;
+    }
+    const uint32_t index = found->second;
+    new_field_traits.emplace(index, trait);
+
+    std::string local = uses_adapter ? "__display" : trait == Trait::Pointer ? "__pointer" : "__field";
+    if (member->is_named()) local += '_';
+    local += member->display();
+    while (names_explicit(explicit_args, local, literal_span)) local.insert(0, 1, '_');
+    output += local;
+    if (bound_locals.contains(local)) continue;
+    bound_locals.insert(local);
+
+    Token binding = IdentUnraw(Token::ident(cx.text.save(local), literal_span)).to_local(cx);
+    binding.span = literal_span;
+    const Field& field = fields[index];
+    Token field_ident =
+        field.member.is_named()
+            ? field.member.ident().to_local(cx)
+            : Token::ident(cx.text.save("_" + std::to_string(field.member.index())), literal_span);
+    field_ident.span = cx.spans.resolved_at(literal_span, field.member.span());
+
+    TokenStream bound_value;
+    if (uses_adapter) {
+      bound_value =
+          quote::quote_spanned(literal_span, "#field . as_display ( )", {quote::arg("field", field_ident)});
+    } else if (trait == Trait::Pointer) {
+      bound_value =
+          quote::quote(":: marrowkit :: __private21 :: Var ( #field )", {quote::arg("field", field_ident)});
+    } else {
+      bound_value.push(field_ident);
+    }
+    new_bindings.emplace_back(binding, std::move(bound_value));
+  }
+
+  display.format = Token::literal(cx.text.save(syntax::string_literal_text(output)), literal_span);
+  display.uses_display_adapter = any_adapter;
+  display.displays_self = self_display;
+  display.field_traits = std::move(new_field_traits);
+  display.bindings = std::move(new_bindings);
+  return syntax::Status::success();
+}
+
+std::string_view take_int(std::string_view& rest) {
+  size_t n = 0;
+  while (n < rest.size() && fmt_detail::is_ascii_digit(rest[n])) ++n;
+  const std::string_view taken = rest.substr(0, n);
+  rest.remove_prefix(n);
+  return taken;
+}
+
+std::string_view take_ident(std::string_view& rest) {
+  size_t n = 0;
+  while (n < rest.size() &&
+         (fmt_detail::is_ascii_alpha(rest[n]) || fmt_detail::is_ascii_digit(rest[n]) || rest[n] == '_')) {
+    ++n;
+  }
+  const std::string_view taken = rest.substr(0, n);
+  rest.remove_prefix(n);
+  return taken;
+}
+
+}  // namespace marrowkit::derive

@@ -1,0 +1,96 @@
+#include <utility>
+
+#include "derive/fmt.h"
+#include "derive/scan_expr.h"
+
+namespace marrowkit::derive {
+namespace fmt_args_detail {
+
+// `name =` at tree `at`: any identifier, reserved words included, then an `=`
+// that does not begin `==`.
+bool peek_name_eq(const syntax::ParseStream& input, size_t at) {
+  if (!input.peek_any_ident(at) || !input.peek_punct('=', at + 1)) return false;
+  return !(input.peek_tree(at + 1)->is_joint() && input.peek_punct('=', at + 2));
+}
+
+// Consumes `name =` and records the name.
+syntax::Status take_name_eq(syntax::ParseStream& input, FmtArguments& args) {
+  MK_TRY_ASSIGN(IdentUnraw name, IdentUnraw::parse(input));
+  MK_TRY(input.parse_punct('='));
+  args.explicit_names.insert(std::move(name));
+  return syntax::Status::success();
+}
+
+}  // namespace fmt_args_detail
+
+FmtArguments explicit_named_args(syntax::ParseStream& input) {
+  syntax::ParseStream fork = input.fork();
+  if (auto args = try_explicit_named_args(fork)) {
+    input.advance_to(fork);
+    return std::move(args).value();
+  }
+  fork = input.fork();
+  if (auto args = fallback_explicit_named_args(fork)) {
+    input.advance_to(fork);
+    return std::move(args).value();
+  }
+  while (input.next_tree() != nullptr) {
+  }
+  return {};
+}
+
+syntax::Result<FmtArguments> try_explicit_named_args(syntax::ParseStream& input) {
+  FmtArguments args;
+  for (;;) {
+    if (input.is_empty()) return args;
+    MK_TRY(input.parse_punct(','));
+    if (input.is_empty()) return args;
+    const syntax::ParseStream start = input.fork();
+    const bool named = fmt_args_detail::peek_name_eq(input, 0);
+    if (named) MK_TRY(fmt_args_detail::take_name_eq(input, args));
+    // The syntax layer has no full expression parser (is_syn_full), so the
+    // scanner alone finds where each argument ends.
+    MK_TRY(scan_expr(input));
+    if (!named && !args.first_positional) args.first_positional = between(start, input);
+  }
+}
+
+syntax::Result<FmtArguments> fallback_explicit_named_args(syntax::ParseStream& input) {
+  FmtArguments args;
+  while (!input.is_empty()) {
+    if (input.peek_punct(',') && fmt_args_detail::peek_name_eq(input, 1)) {
+      MK_TRY(input.parse_punct(','));
+      MK_TRY(fmt_args_detail::take_name_eq(input, args));
+    } else {
+      input.next_tree();
+    }
+  }
+  return args;
+}
+
+// The probe would parse `{ trait Trait { } }` as an expression and look for a
+// block; the syntax layer parses no expressions, so the block could only come
+// back as opaque tokens.
+bool is_syn_full() { return false; }
+
+TokenStream between(const syntax::ParseStream& begin, const syntax::ParseStream& end) {
+  TokenStream out;
+  const Token* position = begin.position();
+  const Token* const stop = end.position();
+  while (position < stop) {
+    const Token* next = TokenSlice::next_tree(position);
+    if (stop < next) {
+      if (position->is_group(Delimiter::None)) {
+        ++position;
+        continue;
+      }
+      if (out.empty()) out.append(TokenSlice(position, next));
+      break;
+    }
+    out.append(TokenSlice(position, next));
+    position = next;
+  }
+  return out;
+}
+
+}  // namespace marrowkit::derive

@@ -1,0 +1,115 @@
+#include "derive/generics.h"
+
+#include "token/text_form.h"
+
+namespace marrowkit::derive {
+namespace {
+namespace generics_detail {
+
+bool is_param_name(const std::vector<std::string_view>& names, std::string_view text) {
+  for (std::string_view name : names) {
+    if (name == text) return true;
+  }
+  return false;
+}
+
+// Visits every path type reachable through qualified selves and angle-bracketed
+// type arguments; other kinds of type hide what they contain.
+void crawl(const std::vector<std::string_view>& names, const syntax::Type& ty, bool& found) {
+  if (ty.kind != syntax::TypeKind::Path) return;
+  if (ty.qself) {
+    crawl(names, *ty.qself->type, found);
+  } else if (!ty.path.segments.empty()) {
+    const syntax::PathSegment& first = ty.path.segments.front();
+    if (first.arguments_kind == syntax::PathArgumentsKind::None && is_param_name(names, first.ident->text)) {
+      found = true;
+    }
+  }
+  for (const syntax::PathSegment& segment : ty.path.segments) {
+    if (segment.arguments_kind != syntax::PathArgumentsKind::AngleBracketed) continue;
+    for (const syntax::GenericArgument& argument : segment.arguments) {
+      if (argument.kind == syntax::GenericArgumentKind::Type && argument.type) crawl(names, *argument.type, found);
+    }
+  }
+}
+
+TokenStream tokens_of(const syntax::Type& ty) {
+  TokenStream out;
+  out.append(ty.tokens);
+  return out;
+}
+
+}  // namespace generics_detail
+}  // namespace
+
+ParamsInScope::ParamsInScope(const syntax::Generics& generics) {
+  for (const syntax::GenericParam& param : generics.params) {
+    if (param.kind == syntax::GenericParamKind::Type) names_.push_back(param.ident->text);
+  }
+}
+
+bool ParamsInScope::intersects(const syntax::Type& ty) const {
+  bool found = false;
+  generics_detail::crawl(names_, ty, found);
+  return found;
+}
+
+void InferredBounds::insert(TokenStream type, TokenStream bound) {
+  std::string key = to_text(type, /*mark_invisible=*/true);
+  auto entry = bounds_by_type_.find(key);
+  if (entry == bounds_by_type_.end()) {
+    types_in_order_.push_back(std::move(type));
+    entry = bounds_by_type_.emplace(std::move(key), BoundEntry{}).first;
+  }
+  if (entry->second.seen_bounds.insert(to_text(bound, /*mark_invisible=*/true)).second) {
+    entry->second.bound_list.push_back(std::move(bound));
+  }
+}
+
+void InferredBounds::insert(const syntax::Type& type, TokenStream bound) {
+  insert(generics_detail::tokens_of(type), std::move(bound));
+}
+
+void InferredBounds::insert(const syntax::Type& type, Trait trait) {
+  insert(generics_detail::tokens_of(type), trait_tokens(trait));
+}
+
+void InferredBounds::insert_self(Trait trait) {
+  TokenStream self_type;
+  self_type.push_ident("Self", SpanId::call_site());
+  insert(std::move(self_type), trait_tokens(trait));
+}
+
+TokenStream InferredBounds::augment_where_clause(const syntax::Generics& generics) const {
+  TokenStream out;
+  const std::optional<syntax::WhereClause>& declared = generics.where_clause;
+  const bool has_declared = declared && !declared->predicates.empty();
+  if (!has_declared && types_in_order_.empty()) return out;
+
+  if (declared) {
+    out.push(*declared->where_token);
+  } else {
+    out.push_ident("where", SpanId::call_site());
+  }
+  // The declared predicates with their own commas, a trailing one included.
+  bool ends_with_comma = true;
+  if (has_declared) {
+    out.append(TokenSlice(declared->where_token + 1, declared->tokens.end_ptr()));
+    ends_with_comma = declared->trailing_comma;
+  }
+  for (const TokenStream& type : types_in_order_) {
+    if (!ends_with_comma) out.push_punct(',', Spacing::Alone, SpanId::call_site());
+    ends_with_comma = false;
+    const BoundEntry& entry = bounds_by_type_.find(to_text(type, /*mark_invisible=*/true))->second;
+    out.append(type);
+    out.push_punct(':', Spacing::Alone, SpanId::call_site());
+    for (size_t i = 0; i < entry.bound_list.size(); ++i) {
+      if (i > 0) out.push_punct('+', Spacing::Alone, SpanId::call_site());
+      out.append(entry.bound_list[i]);
+    }
+  }
+
+  return out;
+}
+
+}  // namespace marrowkit::derive

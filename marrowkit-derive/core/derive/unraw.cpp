@@ -1,0 +1,65 @@
+#include "derive/unraw.h"
+
+#include <array>
+#include <charconv>
+#include <functional>
+
+namespace marrowkit::derive {
+namespace {
+
+// Reserved words that have no raw form, in the order they are tested.
+constexpr std::array<std::string_view, 5> UNRAWABLE_WORDS = {"_", "super", "self", "Self", "crate"};
+
+bool has_raw_form(std::string_view word) {
+  for (std::string_view unrawable : UNRAWABLE_WORDS) {
+    if (word == unrawable) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+syntax::Result<IdentUnraw> IdentUnraw::parse(syntax::ParseStream& input) {
+  MK_TRY_ASSIGN(const Token* ident, input.parse_any_ident());
+  return IdentUnraw(*ident);
+}
+
+std::string_view IdentUnraw::unraw() const {
+  return ident_.is_raw_ident() ? ident_.text.substr(2) : ident_.text;
+}
+
+Token IdentUnraw::to_local(Context& cx) const {
+  Token local = ident_;
+  local.text = unraw();
+  if (!syntax::is_reserved_word(local.text) || !has_raw_form(local.text)) return local;
+  std::string raw = "r#";
+  raw += local.text;
+  return Token::ident(cx.text.save(raw), SpanId::call_site());
+}
+
+std::string MemberUnraw::display() const {
+  if (named_) return std::string(ident_.unraw());
+  return std::to_string(index_);
+}
+
+void MemberUnraw::append_to(TokenStream& out, Context& cx) const {
+  if (named_) {
+    out.push(ident_.to_local(cx));
+    return;
+  }
+  char digits[16];
+  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, index_);
+  out.push_literal(cx.text.save(std::string_view(digits, static_cast<size_t>(end.ptr - digits))), span_);
+}
+
+size_t MemberUnraw::hash() const {
+  if (named_) return std::hash<std::string_view>{}(ident_.unraw());
+  return std::hash<uint32_t>{}(index_);
+}
+
+bool operator==(const MemberUnraw& a, const MemberUnraw& b) {
+  if (a.named_ != b.named_) return false;
+  return a.named_ ? a.ident_ == b.ident_ : a.index_ == b.index_;
+}
+
+}  // namespace marrowkit::derive

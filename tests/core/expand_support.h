@@ -1,0 +1,99 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "derive/ast.h"
+#include "syntax/parse.h"
+#include "test_support.h"
+
+namespace marrowkit::testing {
+
+// A declaration lexed, parsed and turned into the input model, for the tests
+// of the generators; everything the model points into is owned here.
+struct Model {
+  Lexed lexed;
+  std::unique_ptr<syntax::DeriveInput> node;
+  std::optional<derive::Input> input;
+
+  Context& cx() const { return lexed.context(); }
+  derive::Struct& as_struct() { return std::get<derive::Struct>(*input); }
+  derive::Enum& as_enum() { return std::get<derive::Enum>(*input); }
+};
+
+// Builds the model of `source`; a parse or model error is a test failure and
+// leaves `input` empty.
+inline Model model_of(std::string_view source, bool can_join = true) {
+  Model m{lex_source(source, can_join), nullptr, std::nullopt};
+  syntax::Result<syntax::DeriveInput> node = syntax::parse_derive_input(m.lexed.slice(), SpanId::call_site());
+  if (!node) {
+    ADD_FAILURE() << "parse error: " << node.error().message << "\n  in: " << source;
+    return m;
+  }
+  m.node = std::make_unique<syntax::DeriveInput>(std::move(node).value());
+  syntax::Result<derive::Input> input = derive::input_from_syn(*m.node, m.cx());
+  if (!input) {
+    ADD_FAILURE() << "model error: " << input.error().message << "\n  in: " << source;
+    return m;
+  }
+  m.input.emplace(std::move(input).value());
+  return m;
+}
+
+// The text of each generated item: a line ends after each top-level brace group.
+inline std::vector<std::string> item_texts(const TokenStream& out) {
+  std::vector<std::string> items;
+  TokenSlice all = out.slice();
+  const Token* begin = all.begin_ptr();
+  for (auto it = all.begin(); it != all.end(); ++it) {
+    if (it->is_group(Delimiter::Brace)) {
+      const Token* end = TokenSlice::next_tree(it.ptr());
+      items.push_back(to_text(TokenSlice(begin, end)));
+      begin = end;
+    }
+  }
+  if (begin != all.end_ptr()) items.push_back(to_text(TokenSlice(begin, all.end_ptr())));
+  return items;
+}
+
+// The text of each generated item without its final brace group: the
+// attributes and the impl header.
+inline std::vector<std::string> item_headers(const TokenStream& out) {
+  std::vector<std::string> headers;
+  TokenSlice all = out.slice();
+  const Token* begin = all.begin_ptr();
+  for (auto it = all.begin(); it != all.end(); ++it) {
+    if (it->is_group(Delimiter::Brace)) {
+      headers.push_back(to_text(TokenSlice(begin, it.ptr())));
+      begin = TokenSlice::next_tree(it.ptr());
+    }
+  }
+  return headers;
+}
+
+inline std::vector<std::string> normalized_items(const std::vector<std::string_view>& items) {
+  std::vector<std::string> out;
+  for (std::string_view item : items) out.push_back(normalized(item));
+  return out;
+}
+
+// The first token at or after `from` whose text is `text`, descending into
+// groups; null when there is none.
+inline const Token* find_token(const TokenStream& out, std::string_view text, size_t from = 0) {
+  const std::vector<Token>& e = out.entries();
+  for (size_t i = from; i < e.size(); ++i) {
+    if (!e[i].is_group() && e[i].text == text) return &e[i];
+  }
+  return nullptr;
+}
+
+inline size_t index_of(const TokenStream& out, const Token* token) {
+  return static_cast<size_t>(token - out.entries().data());
+}
+
+}  // namespace marrowkit::testing

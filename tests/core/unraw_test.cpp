@@ -1,0 +1,173 @@
+#include "derive/unraw.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unordered_map>
+
+#include "test_support.h"
+
+namespace marrowkit::derive {
+namespace {
+
+using testing::lex_source;
+using testing::Lexed;
+using testing::where;
+
+// The identifiers of a lexed source, in order.
+std::vector<IdentUnraw> idents_of(const Lexed& lexed) {
+  std::vector<IdentUnraw> out;
+  for (const Token& t : lexed.tokens.entries()) {
+    if (t.is_ident()) out.emplace_back(t);
+  }
+  return out;
+}
+
+TEST(IdentUnrawTest, ComparesOrdersAndDisplaysWithoutRawPrefix) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int order;  // sign of a <=> b
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"r#source", "source",   0},  // raw and plain meet
+      {"r#type",   "r#type",   0},
+      {"Z",        "a",       -1},  // bytes, not letters: uppercase first
+      {"a",        "ab",      -1},  // a prefix sorts first
+      {"r#b",      "a",        1},  // the prefix plays no part in the order
+      {"source",   "sources", -1},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    Lexed lexed = lex_source(std::string(c.a) + " " + c.b);
+    std::vector<IdentUnraw> ids = idents_of(lexed);
+    ASSERT_EQ(ids.size(), 2u) << c.a << " " << c.b;
+    const auto cmp = ids[0] <=> ids[1];
+    const int order = cmp < 0 ? -1 : cmp > 0 ? 1 : 0;
+    EXPECT_EQ(order, c.order) << c.a << " vs " << c.b;
+    EXPECT_EQ(ids[0] == ids[1], c.order == 0) << c.a << " vs " << c.b;
+  }
+}
+
+TEST(IdentUnrawTest, TextComparisonKeepsRawPrefix) {
+  Lexed lexed = lex_source("r#source source");
+  std::vector<IdentUnraw> ids = idents_of(lexed);
+  EXPECT_FALSE(ids[0].equals_text("source"));
+  EXPECT_TRUE(ids[0].equals_text("r#source"));
+  EXPECT_EQ(ids[0].unraw(), "source");
+  EXPECT_TRUE(ids[1].equals_text("source"));
+  EXPECT_FALSE(ids[1].equals_text("r#source"));
+}
+
+TEST(IdentUnrawTest, ToLocalWritesRawOnlyWhereNeeded) {
+  struct Case {
+    const char* written;
+    const char* local;
+    bool keeps_span;  // else the call site
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"r#source", "source",   true},
+      {"message",  "message",  true},
+      {"r#type",   "r#type",   false},  // reserved: a new raw identifier
+      {"r#match",  "r#match",  false},
+      {"r#yield",  "r#yield",  false},
+      {"r#union",  "union",    true},   // contextual words are plain
+      {"r#default", "default", true},
+      {"r#raw",    "raw",      true},
+      {"self",     "self",     true},   // words without a raw form stay plain
+      {"Self",     "Self",     true},
+      {"super",    "super",    true},
+      {"crate",    "crate",    true},
+      {"_",        "_",        true},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    Lexed lexed = lex_source(c.written);
+    std::vector<IdentUnraw> ids = idents_of(lexed);
+    ASSERT_EQ(ids.size(), 1u) << c.written;
+    const Token local = ids[0].to_local(lexed.context());
+    EXPECT_TRUE(local.is_ident()) << c.written;
+    EXPECT_EQ(local.text, c.local) << c.written;
+    const std::string expected_place = c.keeps_span ? where(lexed, c.written) : "call site";
+    EXPECT_EQ(where(lexed.context(), local.span), expected_place) << c.written;
+  }
+}
+
+TEST(IdentUnrawTest, ParsesAnyIdentifierIncludingReservedWords) {
+  Lexed lexed = lex_source("type self r#x crate 1");
+  syntax::ParseStream input(lexed.slice(), SpanId::call_site());
+  for (const char* expected : {"type", "self", "r#x", "crate"}) {
+    syntax::Result<IdentUnraw> ident = IdentUnraw::parse(input);
+    ASSERT_TRUE(ident.ok()) << expected;
+    EXPECT_TRUE(ident->equals_text(expected));
+  }
+  syntax::Result<IdentUnraw> number = IdentUnraw::parse(input);
+  ASSERT_FALSE(number.ok());
+  EXPECT_EQ(number.error().message, "expected identifier");
+  EXPECT_EQ(where(lexed.context(), number.error().start), where(lexed, "1"));
+}
+
+TEST(MemberUnrawTest, EqualityAndHashAgree) {
+  Lexed lexed = lex_source("r#source source other");
+  std::vector<IdentUnraw> ids = idents_of(lexed);
+  const MemberUnraw raw = MemberUnraw::named(ids[0]);
+  const MemberUnraw plain = MemberUnraw::named(ids[1]);
+  const MemberUnraw other = MemberUnraw::named(ids[2]);
+  const MemberUnraw zero_here = MemberUnraw::unnamed(0, ids[0].span());
+  const MemberUnraw zero_there = MemberUnraw::unnamed(0, SpanId::call_site());
+  const MemberUnraw one = MemberUnraw::unnamed(1, SpanId::call_site());
+
+  EXPECT_TRUE(raw == plain);
+  EXPECT_EQ(raw.hash(), plain.hash());
+  EXPECT_EQ(raw.hash(), std::hash<std::string_view>{}("source"));
+  EXPECT_FALSE(raw == other);
+  EXPECT_TRUE(zero_here == zero_there);  // spans are ignored
+  EXPECT_EQ(zero_here.hash(), zero_there.hash());
+  EXPECT_EQ(one.hash(), std::hash<uint32_t>{}(1));
+  EXPECT_FALSE(zero_here == one);
+
+  EXPECT_FALSE(raw == zero_there);  // a name never meets a position
+  EXPECT_FALSE(zero_there.equals_text("0"));
+  EXPECT_FALSE(raw.equals_text("source"));
+  EXPECT_TRUE(raw.equals_text("r#source"));
+
+  std::unordered_map<MemberUnraw, int, MemberUnrawHash> positions;
+  positions.emplace(raw, 7);
+  positions.emplace(one, 1);
+  EXPECT_EQ(positions.at(plain), 7);
+  EXPECT_EQ(positions.at(MemberUnraw::unnamed(1, ids[2].span())), 1);
+  EXPECT_EQ(positions.count(zero_there), 0u);
+}
+
+TEST(MemberUnrawTest, DisplayAndTokenForm) {
+  Lexed lexed = lex_source("r#type r#source");
+  Context& cx = lexed.context();
+  std::vector<IdentUnraw> ids = idents_of(lexed);
+  const MemberUnraw type = MemberUnraw::named(ids[0]);
+  const MemberUnraw source = MemberUnraw::named(ids[1]);
+  const MemberUnraw index = MemberUnraw::unnamed(1, ids[1].span());
+
+  EXPECT_EQ(type.display(), "type");
+  EXPECT_EQ(index.display(), "1");
+  EXPECT_EQ(MemberUnraw::unnamed(4294967295u, SpanId::call_site()).display(), "4294967295");
+  EXPECT_EQ(index.span(), ids[1].span());
+  EXPECT_EQ(type.span(), ids[0].span());
+
+  TokenStream out;
+  type.append_to(out, cx);
+  source.append_to(out, cx);
+  index.append_to(out, cx);
+  ASSERT_EQ(out.entry_count(), 3u);
+  const std::vector<Token>& e = out.entries();
+  EXPECT_EQ(testing::text_of(out), "r#type source 1");
+  EXPECT_TRUE(e[0].is_ident());
+  EXPECT_EQ(where(cx, e[0].span), "call site");
+  EXPECT_EQ(where(cx, e[1].span), where(lexed, "r#source"));
+  EXPECT_TRUE(e[2].is_literal());  // unsuffixed, with the index's span
+  EXPECT_EQ(e[2].span, ids[1].span());
+}
+
+}  // namespace
+}  // namespace marrowkit::derive
