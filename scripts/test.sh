@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Runs every test of marrowkit: the C++ core with g++ and with clang++ under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the Rust workspace on
+# stable and nightly with warnings as errors, and the behaviour and UI tests.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/lib.sh
+
+ensure_packages g++ clang libclang-rt-14-dev cmake make libgtest-dev googletest librust-trybuild-dev clang-format
+
+jobs="$(nproc)"
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+nightly=false
+if has_toolchain nightly; then
+  nightly=true
+fi
+
+section "C++ formatting (clang-format)"
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  mapfile -t cxx_files < <(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' '*.inl')
+else
+  mapfile -t cxx_files < <(find marrowkit-derive tests tools bench -name '*.cpp' -o -name '*.h' -o -name '*.inl' 2>/dev/null)
+fi
+existing=()
+for file in "${cxx_files[@]}"; do
+  if [ -f "$file" ]; then existing+=("$file"); fi
+done
+clang-format --dry-run -Werror "${existing[@]}"
+
+section "C++ core: g++, Debug, warnings as errors"
+cmake -S . -B build/gcc -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++
+cmake --build build/gcc -j"$jobs"
+ctest --test-dir build/gcc --output-on-failure -j"$jobs"
+
+section "C++ core: clang++, AddressSanitizer + UndefinedBehaviorSanitizer"
+cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DMARROWKIT_SANITIZE=ON
+cmake --build build/sanitize -j"$jobs"
+ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
+
+# The main workspace has no dependencies: it must build with no registry at all.
+section "Rust workspace: stable"
+RUSTFLAGS=-Dwarnings cargo +stable build --workspace --all-targets --offline
+RUSTFLAGS=-Dwarnings cargo +stable test --workspace --offline
+if cargo +stable clippy --version >/dev/null 2>&1; then
+  section "Rust workspace: clippy"
+  RUSTFLAGS=-Dwarnings cargo +stable clippy --workspace --all-targets --offline
+fi
+
+if $nightly; then
+  section "Rust workspace: nightly"
+  RUSTFLAGS=-Dwarnings cargo +nightly build --workspace --all-targets --offline
+  RUSTFLAGS=-Dwarnings cargo +nightly test --workspace --offline
+else
+  section "Rust workspace: nightly (skipped: no nightly toolchain)"
+fi
+
+# The test workspace takes trybuild from Debian's packaged crates.
+make_offline_cargo_home "$scratch/cargo-home"
+section "Rust behaviour and UI tests: stable"
+CARGO_HOME="$scratch/cargo-home" cargo +stable test --manifest-path tests/rust/Cargo.toml
+if $nightly; then
+  section "Rust nightly-only tests"
+  CARGO_HOME="$scratch/cargo-home" cargo +nightly test --manifest-path tests/rust/Cargo.toml --features nightly --test nightly
+else
+  section "Rust nightly-only tests (skipped: no nightly toolchain)"
+fi
+
+section "All tests passed"

@@ -1,0 +1,6 @@
+#[derive(marrowkit::Error)]
+union U {
+    a: u8,
+}
+
+fn main() {}

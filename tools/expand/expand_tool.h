@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "token/token.h"
+
+namespace marrowkit::expand_tool {
+
+// The tokens of every item in `file` whose outer attributes derive `Error`
+// or `marrowkit::Error`, at any depth (modules, function bodies), in source
+// order and without their `#[derive(...)]` attributes, as the compiler hands
+// an item to a derive.
+std::vector<TokenStream> find_derive_items(TokenSlice file);
+
+// `code` formatted by rustfmt when it is on PATH and accepts it, else nothing.
+std::optional<std::string> run_rustfmt(std::string_view code);
+
+}  // namespace marrowkit::expand_tool
