@@ -1,6 +1,7 @@
-// Golden expansion tests. Each file of the golden folder is a list of cases:
-// one declaration (comments allowed) followed by its expected expansion as
-// `// CHECK:` lines, one line per generated item in the text form of tokens.
+// Golden expansion tests. Each file of the golden folder is a list of cases
+// separated by blank lines: one declaration (comments allowed, no blank line
+// inside) followed by its expected expansion as `// CHECK:` lines, one line
+// per generated item in the text form of tokens.
 // With MARROWKIT_UPDATE_GOLDEN=1 in the environment the CHECK lines are
 // rewritten from the current output instead of compared.
 
@@ -43,8 +44,11 @@ std::vector<GoldenCase> read_cases(const std::filesystem::path& path) {
                                                                       : "");
       continue;
     }
+    if (is_blank(line)) {
+      if (!cases.back().source.empty()) cases.emplace_back();
+      continue;
+    }
     if (!cases.back().checks.empty()) cases.emplace_back();
-    if (cases.back().source.empty() && is_blank(line)) continue;
     cases.back().source.push_back(line);
   }
   for (GoldenCase& c : cases) {

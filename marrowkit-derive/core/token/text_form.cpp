@@ -11,21 +11,29 @@ struct OpenGroupInText {
   Delimiter delimiter;
 };
 
-// Writes atoms separated by single spaces, except right after a joint
-// punctuation, which glues to whatever follows.
+// Writes atoms separated by single spaces. A joint punctuation glues to a
+// punctuation right after it, as in `::` or `=>`; a quote glues to the
+// identifier of its lifetime. Anything else after a joint punctuation stands
+// apart, so the text does not depend on what followed a token in its source.
 class TextWriter {
  public:
   explicit TextWriter(std::string& out) : out_(out) {}
 
-  void atom(std::string_view text, bool joint = false) {
-    if (!out_.empty() && !glue_) out_ += ' ';
+  void atom(std::string_view text, TokenKind kind, bool joint = false) {
+    const bool glued = glue_ == Glue::ToPunct ? kind == TokenKind::Punct : glue_ == Glue::ToAnything;
+    if (!out_.empty() && !glued) out_ += ' ';
     out_ += text;
-    glue_ = joint;
+    if (!joint) {
+      glue_ = Glue::None;
+    } else {
+      glue_ = text == "'" ? Glue::ToAnything : Glue::ToPunct;
+    }
   }
 
  private:
+  enum class Glue { None, ToPunct, ToAnything };
   std::string& out_;
-  bool glue_ = false;
+  Glue glue_ = Glue::None;
 };
 
 std::string_view open_text(Delimiter d) {
@@ -67,7 +75,7 @@ std::string to_text(TokenSlice tokens, bool mark_invisible) {
   auto close_finished = [&](const Token* at) {
     while (!open.empty() && at >= open.back().end) {
       if (open.back().delimiter != Delimiter::None || mark_invisible)
-        writer.atom(close_text(open.back().delimiter));
+        writer.atom(close_text(open.back().delimiter), TokenKind::Group);
       open.pop_back();
     }
   };
@@ -76,13 +84,14 @@ std::string to_text(TokenSlice tokens, bool mark_invisible) {
     switch (t->kind) {
       case TokenKind::Ident:
       case TokenKind::Literal:
-        writer.atom(t->text);
+        writer.atom(t->text, t->kind);
         break;
       case TokenKind::Punct:
-        writer.atom(t->text, t->spacing == Spacing::Joint);
+        writer.atom(t->text, t->kind, t->spacing == Spacing::Joint);
         break;
       case TokenKind::Group: {
-        if (t->delimiter != Delimiter::None || mark_invisible) writer.atom(open_text(t->delimiter));
+        if (t->delimiter != Delimiter::None || mark_invisible)
+          writer.atom(open_text(t->delimiter), TokenKind::Group);
         // A group never reaches past its parent, even in a damaged buffer.
         const Token* limit = open.empty() ? end : open.back().end;
         size_t room = static_cast<size_t>(limit - t) - 1;

@@ -6,8 +6,8 @@
 
 namespace marrowkit {
 
-// The text form of tokens: trees separated by single spaces, no space after a
-// joint punctuation, groups as "( a b )" and "( )" when empty. Invisible groups
+// The text form of tokens: trees separated by single spaces, no space between
+// a joint punctuation and the punctuation after it (nor in a lifetime), groups as "( a b )" and "( )" when empty. Invisible groups
 // print their contents only, unless `mark_invisible` is set, in which case
 // they print as "⟦ … ⟧" so that different token sequences never share a text.
 std::string to_text(TokenSlice tokens, bool mark_invisible = false);

@@ -11,6 +11,8 @@ where
     value: Vec<E>,
     pos: P,
 }
+// CHECK: # [ allow ( unused_qualifications ) ] # [ automatically_derived ] impl < E , P : Copy > :: marrowkit :: __private21 :: Error for Located < E , P > where P : Default , E : :: marrowkit :: __private21 :: Error + 'static , Self : :: core :: fmt :: Debug + :: core :: fmt :: Display { fn source ( & self ) -> :: core :: option :: Option < & ( dyn :: marrowkit :: __private21 :: Error + 'static ) > { use :: marrowkit :: __private21 :: AsDynError as _ ; :: core :: option :: Option :: Some ( self . cause . as_ref ( ) ? . as_dyn_error ( ) ) } }
+// CHECK: # [ allow ( unused_qualifications ) ] # [ automatically_derived ] impl < E , P : Copy > :: core :: fmt :: Display for Located < E , P > where P : Default , Vec < E >: :: core :: fmt :: Debug , P : :: core :: fmt :: Display { # [ allow ( clippy :: used_underscore_binding ) ] fn fmt ( & self , __formatter : & mut :: core :: fmt :: Formatter ) -> :: core :: fmt :: Result { use :: marrowkit :: __private21 :: AsDisplay as _ ; # [ allow ( unused_variables , deprecated ) ] let Self { cause , value , pos } = self ; match ( value , pos . as_display ( ) , ) { ( __field_value , __display_pos , ) => :: core :: write ! ( __formatter , "{__field_value:?} at {__display_pos}" ) } } }
 
 // A struct generic over a lifetime only: no `Self` bounds, lifetime lints on `From`.
 #[derive(Error, Debug)]
@@ -20,6 +22,9 @@ pub struct BadInput<'a> {
     #[from]
     source: std::fmt::Error,
 }
+// CHECK: :: core :: compile_error ! { "deriving From requires no fields other than source and backtrace" }
+// CHECK: # [ allow ( unused_qualifications ) ] # [ automatically_derived ] impl < 'a > :: marrowkit :: __private21 :: Error for BadInput < 'a > where for < 'workaround > BadInput < 'a > : :: core :: fmt :: Debug , { }
+// CHECK: # [ allow ( unused_qualifications ) ] # [ automatically_derived ] impl < 'a > :: core :: fmt :: Display for BadInput < 'a > { fn fmt ( & self , __formatter : & mut :: core :: fmt :: Formatter ) -> :: core :: fmt :: Result { :: core :: unreachable ! ( ) } }
 
 // Without a display attribute only the error implementation is made; it still
 // requires `Self: Debug + Display`.
@@ -27,3 +32,4 @@ pub struct BadInput<'a> {
 pub struct Bare<T> {
     value: T,
 }
+// CHECK: # [ allow ( unused_qualifications ) ] # [ automatically_derived ] impl < T > :: marrowkit :: __private21 :: Error for Bare < T > where Self : :: core :: fmt :: Debug + :: core :: fmt :: Display { }
