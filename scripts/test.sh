@@ -59,11 +59,28 @@ fi
 make_offline_cargo_home "$scratch/cargo-home"
 section "Rust behaviour and UI tests: stable"
 CARGO_HOME="$scratch/cargo-home" cargo +stable test --manifest-path tests/rust/Cargo.toml
+# Debian's proc-macro2, which trybuild pulls in, turns on nightly features
+# that newer nightlies no longer have; allowing only the features the tests
+# use keeps it on its stable path.
+nightly_test_flags="-Zallow-features=error_generic_member_access,proc_macro_span"
 if $nightly; then
   section "Rust nightly-only tests"
-  CARGO_HOME="$scratch/cargo-home" cargo +nightly test --manifest-path tests/rust/Cargo.toml --features nightly --test nightly
+  CARGO_HOME="$scratch/cargo-home" RUSTFLAGS="$nightly_test_flags" \
+    cargo +nightly test --manifest-path tests/rust/Cargo.toml --features nightly --test nightly
 else
   section "Rust nightly-only tests (skipped: no nightly toolchain)"
+fi
+
+# Derived code must not trip even the pedantic and nursery lints.
+strict_lints=(-D warnings -D clippy::pedantic -D clippy::nursery)
+if cargo +stable clippy --version >/dev/null 2>&1; then
+  section "Rust behaviour tests: clippy, stable"
+  CARGO_HOME="$scratch/cargo-home" cargo +stable clippy --manifest-path tests/rust/Cargo.toml --test behaviour -- "${strict_lints[@]}"
+fi
+if $nightly && cargo +nightly clippy --version >/dev/null 2>&1; then
+  section "Rust behaviour and nightly-only tests: clippy, nightly"
+  CARGO_HOME="$scratch/cargo-home" RUSTFLAGS="$nightly_test_flags" \
+    cargo +nightly clippy --manifest-path tests/rust/Cargo.toml --features nightly --test behaviour --test nightly -- "${strict_lints[@]}"
 fi
 
 section "All tests passed"

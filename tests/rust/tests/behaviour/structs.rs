@@ -101,6 +101,13 @@ struct NoSource {
     cause: String,
 }
 
+// Only a field spelled `source` is the source by its name.
+#[derive(Error, Debug)]
+#[error("raw name")]
+struct RawSourceName {
+    r#source: io::Error,
+}
+
 #[derive(Error, Debug)]
 #[error("optional")]
 struct OptionalSource {
@@ -139,8 +146,12 @@ fn source_comes_from_the_marked_or_named_field() {
         assert_eq!(source_text(error), expected, "case {index}: {error}");
     }
     assert_eq!(source_text(&OptionalSourceByName { source: None }), None);
+    assert_eq!(source_text(&RawSourceName { r#source: boom() }), None);
     assert_eq!(source_text(&BoxedSource { cause: Box::new(boom()) }), boom_source);
-    assert_eq!(AttributeOverName { cause: boom(), source: "text".into() }.to_string(), "attribute wins over name: text");
+    assert_eq!(
+        AttributeOverName { cause: boom(), source: "text".into() }.to_string(),
+        "attribute wins over name: text"
+    );
     let _ = TupleSource(1, boom()).0;
 }
 
