@@ -22,6 +22,21 @@ void append_private(TokenStream& out);
 TokenStream impl_struct(Struct input, Context& cx);
 TokenStream impl_enum(Enum input, Context& cx);
 
+class InferredBounds;
+
+// What every implementation header of one declaration repeats.
+struct ImplHeader {
+  const syntax::Generics& generics;
+  const Token& type_ident;
+  const TokenStream& impl_generics;
+  const TokenStream& ty_generics;
+};
+
+// The error trait's implementation around the given methods, with the error
+// bounds (completed by the `Self` bounds) as its where clause.
+TokenStream error_impl(const ImplHeader& header, InferredBounds& error_bounds,
+                       const TokenStream& source_method, const TokenStream& provide_method);
+
 // Destructuring pattern `{ a, b }`, `( _0, _1 )` or `{ }`.
 TokenStream fields_pat(const std::vector<Field>& fields, Context& cx);
 // `{ member: source, backtrace: ... , }` for a generated From conversion.

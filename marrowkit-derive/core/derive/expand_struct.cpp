@@ -187,18 +187,8 @@ TokenStream impl_struct(Struct input, Context& cx) {
   TokenStream display_impl = struct_gen::display_impl(input, type_ident, impl_generics, ty_generics, cx);
   TokenStream from_impl;
   append_from_impl(from_impl, generics, type_ident, nullptr, input.fields, cx);
-  if (generics.has_type_params()) {
-    error_bounds.insert_self(Trait::Debug);
-    error_bounds.insert_self(Trait::Display);
-  }
-
-  TokenStream out = quote::quote(
-      "# [ allow ( unused_qualifications ) ] # [ automatically_derived ] "
-      "impl #impl_generics ::marrowkit::__private21::Error for #ty #ty_generics #where_clause "
-      "{ #source_method #provide_method }",
-      {arg("impl_generics", impl_generics), arg("ty", type_ident), arg("ty_generics", ty_generics),
-       arg("where_clause", error_bounds.augment_where_clause(generics)), arg("source_method", source_method),
-       arg("provide_method", provide_method)});
+  TokenStream out = error_impl({generics, type_ident, impl_generics, ty_generics}, error_bounds,
+                               source_method, provide_method);
   out.append(display_impl);
   out.append(from_impl);
   return out;

@@ -1,0 +1,26 @@
+#include "derive/expand.h"
+#include "derive/generics.h"
+#include "quote/quote.h"
+
+namespace marrowkit::derive {
+
+TokenStream error_impl(const ImplHeader& header, InferredBounds& error_bounds,
+                       const TokenStream& source_method, const TokenStream& provide_method) {
+  using quote::arg;
+  // The Self bounds follow whatever bounds the methods inserted, so a where
+  // clause lists the source bound first.
+  if (header.generics.has_type_params()) {
+    error_bounds.insert_self(Trait::Debug);
+    error_bounds.insert_self(Trait::Display);
+  }
+  return quote::quote(
+      "# [ allow ( unused_qualifications ) ] # [ automatically_derived ] "
+      "impl #impl_generics ::marrowkit::__private21::Error for #ty #ty_generics #where_clause "
+      "{ #source_method #provide_method }",
+      {arg("impl_generics", header.impl_generics), arg("ty", header.type_ident),
+       arg("ty_generics", header.ty_generics),
+       arg("where_clause", error_bounds.augment_where_clause(header.generics)),
+       arg("source_method", source_method), arg("provide_method", provide_method)});
+}
+
+}  // namespace marrowkit::derive
