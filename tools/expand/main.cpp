@@ -1,5 +1,5 @@
-// marrowkit-expand FILE.rs: prints what `#[derive(Error)]` generates for
-// every item of FILE.rs that derives it.
+// marrowkit-expand: shows what `#[derive(Error)]` generates for the items of
+// a Rust file, where the generated tokens point, and what its messages mean.
 
 #include <csignal>
 #include <cstdio>
@@ -7,15 +7,42 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
-#include "derive/entry.h"
-#include "expand_tool.h"
+#include "explain.h"
 #include "lex/lexer.h"
-#include "token/text_form.h"
+#include "report.h"
 
 namespace {
 
-bool read_file(const char* path, std::string& out) {
+constexpr std::string_view USAGE =
+    "usage: marrowkit-expand [--spans] [--no-rustfmt] FILE.rs\n"
+    "       marrowkit-expand --explain MESSAGE\n";
+
+constexpr std::string_view HELP =
+    "Prints what `#[derive(Error)]` (or `#[derive(marrowkit::Error)]`) generates for\n"
+    "every struct, enum or union of FILE.rs that derives it, each under a heading\n"
+    "naming the declaration and its line.\n"
+    "\n"
+    "A declaration the derive rejects shows the error as the compiler reports it,\n"
+    "FILE:LINE:COLUMN: error: MESSAGE, followed by the fallback implementations the\n"
+    "derive still emits; the exit status is then 1.\n"
+    "\n"
+    "Options:\n"
+    "  --spans            instead of the code, list where each generated token's span\n"
+    "                     points: LINE:COLUMN in FILE.rs, or \"call site\" (the derive\n"
+    "                     attribute), one row per run of tokens with the same place\n"
+    "  --no-rustfmt       lay out the code without rustfmt even when it is on PATH\n"
+    "  --explain MESSAGE  explain one of the derive's error messages: what causes\n"
+    "                     it, how to fix it, an example; any unique part of the\n"
+    "                     message will do, and --explain \"\" lists them all\n"
+    "  --help             show this text\n"
+    "\n"
+    "Exit status: 0 when every declaration expanded, 1 when one was rejected or\n"
+    "FILE.rs cannot be read or lexed, 2 for a usage error or a message --explain\n"
+    "does not know or cannot tell apart.\n";
+
+bool read_file(const std::string& path, std::string& out) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return false;
   std::ostringstream text;
@@ -24,22 +51,29 @@ bool read_file(const char* path, std::string& out) {
   return !file.bad();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc != 2 || argv[1][0] == '-') {
-    std::cerr << "usage: marrowkit-expand FILE.rs\n";
+int explain(std::string_view query) {
+  const marrowkit::expand_tool::ExplainMatch match = marrowkit::expand_tool::find_explanations(query);
+  if (match.found.size() == 1) {
+    std::cout << marrowkit::expand_tool::render_explanation(*match.found.front());
+    return 0;
+  }
+  if (match.found.empty()) {
+    std::cerr << "marrowkit-expand: no message of the derive matches \"" << query
+              << "\"; --explain \"\" lists them all\n";
     return 2;
   }
-  const char* path = argv[1];
+  std::ostream& out = query.empty() ? std::cout : std::cerr;
+  if (!query.empty()) out << "marrowkit-expand: \"" << query << "\" matches several messages:\n";
+  for (const auto* entry : match.found) out << "  " << entry->message << "\n";
+  return query.empty() ? 0 : 2;
+}
+
+int expand(const std::string& path, const marrowkit::expand_tool::ExpandOptions& options) {
   std::string source;
   if (!read_file(path, source)) {
     std::cerr << path << ": error: cannot read the file\n";
     return 1;
   }
-  // A rustfmt that quits early must not take the tool down with it.
-  std::signal(SIGPIPE, SIG_IGN);
-
   marrowkit::Context cx;
   marrowkit::lex::LexResult lexed = marrowkit::lex::lex(source, cx);
   if (lexed.error) {
@@ -48,17 +82,54 @@ int main(int argc, char** argv) {
               << ": error: " << lexed.error->message << "\n";
     return 1;
   }
+  const marrowkit::expand_tool::ExpandReport report =
+      marrowkit::expand_tool::expand_file(path, lexed.tokens.slice(), cx, options);
+  std::cout << report.text;
+  std::cout.flush();
+  if (report.declarations == 0) {
+    std::cerr << "marrowkit-expand: " << path << " has no declaration that derives Error\n";
+  } else if (report.rejected > 0) {
+    std::cerr << "marrowkit-expand: the derive rejected " << report.rejected << " of " << report.declarations
+              << (report.declarations == 1 ? " declaration\n" : " declarations\n");
+  }
+  if (!std::cout.good()) return 1;
+  return report.rejected > 0 ? 1 : 0;
+}
 
-  std::string expanded;
-  for (const marrowkit::TokenStream& item : marrowkit::expand_tool::find_derive_items(lexed.tokens.slice())) {
-    expanded += marrowkit::to_text(marrowkit::derive::derive_error(item.slice(), cx));
-    expanded += '\n';
+}  // namespace
+
+int main(int argc, char** argv) {
+  marrowkit::expand_tool::ExpandOptions options;
+  std::string path;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::cout << HELP << "\n" << USAGE;
+      return 0;
+    }
+    if (arg == "--explain") {
+      if (i + 1 >= argc) {
+        std::cerr << "marrowkit-expand: --explain needs a message\n" << USAGE;
+        return 2;
+      }
+      return explain(argv[i + 1]);
+    }
+    if (arg == "--spans") {
+      options.show_spans = true;
+    } else if (arg == "--no-rustfmt") {
+      options.use_rustfmt = false;
+    } else if (arg.starts_with("-") || !path.empty()) {
+      std::cerr << "marrowkit-expand: unexpected argument '" << arg << "'\n" << USAGE;
+      return 2;
+    } else {
+      path = std::string(arg);
+    }
   }
-  if (expanded.empty()) return 0;
-  if (auto formatted = marrowkit::expand_tool::run_rustfmt(expanded)) {
-    std::cout << *formatted;
-  } else {
-    std::cout << expanded;
+  if (path.empty()) {
+    std::cerr << USAGE;
+    return 2;
   }
-  return std::cout.good() ? 0 : 1;
+  // A rustfmt that quits early must not take the tool down with it.
+  std::signal(SIGPIPE, SIG_IGN);
+  return expand(path, options);
 }

@@ -1,0 +1,33 @@
+#include "declaration.h"
+
+namespace marrowkit::expand_tool {
+
+DeclarationHeading describe_declaration(TokenSlice item, const SpanTable& spans) {
+  DeclarationHeading heading;
+  heading.kind = "item";
+  const Token* t = item.begin_ptr();
+  const Token* end = item.end_ptr();
+  while (t < end && t->is_punct('#') && t + 1 < end && t[1].is_group(Delimiter::Bracket)) {
+    t = TokenSlice::next_tree(t + 1);
+  }
+  if (t < end && t->is_ident("pub")) {
+    t = TokenSlice::next_tree(t);
+    if (t < end && t->is_group(Delimiter::Parenthesis)) t = TokenSlice::next_tree(t);
+  }
+  if (t >= end) return heading;
+  if (std::optional<SourceRange> at = spans.location(t->span)) heading.line = at->begin.line;
+  if (!t->is_ident()) return heading;
+  heading.kind = std::string(t->text);
+  const Token* name = TokenSlice::next_tree(t);
+  if (name < end && name->is_ident()) heading.name = std::string(name->text);
+  return heading;
+}
+
+std::string heading_line(const DeclarationHeading& heading) {
+  std::string line = "// ---- " + heading.kind;
+  if (!heading.name.empty()) line += " " + heading.name;
+  if (heading.line != 0) line += " (line " + std::to_string(heading.line) + ")";
+  return line + " ----";
+}
+
+}  // namespace marrowkit::expand_tool

@@ -1,0 +1,85 @@
+#include "report.h"
+
+#include <exception>
+#include <optional>
+
+#include "compile_errors.h"
+#include "declaration.h"
+#include "derive/entry.h"
+#include "expand_tool.h"
+#include "pretty.h"
+#include "spans_view.h"
+
+namespace marrowkit::expand_tool {
+
+namespace {
+
+std::string error_line(std::string_view path, const CompileError& error, const DeclarationHeading& heading,
+                       const SpanTable& spans) {
+  std::string line(path);
+  if (std::optional<SourceRange> at = spans.location(error.start)) {
+    line += ":" + std::to_string(at->begin.line) + ":" + std::to_string(at->begin.column + 1);
+  } else if (heading.line != 0) {
+    // An error without a place of its own belongs to the whole declaration.
+    line += ":" + std::to_string(heading.line);
+  }
+  return line + ": error: " + error.message + "\n";
+}
+
+std::string format_code(TokenSlice code, const ExpandOptions& options) {
+  if (code.empty()) return {};
+  std::string pretty = pretty_print(code);
+  if (options.use_rustfmt) {
+    if (std::optional<std::string> formatted = run_rustfmt(pretty)) return *formatted;
+  }
+  return pretty;
+}
+
+// The derive's output for one item; a failure inside the core becomes the
+// error the compiler would show for it.
+TokenStream run_derive(TokenSlice item, Context& cx, std::string& internal_failure) {
+  try {
+    return derive::derive_error(item, cx);
+  } catch (const std::exception& e) {
+    internal_failure = e.what();
+  } catch (...) {
+    internal_failure = "an unknown exception";
+  }
+  return TokenStream();
+}
+
+}  // namespace
+
+ExpandReport expand_file(std::string_view path, TokenSlice file, Context& cx, const ExpandOptions& options) {
+  ExpandReport report;
+  for (const TokenStream& item : find_derive_items(file)) {
+    const DeclarationHeading heading = describe_declaration(item.slice(), cx.spans);
+    ++report.declarations;
+    if (report.declarations > 1) report.text += '\n';
+    report.text += heading_line(heading) + '\n';
+
+    std::string internal_failure;
+    const TokenStream output = run_derive(item.slice(), cx, internal_failure);
+    SplitOutput split = split_compile_errors(output.slice());
+    if (!internal_failure.empty()) {
+      split.errors.push_back(
+          CompileError{"internal error in marrowkit: " + internal_failure, SpanId::call_site()});
+    }
+    if (!split.errors.empty()) ++report.rejected;
+    for (const CompileError& error : split.errors) report.text += error_line(path, error, heading, cx.spans);
+
+    if (options.show_spans) {
+      if (!output.empty()) report.text += spans_table(output.slice(), cx.spans);
+      continue;
+    }
+    if (!split.errors.empty() && !split.code.empty()) {
+      report.text +=
+          "// Despite the error, the derive emits these fallback implementations,\n"
+          "// so that the type still implements Error and Display:\n";
+    }
+    report.text += format_code(split.code.slice(), options);
+  }
+  return report;
+}
+
+}  // namespace marrowkit::expand_tool
