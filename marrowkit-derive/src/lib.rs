@@ -24,8 +24,8 @@ extern "C" {
     );
 }
 
-/// Derives `Error` and `Display` (and `From` for `#[from]` fields); see the
-/// `marrowkit` crate for the attributes it reads.
+// Derives `Error` and `Display` (and `From` for `#[from]` fields); see the
+// `marrowkit` crate for the attributes it reads.
 #[proc_macro_derive(Error, attributes(backtrace, error, from, source))]
 pub fn derive_error(input: TokenStream) -> TokenStream {
     match panic::catch_unwind(AssertUnwindSafe(|| expand(input))) {

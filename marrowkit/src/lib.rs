@@ -1,23 +1,4 @@
-//! `#[derive(marrowkit::Error)]` for error types: `Display` from
-//! `#[error("...")]` format strings, `source()` from `#[source]` and
-//! `#[from]` fields, `From` conversions, and transparent forwarding.
-//!
-//! ```
-//! #[derive(Debug, marrowkit::Error)]
-//! pub enum ConfigError {
-//!     #[error("missing key `{0}`")]
-//!     Missing(String),
-//!     #[error("cannot parse line {line}")]
-//!     Parse { line: usize },
-//! }
-//!
-//! let error = ConfigError::Missing("name".into());
-//! assert_eq!(error.to_string(), "missing key `name`");
-//! ```
-//!
-//! Without the default `std` feature the crate is `no_std`: it then offers
-//! no `Backtrace` and displays `Path` fields only through their own `Display`.
-
+#![doc = include_str!("../guide.md")]
 #![no_std]
 #![cfg_attr(error_generic_member_access, feature(error_generic_member_access))]
 
@@ -30,6 +11,35 @@ mod display;
 mod provide;
 mod var;
 
+/// Derives the error trait, `Display` and `From` for a struct or an enum.
+///
+/// ```
+/// #[derive(Debug, marrowkit::Error)]
+/// pub enum ParseError {
+///     #[error("line {line}: expected {expected}")]
+///     Syntax { line: usize, expected: &'static str },
+///     #[error("not a number")]
+///     Number(#[from] std::num::ParseIntError),
+/// }
+///
+/// let error = ParseError::Syntax { line: 2, expected: "`=`" };
+/// assert_eq!(error.to_string(), "line 2: expected `=`");
+/// ```
+///
+/// The attributes it reads, explained in the [crate documentation](crate):
+///
+/// | attribute | on | effect |
+/// |---|---|---|
+/// | `#[error("format", args...)]` | struct, variant, enum | the `Display` message; [`{field}`, `{0}`, format specs, `.field` arguments](crate#messages) |
+/// | `#[error(transparent)]` | struct or variant with one field | [`Display` and `source()` forward to the field](crate#forwarding-to-one-field) |
+/// | `#[error(fmt = path)]` | variant, enum | [`Display` calls `path(fields..., formatter)`](crate#display-functions) |
+/// | `#[source]` | field | [the field is the source](crate#sources); a field named `source` is one without it |
+/// | `#[from]` | field | [the field is the source, and `From` is implemented](crate#conversions) |
+/// | `#[backtrace]` | field | [the field is the backtrace](crate#backtraces); a `Backtrace` field is one without it |
+///
+/// The derive reports misplaced and conflicting attributes as compile
+/// errors; the [crate documentation](crate#mistakes-the-derive-reports)
+/// lists them.
 pub use marrowkit_derive::Error;
 
 // The items that generated code names as `::marrowkit::__private21::…`; not
