@@ -150,7 +150,8 @@ TEST(InputModelTest, FirstErrorInBuildingOrder) {
   const char* const ONLY_ONE = "only one #[error(...)] attribute is allowed";
   const char* const DUPLICATE_SOURCE = "duplicate #[source] attribute";
   const char* const AMBIGUOUS =
-      "ambiguous reference to positional arguments by number in a tuple struct; change this to a named argument";
+      "ambiguous reference to positional arguments by number in a tuple struct; change this to a named "
+      "argument";
   // clang-format off
   const Case cases[] = {
       {"#[error(\"a\")] #[error(\"b\")] struct S(#[source] #[source] E);", ONLY_ONE},

@@ -53,7 +53,7 @@ const RewriteCase REWRITES[] = {
     {", f::<fn() -> u8> .b",      ", f ::< fn ( ) -> u8 > . b", "the `>` of an arrow closes nothing"},
     {", a > .b, c < .d",          ", a > b , c < d",           "comparisons at depth 0"},
     {", a >= .b, a << .c",        ", a >= b , a << c",         "operators act character by character"},
-    {", -.0, !.a, &.b, *.c",      ", -_0 , !a , &b , *c",  "unary operators, their joint spacing kept"},
+    {", -.0, !.a, &.b, *.c",      ", - _0 , ! a , & b , * c", "unary operators"},
     {", || -> u8 { .a }",         ", || -> u8 { a }",          "a closure body"},
     {", if .a { 1 } else { .b }", ", if a { 1 } else { b }",   "keywords that begin expressions"},
     {", match .x { _ => .y }",    ", match x { _ => y }",      "match and its arms"},

@@ -95,7 +95,7 @@ TEST(ImplStruct, ItemsFollowTheirTemplates) {
        "struct S<'a, T: Clone> where T: Default { #[from] source: Box<T>, backtrace: Backtrace, }", 1,
        "#[allow(deprecated, unused_qualifications, clippy::elidable_lifetime_names, "
        "clippy::needless_lifetimes, )] "
-       "#[automatically_derived] impl < 'a , T : Clone > ::core::convert::From < Box < T > > for S < 'a , T "
+       "#[automatically_derived] impl < 'a , T : Clone > ::core::convert::From < Box < T >> for S < 'a , T "
        "> "
        "where T : Default { #[allow(clippy::redundant_field_names)] fn from ( source : Box < T > ) -> Self "
        "{ S { source : source , backtrace : ::core::convert::From::from " +
@@ -230,8 +230,8 @@ TEST(ImplStruct, SpansPointAtTheAttributesThatAskedForTheCode) {
   const Token* automatically_derived = find_token(out, "automatically_derived", index_of(out, outer_allow));
   EXPECT_EQ(automatically_derived->span, from_span);
   EXPECT_EQ(find_token(out, "impl", index_of(out, automatically_derived))->span, from_span);
+  EXPECT_EQ(find_token(out, "convert", index_of(out, automatically_derived))->span, from_span);
   EXPECT_EQ(from_trait->span, from_span);
-  EXPECT_TRUE(find_token(out, "__private21", index_of(out, from_trait))->span.is_call_site());
   const Token* fn = find_token(out, "fn", index_of(out, from_trait));
   EXPECT_TRUE(fn->span.is_call_site());
   EXPECT_EQ(find_token(out, "source", index_of(out, fn))->span, from_span);

@@ -84,16 +84,23 @@ inline std::vector<std::string> normalized_items(const std::vector<std::string_v
 
 // The first token at or after `from` whose text is `text`, descending into
 // groups; null when there is none.
+// The first token spelled `text` at or after index `from`. A missing token is
+// a test failure; the test then goes on with a stand-in (the last token, or an
+// empty one) rather than crash on a null pointer.
 inline const Token* find_token(const TokenStream& out, std::string_view text, size_t from = 0) {
   const std::vector<Token>& e = out.entries();
   for (size_t i = from; i < e.size(); ++i) {
     if (!e[i].is_group() && e[i].text == text) return &e[i];
   }
-  return nullptr;
+  ADD_FAILURE() << "no token `" << text << "` after index " << from << " in: " << to_text(out);
+  static const Token NONE{};
+  return e.empty() ? &NONE : &e.back();
 }
 
 inline size_t index_of(const TokenStream& out, const Token* token) {
-  return static_cast<size_t>(token - out.entries().data());
+  const std::vector<Token>& e = out.entries();
+  if (e.empty() || token < e.data() || token >= e.data() + e.size()) return e.size();
+  return static_cast<size_t>(token - e.data());
 }
 
 }  // namespace marrowkit::testing

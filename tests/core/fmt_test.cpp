@@ -215,8 +215,9 @@ TEST(ExpandShorthand, NumbersAreAmbiguousInATupleWithAPositionalArgument) {
     const syntax::Status status = f.run();
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.error().message, c.message);
-    EXPECT_EQ(where(f.lexed.context(), status.error().start), where(f.lexed, "value"));
-    EXPECT_EQ(where(f.lexed.context(), status.error().end), where(f.lexed, "1", 1));
+    // The error covers the first positional argument, `value + 1`.
+    EXPECT_EQ(status.error().start, testing::span_of(f.arguments, "value"));
+    EXPECT_EQ(status.error().end, testing::span_of(f.arguments, "1", 1));
     EXPECT_EQ(f.display.format.text, before.text);
     EXPECT_TRUE(f.display.bindings.empty());
   }

@@ -72,7 +72,9 @@ struct BoundsFixture {
   explicit BoundsFixture(std::string_view source) : m(model_of(source)) {}
   const syntax::Type& ty(size_t i) { return *m.as_struct().fields.at(i).ty; }
   const syntax::Generics& generics() { return *m.as_struct().generics; }
-  std::string augmented(const InferredBounds& bounds) { return text_of(bounds.augment_where_clause(generics())); }
+  std::string augmented(const InferredBounds& bounds) {
+    return text_of(bounds.augment_where_clause(generics()));
+  }
 };
 
 TEST(InferredBoundsTest, MergesByTypeAndBoundInFirstInsertionOrder) {
@@ -83,13 +85,15 @@ TEST(InferredBoundsTest, MergesByTypeAndBoundInFirstInsertionOrder) {
   bounds.insert(f.ty(0), Trait::Display);
   bounds.insert(f.ty(1), Trait::Debug);
   bounds.insert(f.ty(0), Trait::Debug);
-  EXPECT_EQ(f.augmented(bounds),
-            normalized("where U: Clone, T: ::core::fmt::Debug + ::core::fmt::Display, U: ::core::fmt::Debug"));
+  EXPECT_EQ(
+      f.augmented(bounds),
+      normalized("where U: Clone, T: ::core::fmt::Debug + ::core::fmt::Display, U: ::core::fmt::Debug"));
 
   InferredBounds reversed;
   reversed.insert(f.ty(0), Trait::Display);
   reversed.insert(f.ty(0), Trait::Debug);
-  EXPECT_EQ(f.augmented(reversed), normalized("where U: Clone, T: ::core::fmt::Display + ::core::fmt::Debug"));
+  EXPECT_EQ(f.augmented(reversed),
+            normalized("where U: Clone, T: ::core::fmt::Display + ::core::fmt::Debug"));
 }
 
 TEST(InferredBoundsTest, WhereClauseShape) {
@@ -142,8 +146,9 @@ TEST(InferredBoundsTest, TypesMeetByTokenTextAndKeepFirstTokens) {
   bounds.insert(f.ty(1), Trait::Display);
   bounds.insert(f.ty(2), Trait::Debug);  // a different token sequence
   TokenStream out = bounds.augment_where_clause(f.generics());
-  EXPECT_EQ(text_of(out),
-            normalized("where Vec<T>: ::core::fmt::Debug + ::core::fmt::Display, Vec<T,>: ::core::fmt::Debug"));
+  EXPECT_EQ(
+      text_of(out),
+      normalized("where Vec<T>: ::core::fmt::Debug + ::core::fmt::Display, Vec<T,> : ::core::fmt::Debug"));
   // The predicate's type is the first insertion's, with its spans.
   EXPECT_EQ(where(f.m.cx(), out.entries()[1].span), where(f.m.lexed, "Vec", 0));
 
@@ -176,9 +181,10 @@ TEST(InferredBoundsTest, CompoundBoundsAndSelf) {
   bounds.insert_self(Trait::Debug);
   bounds.insert_self(Trait::Display);
   bounds.insert_self(Trait::Debug);
-  EXPECT_EQ(f.augmented(bounds),
-            normalized("where T: ::marrowkit::__private21::Error + ::marrowkit::__private21::Error + 'static, "
-                       "Self: ::core::fmt::Debug + ::core::fmt::Display"));
+  EXPECT_EQ(
+      f.augmented(bounds),
+      normalized("where T: ::marrowkit::__private21::Error + ::marrowkit::__private21::Error + 'static, "
+                 "Self: ::core::fmt::Debug + ::core::fmt::Display"));
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ constexpr RoundtripCase ROUNDTRIP[] = {
     {"_ _x r#type r#union", "_ _x r#type r#union", "underscore and raw identifiers"},
     {"café 日本 naïve", "café 日本 naïve", "non-ASCII identifiers"},
     {"&'a str 'static", "& 'a str 'static", "lifetimes are a joint apostrophe and a name"},
+    {"'r#a 'r#type", "'r#a 'r#type", "raw lifetimes keep their prefix"},
     {"'a' '\\'' '\\n' '\\u{1F600}' 'é' ' '", "'a' '\\'' '\\n' '\\u{1F600}' 'é' ' '", "character literals"},
     {"b'x' b'\\'' b\"x\\\"y\" br\"a\\\" br#\"\"\"#", "b'x' b'\\'' b\"x\\\"y\" br\"a\\\" br#\"\"\"#",
      "byte literals"},
@@ -93,6 +94,7 @@ constexpr FailCase FAIL[] = {
     {"é 😀", "unknown start of token: 😀", "1:2"},
     {"r#self", "`self` cannot be a raw identifier", "1:0"},
     {"r#_", "`_` cannot be a raw identifier", "1:0"},
+    {"x 'r#self", "`self` cannot be a raw lifetime", "1:2"},
     {"a \xff", "invalid UTF-8 in source", "1:2"},
 };
 

@@ -78,14 +78,18 @@ std::string where(const Context& cx, SpanId span) {
   return "call site";
 }
 
-SpanId span_of(const Lexed& lexed, std::string_view token_text, size_t n) {
+SpanId span_of(const TokenStream& tokens, std::string_view token_text, size_t n) {
   size_t seen = 0;
-  for (const Token& t : lexed.tokens.entries()) {
+  for (const Token& t : tokens.entries()) {
     std::string_view text = t.is_group() ? open_delimiter_text(t.delimiter) : t.text;
     if (text == token_text && seen++ == n) return t.span;
   }
-  ADD_FAILURE() << "no token `" << token_text << "` number " << n << " in: " << *lexed.source;
+  ADD_FAILURE() << "no token `" << token_text << "` number " << n << " in: " << to_text(tokens);
   return SpanId::call_site();
+}
+
+SpanId span_of(const Lexed& lexed, std::string_view token_text, size_t n) {
+  return span_of(lexed.tokens, token_text, n);
 }
 
 std::string where(const Lexed& lexed, std::string_view token_text, size_t n) {

@@ -44,6 +44,8 @@ std::string where(const Context& cx, SpanId span);
 // `token_text`; for a delimiter such as "(" the whole group's span. A missing
 // token is a test failure and gives the call site.
 SpanId span_of(const Lexed& lexed, std::string_view token_text, size_t n = 0);
+// The same within one stream, e.g. one that `lex_more` gave.
+SpanId span_of(const TokenStream& tokens, std::string_view token_text, size_t n = 0);
 // `where` of `span_of`: the source place of a token, to compare with the
 // place of an output token.
 std::string where(const Lexed& lexed, std::string_view token_text, size_t n = 0);

@@ -95,8 +95,12 @@ TEST(TextForm, Rules) {
   size_t brace = s.open_group(Delimiter::Brace, span);
   s.push_punct('=', Spacing::Joint, span);
   s.close_group(brace);
-  EXPECT_EQ(to_text(s), "f ( ) x +1 { =}");
-  EXPECT_EQ(to_text(s, true), "f ( ) \u27e6 x +\u27e7 \u27e6 \u27e7 1 { =}");
+  s.push_punct('-', Spacing::Joint, span);
+  s.push_punct('>', Spacing::Joint, span);
+  s.push_ident("y", span);
+  // A joint punctuation glues only to the punctuation right after it.
+  EXPECT_EQ(to_text(s), "f ( ) x + 1 { = } -> y");
+  EXPECT_EQ(to_text(s, true), "f ( ) \u27e6 x + \u27e7 \u27e6 \u27e7 1 { = } -> y");
 }
 
 TEST(TextForm, MarkedInvisibleGroupsTellSequencesApart) {

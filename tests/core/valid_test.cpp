@@ -38,10 +38,11 @@ struct RejectCase {
   size_t nth = 0;       // which occurrence of it
 };
 
-const char NOT_ON_FIELD[] = "not expected here; the #[error(...)] attribute belongs on top of a struct or an enum variant";
+const char NOT_ON_FIELD[] =
+    "not expected here; the #[error(...)] attribute belongs on top of a struct or an enum variant";
 const char NON_STATIC[] =
-    "non-static lifetimes are not allowed in the source of an error, because std::error::Error requires the source "
-    "is dyn Error + 'static";
+    "non-static lifetimes are not allowed in the source of an error, because std::error::Error requires "
+    "the source is dyn Error + 'static";
 
 // clang-format off
 const RejectCase REJECTED[] = {

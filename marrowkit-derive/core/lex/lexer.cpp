@@ -388,7 +388,15 @@ class Lexer {
       SpanId apostrophe = span_from(begin);
       SourcePoint name_begin = point();
       size_t name_start = pos_;
+      // A raw lifetime, `'r#name`, keeps its prefix as a raw identifier does.
+      const bool raw = peek() == 'r' && peek(1) == '#' && is_ident_start(peek_char(2));
+      if (raw) advance(2);
       while (is_ident_continue(peek_char())) advance(peek_char().size);
+      if (raw && cannot_be_raw(src_.substr(name_start + 2, pos_ - name_start - 2))) {
+        return fail("`" + std::string(src_.substr(name_start + 2, pos_ - name_start - 2)) +
+                        "` cannot be a raw lifetime",
+                    begin);
+      }
       if (peek() == '\'') return fail("character literal may only contain one codepoint", begin);
       out_.push_punct('\'', Spacing::Joint, apostrophe);
       out_.push_ident(src_.substr(name_start, pos_ - name_start), span_from(name_begin));

@@ -67,16 +67,16 @@ void append_compile_error(TokenStream& out, const Error& error, TextArena& text)
 }  // namespace marrowkit::syntax
 
 // Early returns for Result and Status in functions that return either.
-#define MK_TRY(expr)                              \
-  do {                                            \
-    auto mk_try_status_ = (expr);                 \
+#define MK_TRY(expr)                                               \
+  do {                                                             \
+    auto mk_try_status_ = (expr);                                  \
     if (!mk_try_status_) return std::move(mk_try_status_).error(); \
   } while (0)
 
 #define MK_CONCAT_INNER(a, b) a##b
 #define MK_CONCAT(a, b) MK_CONCAT_INNER(a, b)
 #define MK_TRY_ASSIGN(lhs, expr) MK_TRY_ASSIGN_IMPL(MK_CONCAT(mk_try_result_, __LINE__), lhs, expr)
-#define MK_TRY_ASSIGN_IMPL(tmp, lhs, expr)       \
-  auto tmp = (expr);                             \
-  if (!tmp) return std::move(tmp).error();       \
+#define MK_TRY_ASSIGN_IMPL(tmp, lhs, expr) \
+  auto tmp = (expr);                       \
+  if (!tmp) return std::move(tmp).error(); \
   lhs = std::move(tmp).value()

@@ -66,7 +66,8 @@ Result<Type> finish_path_type(ParseStream& input, Nesting& nesting, const Token*
 Result<TypeParamBound> parse_bound_at(ParseStream& input, Nesting& nesting);
 // Bounds separated by `+` (a trailing `+` allowed); none at all when the
 // next token cannot begin a bound. Without `allow_plus`, at most one.
-Status parse_bounds_at(ParseStream& input, Nesting& nesting, bool allow_plus, std::vector<TypeParamBound>& bounds);
+Status parse_bounds_at(ParseStream& input, Nesting& nesting, bool allow_plus,
+                       std::vector<TypeParamBound>& bounds);
 bool peek_bound_start(const ParseStream& input);
 // `for<'a, 'b>`; the `for` is next.
 Result<TokenSlice> parse_bound_lifetimes(ParseStream& input);

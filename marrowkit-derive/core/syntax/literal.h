@@ -6,7 +6,18 @@
 
 namespace marrowkit::syntax {
 
-enum class LiteralKind : uint8_t { String, RawString, ByteString, RawByteString, CString, RawCString, Char, Byte, Integer, Float };
+enum class LiteralKind : uint8_t {
+  String,
+  RawString,
+  ByteString,
+  RawByteString,
+  CString,
+  RawCString,
+  Char,
+  Byte,
+  Integer,
+  Float
+};
 
 // The lexical kind of a literal token's text, as the compiler would read it.
 std::optional<LiteralKind> literal_kind(std::string_view text);

@@ -28,7 +28,7 @@ enum class GenericArgumentKind : uint8_t {
 struct GenericArgument {
   GenericArgumentKind kind = GenericArgumentKind::Type;
   TokenSlice tokens;
-  std::unique_ptr<Type> type;  // Type, and the right side of AssocType
+  std::unique_ptr<Type> type;        // Type, and the right side of AssocType
   std::optional<Lifetime> lifetime;  // Lifetime
 };
 
@@ -118,10 +118,10 @@ struct Attribute {
   const Token* bracket = nullptr;  // the `[ ... ]` group
   Path path;
   MetaKind meta = MetaKind::Path;
-  const Token* list = nullptr;    // List: the delimited group after the path
-  const Token* eq = nullptr;      // NameValue: the `=`
-  TokenSlice value;               // NameValue: the tokens after `=`
-  TokenSlice tokens;              // from `#` to `]`
+  const Token* list = nullptr;  // List: the delimited group after the path
+  const Token* eq = nullptr;    // NameValue: the `=`
+  TokenSlice value;             // NameValue: the tokens after `=`
+  TokenSlice tokens;            // from `#` to `]`
 
   bool is(std::string_view ident) const { return path.is_ident(ident); }
   // List: a stream over the tokens inside the list's delimiters.
@@ -133,13 +133,13 @@ enum class GenericParamKind : uint8_t { Lifetime, Type, Const };
 struct GenericParam {
   GenericParamKind kind = GenericParamKind::Type;
   std::vector<Attribute> attrs;
-  const Token* ident = nullptr;          // the name (for a lifetime, the identifier after `'`)
-  std::optional<Lifetime> lifetime;      // Lifetime params
-  std::vector<TypeParamBound> bounds;    // Type params: after `:`
-  std::vector<Lifetime> lifetime_bounds; // Lifetime params: after `:`
-  std::optional<Type> const_type;        // Const params
-  TokenSlice without_default;            // everything before ` = default`
-  TokenSlice default_value;              // after `=`, or empty
+  const Token* ident = nullptr;           // the name (for a lifetime, the identifier after `'`)
+  std::optional<Lifetime> lifetime;       // Lifetime params
+  std::vector<TypeParamBound> bounds;     // Type params: after `:`
+  std::vector<Lifetime> lifetime_bounds;  // Lifetime params: after `:`
+  std::optional<Type> const_type;         // Const params
+  TokenSlice without_default;             // everything before ` = default`
+  TokenSlice default_value;               // after `=`, or empty
   TokenSlice tokens;
 };
 
@@ -182,6 +182,7 @@ struct Fields {
 
 struct Variant {
   std::vector<Attribute> attrs;
+  TokenSlice vis;  // meaningless on a variant, but it may be written
   const Token* ident = nullptr;
   Fields fields;
   TokenSlice discriminant;  // after `=`, or empty

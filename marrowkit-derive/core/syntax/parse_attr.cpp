@@ -17,7 +17,8 @@ Status parse_attribute_meta(ParseStream input, Attribute& attr) {
   grammar::Nesting nesting;
   if (input.peek_group(Delimiter::None)) {
     const Token* group = input.next_tree();
-    MK_TRY_ASSIGN(attr.path, parse_all<Path>(TokenSlice::contents(group), group->close, [&](ParseStream& inner) {
+    MK_TRY_ASSIGN(attr.path,
+                  parse_all<Path>(TokenSlice::contents(group), group->close, [&](ParseStream& inner) {
                     return grammar::parse_path_at(inner, nesting, grammar::PathStyle::Mod);
                   }));
   } else {

@@ -38,7 +38,7 @@ Result<Fields> parse_fields(ParseStream& input, grammar::Nesting& nesting, Field
   ParseStream& inner = group.contents;
   while (!inner.is_empty()) {
     MK_TRY_ASSIGN(Field field, kind == FieldsKind::Named ? parse_named_field(inner, nesting)
-                                                        : parse_unnamed_field(inner, nesting));
+                                                         : parse_unnamed_field(inner, nesting));
     fields.fields.push_back(std::move(field));
     if (inner.is_empty()) break;
     MK_TRY(inner.parse_punct(','));
@@ -72,7 +72,8 @@ TokenSlice skip_discriminant(ParseStream& input) {
       }
       if (opens) ++angle_depth;
       previous_lt_opened = opens;
-    } else if (t->is_punct('>') && angle_depth > 0 && !(before != nullptr && before->is_punct('-') && before->is_joint())) {
+    } else if (t->is_punct('>') && angle_depth > 0 &&
+               !(before != nullptr && before->is_punct('-') && before->is_joint())) {
       --angle_depth;
     }
     before_that = before;
@@ -86,6 +87,9 @@ Result<Variant> parse_variant(ParseStream& input, grammar::Nesting& nesting) {
   const Token* start = input.position();
   Variant variant;
   MK_TRY_ASSIGN(variant.attrs, parse_outer_attributes(input));
+  // The compiler rejects a variant's visibility only after the derive ran, so
+  // it is read here rather than reported as a second error.
+  MK_TRY_ASSIGN(variant.vis, parse_visibility(input));
   MK_TRY_ASSIGN(variant.ident, input.parse_ident());
   if (input.peek_group(Delimiter::Brace)) {
     MK_TRY_ASSIGN(variant.fields, parse_fields(input, nesting, FieldsKind::Named));

@@ -92,14 +92,18 @@ Result<GenericArgument> parse_generic_argument(ParseStream& input, Nesting& nest
     argument.tokens = input.since(start);
     return argument;
   }
-  bool may_name_item = input.peek_ident() && (peek_single_eq(input, 1) || peek_single_colon(input, 1) ||
-                                              input.peek_punct('<', 1));
+  bool may_name_item = input.peek_ident() &&
+                       (peek_single_eq(input, 1) || peek_single_colon(input, 1) || input.peek_punct('<', 1));
   if (!may_name_item) {
     MK_TRY_ASSIGN(Type type, parse_type_at(input, nesting, true));
     argument.type = std::make_unique<Type>(std::move(type));
     argument.tokens = input.since(start);
     return argument;
   }
+  // This branch reaches nested arguments (`A<B<C>>`) without parse_type_at,
+  // so it counts its own level.
+  NestingLevel level(nesting);
+  if (level.too_deep()) return nested_too_deeply(input);
   MK_TRY_ASSIGN(PathSegment segment, parse_segment_at(input, nesting, PathStyle::Type));
   if (peek_single_eq(input)) {
     input.next_tree();
@@ -111,8 +115,6 @@ Result<GenericArgument> parse_generic_argument(ParseStream& input, Nesting& nest
       argument.type = std::make_unique<Type>(std::move(type));
     }
   } else if (peek_single_colon(input)) {
-    NestingLevel level(nesting);
-    if (level.too_deep()) return nested_too_deeply(input);
     input.next_tree();
     std::vector<TypeParamBound> bounds;
     MK_TRY(parse_bounds_at(input, nesting, true, bounds));
@@ -233,8 +235,9 @@ Result<TypeParamBound> parse_bound_at(ParseStream& input, Nesting& nesting) {
     NestingLevel level(nesting);
     if (level.too_deep()) return nested_too_deeply(input);
     const Token* group = input.next_tree();
-    MK_TRY_ASSIGN(bound, parse_all<TypeParamBound>(TokenSlice::contents(group), group->close,
-                                                  [&](ParseStream& inner) { return parse_bound_at(inner, nesting); }));
+    MK_TRY_ASSIGN(
+        bound, parse_all<TypeParamBound>(TokenSlice::contents(group), group->close,
+                                         [&](ParseStream& inner) { return parse_bound_at(inner, nesting); }));
     bound.tokens = input.since(start);
     return bound;
   }
@@ -250,7 +253,8 @@ Result<TypeParamBound> parse_bound_at(ParseStream& input, Nesting& nesting) {
   return bound;
 }
 
-Status parse_bounds_at(ParseStream& input, Nesting& nesting, bool allow_plus, std::vector<TypeParamBound>& bounds) {
+Status parse_bounds_at(ParseStream& input, Nesting& nesting, bool allow_plus,
+                       std::vector<TypeParamBound>& bounds) {
   while (peek_bound_start(input)) {
     MK_TRY_ASSIGN(TypeParamBound bound, parse_bound_at(input, nesting));
     bounds.push_back(std::move(bound));

@@ -31,7 +31,8 @@ struct GroupContents;
 // enclosing group, or the call site at the top level.
 class ParseStream {
  public:
-  ParseStream(TokenSlice tokens, SpanId end_span) : pos_(tokens.begin_ptr()), end_(tokens.end_ptr()), end_span_(end_span) {}
+  ParseStream(TokenSlice tokens, SpanId end_span)
+      : pos_(tokens.begin_ptr()), end_(tokens.end_ptr()), end_span_(end_span) {}
 
   bool is_empty() const { return pos_ == end_; }
   // The next tree, or the n-th tree ahead; nullptr past the end.
@@ -48,10 +49,10 @@ class ParseStream {
   void seek(const Token* position) { pos_ = position; }
 
   // Peeks; none of them consume.
-  bool peek_punct(char c, size_t n = 0) const;       // any spacing
-  bool peek_punct_seq(std::string_view seq) const;    // all but the last joint
-  bool peek_ident() const;                           // not a reserved word
-  bool peek_any_ident(size_t n = 0) const;           // reserved words included
+  bool peek_punct(char c, size_t n = 0) const;                   // any spacing
+  bool peek_punct_seq(std::string_view seq) const;               // all but the last joint
+  bool peek_ident() const;                                       // not a reserved word
+  bool peek_any_ident(size_t n = 0) const;                       // reserved words included
   bool peek_keyword(std::string_view word, size_t n = 0) const;  // exact text, never raw
   bool peek_lifetime() const;
   bool peek_literal() const;
@@ -61,15 +62,16 @@ class ParseStream {
   // Consumes one tree; nullptr at the end.
   const Token* next_tree();
   // Parsers: each consumes what it names or fails without consuming.
-  Result<const Token*> parse_punct(char c);                 // "expected `c`"
+  Result<const Token*> parse_punct(char c);                    // "expected `c`"
   Result<const Token*> parse_punct_seq(std::string_view seq);  // first char; "expected `seq`"
-  Result<const Token*> parse_ident();                        // "expected identifier"
-  Result<const Token*> parse_any_ident();                    // reserved words too
-  Result<const Token*> parse_keyword(std::string_view word);  // "expected `word`"
-  Result<Lifetime> parse_lifetime();                         // "expected lifetime"
-  Result<const Token*> parse_literal();                      // "expected literal"
-  Result<const Token*> parse_string_literal();               // "expected string literal"
-  Result<GroupContents> parse_group(Delimiter delimiter);     // "expected parentheses" / "expected curly braces" / "expected square brackets"
+  Result<const Token*> parse_ident();                          // "expected identifier"
+  Result<const Token*> parse_any_ident();                      // reserved words too
+  Result<const Token*> parse_keyword(std::string_view word);   // "expected `word`"
+  Result<Lifetime> parse_lifetime();                           // "expected lifetime"
+  Result<const Token*> parse_literal();                        // "expected literal"
+  Result<const Token*> parse_string_literal();                 // "expected string literal"
+  Result<GroupContents> parse_group(
+      Delimiter delimiter);  // "expected parentheses" / "expected curly braces" / "expected square brackets"
   Result<GroupContents> parse_any_group();
 
   // An error at the next token, or "unexpected end of input, <message>" at
@@ -118,7 +120,9 @@ struct CustomKeyword {
   std::string_view display;  // "`transparent`"
 
   bool peek(const ParseStream& input) const { return input.peek_keyword(word); }
-  bool peek(Lookahead& lookahead, const ParseStream& input) const { return lookahead.check(peek(input), display); }
+  bool peek(Lookahead& lookahead, const ParseStream& input) const {
+    return lookahead.check(peek(input), display);
+  }
   // The keyword's token, or "expected `word`".
   Result<const Token*> parse(ParseStream& input) const;
 };

@@ -133,8 +133,13 @@ Result<Type> parse_bare_fn_type(ParseStream& input, Nesting& nesting) {
       inner.next_tree();
       inner.next_tree();
     }
-    MK_TRY_ASSIGN(Type param, parse_type_at(inner, nesting, true));
-    ty.elems.push_back(std::move(param));
+    if (inner.peek_punct_seq("...")) {
+      // A C variadic; the compiler has already checked that it comes last.
+      skip_puncts(inner, "...");
+    } else {
+      MK_TRY_ASSIGN(Type param, parse_type_at(inner, nesting, true));
+      ty.elems.push_back(std::move(param));
+    }
     if (inner.is_empty()) break;
     MK_TRY(inner.parse_punct(','));
   }

@@ -19,7 +19,7 @@ Result<TupleIndex> tuple_index_from_text(std::string_view digits, SpanId span) {
   bool any_digit = false;
   for (char c : rest) {
     if (c == '_') continue;
-    uint32_t digit = c <= '9' ? static_cast<uint32_t>(c - '0')
+    uint32_t digit = c <= '9'   ? static_cast<uint32_t>(c - '0')
                      : c <= 'F' ? static_cast<uint32_t>(c - 'A' + 10)
                                 : static_cast<uint32_t>(c - 'a' + 10);
     if (digit >= base) return Error::at(span, "expected unsuffixed integer");

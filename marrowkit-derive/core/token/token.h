@@ -38,7 +38,9 @@ struct Token {
   bool is_literal() const { return kind == TokenKind::Literal; }
   bool is_group() const { return kind == TokenKind::Group; }
   bool is_group(Delimiter d) const { return kind == TokenKind::Group && delimiter == d; }
-  bool is_raw_ident() const { return kind == TokenKind::Ident && text.size() > 2 && text[0] == 'r' && text[1] == '#'; }
+  bool is_raw_ident() const {
+    return kind == TokenKind::Ident && text.size() > 2 && text[0] == 'r' && text[1] == '#';
+  }
   // Number of entries this tree occupies, itself included.
   uint32_t tree_size() const { return kind == TokenKind::Group ? extent + 1 : 1; }
 
