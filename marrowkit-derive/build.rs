@@ -1,24 +1,30 @@
 // Compiles the C++ core into a static library with the system's C++ compiler,
-// one unity translation unit per layer, in parallel, and finds out what the
+// as a few unity translation units built in parallel, and finds out what the
 // Rust compiler offers (generic member access, span joins) for the shim.
 
-use std::collections::VecDeque;
 use std::env;
 use std::ffi::OsString;
-use std::fs;
-use std::io;
+use std::fs::{self, File};
+use std::io::{self, Read, Write};
 use std::path::{Path, PathBuf};
 use std::process::{self, Child, Command, Stdio};
+use std::thread;
+use std::time::Duration;
 
 // The layers the derive needs, in build order; `lex` serves only tests and tools.
 const LAYERS: &[&str] = &["token", "syntax", "quote", "derive", "bridge"];
-// The derive layer is the largest; it is split into this many translation
-// units of similar size so that it does not hold up the parallel build.
-const DERIVE_UNITS: usize = 3;
+// Every translation unit parses the same standard headers again (most of a
+// unit's cost), so the core is cut into no more units than can run at once,
+// and never into more than this.
+const MAX_UNITS: usize = 4;
 
+// The derive's `provide` also needs the shim to vouch for its unstable tokens.
 const REQUEST_PROBE: &str = r#"
-#![feature(error_generic_member_access)]
+#![feature(error_generic_member_access, allow_internal_unstable)]
 #![no_std]
+#[allow_internal_unstable(error_generic_member_access)]
+macro_rules! vouched { () => {} }
+vouched!();
 pub struct Probe;
 impl core::fmt::Debug for Probe {
     fn fmt(&self, _: &mut core::fmt::Formatter<'_>) -> core::fmt::Result { Ok(()) }
@@ -53,16 +59,29 @@ fn main() {
         println!("cargo:rerun-if-env-changed={var}");
     }
 
+    // The probes are short rustc runs; they overlap with the C++ build.
+    let probes = {
+        let out_dir = out_dir.clone();
+        thread::spawn(move || {
+            (
+                rustc_accepts(&out_dir, "request", "lib", REQUEST_PROBE),
+                rustc_accepts(&out_dir, "join", "proc-macro", JOIN_PROBE),
+            )
+        })
+    };
+    let built = build_core(&core_dir, &out_dir);
+    let (request, join) = probes.join().unwrap_or((false, false));
+
     println!("cargo:rustc-check-cfg=cfg(error_generic_member_access)");
     println!("cargo:rustc-check-cfg=cfg(marrowkit_span_join)");
-    if rustc_accepts(&out_dir, "request", "lib", REQUEST_PROBE) {
+    if request {
         println!("cargo:rustc-cfg=error_generic_member_access");
     }
-    if rustc_accepts(&out_dir, "join", "proc-macro", JOIN_PROBE) {
+    if join {
         println!("cargo:rustc-cfg=marrowkit_span_join");
     }
 
-    if let Err(message) = build_core(&core_dir, &out_dir) {
+    if let Err(message) = built {
         eprintln!("\nerror: marrowkit-derive could not build its C++ core: {message}\n");
         process::exit(1);
     }
@@ -98,40 +117,80 @@ fn rustc_accepts(out_dir: &Path, name: &str, crate_type: &str, code: &str) -> bo
 }
 
 fn build_core(core_dir: &Path, out_dir: &Path) -> Result<(), String> {
-    let units = write_unity_units(core_dir, out_dir)?;
+    let jobs = env::var("NUM_JOBS").ok().and_then(|n| n.parse::<usize>().ok()).unwrap_or(1).max(1);
+    let units = write_unity_units(core_dir, out_dir, jobs.min(MAX_UNITS))?;
     let (cxx, mut flags) = tool_command("CXX", "c++");
     flags.extend(compiler_flags(core_dir));
 
-    let jobs = env::var("NUM_JOBS").ok().and_then(|n| n.parse::<usize>().ok()).unwrap_or(1).max(1);
-    let mut pending: VecDeque<&PathBuf> = units.iter().collect();
-    let mut running: Vec<(Child, &PathBuf)> = Vec::new();
+    // The build script holds one job slot of its own; each further compiler
+    // runs on a token from cargo's jobserver, or, without one, up to NUM_JOBS.
+    let mut jobserver = Jobserver::from_env();
+    let mut pending = units.iter();
+    let mut running: Vec<(Child, &PathBuf, Option<u8>)> = Vec::new();
     let mut objects = Vec::new();
     let mut failure = None;
-    while failure.is_none() && (!pending.is_empty() || !running.is_empty()) {
-        while running.len() < jobs {
-            let Some(unit) = pending.pop_front() else { break };
+    loop {
+        while failure.is_none() && running.len() < jobs && pending.len() > 0 {
+            let token = if running.is_empty() {
+                None
+            } else {
+                match jobserver.as_mut() {
+                    Some(server) => match server.try_acquire() {
+                        Some(token) => Some(token),
+                        None => break,
+                    },
+                    None => None,
+                }
+            };
+            let Some(unit) = pending.next() else { break };
             let object = unit.with_extension("o");
-            let child = Command::new(&cxx)
+            let spawned = Command::new(&cxx)
                 .args(&flags)
                 .arg("-c")
                 .arg(unit)
                 .arg("-o")
                 .arg(&object)
                 .stdin(Stdio::null())
-                .spawn()
-                .map_err(|e| missing_tool(&cxx, "CXX", &e))?;
+                .spawn();
+            match spawned {
+                Ok(child) => running.push((child, unit, token)),
+                Err(e) => {
+                    release(&mut jobserver, token);
+                    failure = Some(missing_tool(&cxx, "CXX", &e));
+                    break;
+                }
+            }
             objects.push(object);
-            running.push((child, unit));
         }
-        let (mut child, unit) = running.remove(0);
-        match child.wait() {
-            Ok(status) if status.success() => {}
-            Ok(status) => failure = Some(format!("{} failed on {} ({status})", show(&cxx), unit.display())),
-            Err(e) => failure = Some(format!("waiting for {} failed: {e}", show(&cxx))),
+        if running.is_empty() {
+            break;
         }
-    }
-    for (mut child, _) in running {
-        let _ = child.wait();
+        let mut finished = None;
+        for (index, (child, unit, _)) in running.iter_mut().enumerate() {
+            match child.try_wait() {
+                Ok(None) => {}
+                Ok(Some(status)) => {
+                    if !status.success() && failure.is_none() {
+                        failure = Some(format!("{} failed on {} ({status})", show(&cxx), unit.display()));
+                    }
+                    finished = Some(index);
+                    break;
+                }
+                Err(e) => {
+                    failure.get_or_insert_with(|| format!("waiting for {} failed: {e}", show(&cxx)));
+                    let _ = child.wait();
+                    finished = Some(index);
+                    break;
+                }
+            }
+        }
+        match finished {
+            Some(index) => {
+                let (_, _, token) = running.remove(index);
+                release(&mut jobserver, token);
+            }
+            None => thread::sleep(Duration::from_millis(5)),
+        }
     }
     if let Some(message) = failure {
         return Err(message);
@@ -158,70 +217,114 @@ fn build_core(core_dir: &Path, out_dir: &Path) -> Result<(), String> {
     Ok(())
 }
 
-// Writes the unity translation units into `out_dir`, each including the
-// `.cpp` files of one layer (or of one share of the derive layer).
-fn write_unity_units(core_dir: &Path, out_dir: &Path) -> Result<Vec<PathBuf>, String> {
-    let mut units = Vec::new();
+fn release(jobserver: &mut Option<Jobserver>, token: Option<u8>) {
+    if let (Some(server), Some(token)) = (jobserver.as_mut(), token) {
+        server.release(token);
+    }
+}
+
+// The client side of the GNU make jobserver that cargo hands to build scripts
+// in CARGO_MAKEFLAGS: a pipe (or named FIFO) holding one byte per free job
+// slot. Tokens are taken without blocking, so a busy build only means fewer
+// compilers at once. Only where the pipe can be opened anew without touching
+// cargo's own descriptors (Linux's /proc); elsewhere NUM_JOBS alone counts.
+struct Jobserver {
+    read: File,
+    write: File,
+}
+
+impl Jobserver {
+    fn from_env() -> Option<Jobserver> {
+        if !cfg!(target_os = "linux") {
+            return None;
+        }
+        let flags = env::var("CARGO_MAKEFLAGS").ok()?;
+        let auth = flags
+            .split_whitespace()
+            .filter_map(|flag| flag.strip_prefix("--jobserver-auth=").or_else(|| flag.strip_prefix("--jobserver-fds=")))
+            .last()?;
+        let (read, write) = match auth.strip_prefix("fifo:") {
+            Some(path) => (PathBuf::from(path), PathBuf::from(path)),
+            None => {
+                let (r, w) = auth.split_once(',')?;
+                let (r, w) = (r.parse::<u32>().ok()?, w.parse::<u32>().ok()?);
+                (PathBuf::from(format!("/proc/self/fd/{r}")), PathBuf::from(format!("/proc/self/fd/{w}")))
+            }
+        };
+        // Something else may have the descriptor numbers; only a pipe will do.
+        use std::os::unix::fs::{FileTypeExt, OpenOptionsExt};
+        if !fs::metadata(&read).ok()?.file_type().is_fifo() {
+            return None;
+        }
+        const O_NONBLOCK: i32 = 0o4000;
+        let read = fs::OpenOptions::new().read(true).custom_flags(O_NONBLOCK).open(&read).ok()?;
+        let write = fs::OpenOptions::new().write(true).open(&write).ok()?;
+        Some(Jobserver { read, write })
+    }
+
+    fn try_acquire(&mut self) -> Option<u8> {
+        let mut byte = [0u8; 1];
+        match self.read.read(&mut byte) {
+            Ok(1) => Some(byte[0]),
+            _ => None,
+        }
+    }
+
+    fn release(&mut self, token: u8) {
+        let _ = self.write.write_all(&[token]);
+    }
+}
+
+// Writes the unity translation units into `out_dir`: the `.cpp` files of all
+// layers in build order, cut into `count` runs of similar size. Neighbouring
+// files share the most headers and template instances.
+fn write_unity_units(core_dir: &Path, out_dir: &Path, count: usize) -> Result<Vec<PathBuf>, String> {
+    let mut sources: Vec<(String, u64)> = Vec::new();
     for layer in LAYERS {
         let dir = core_dir.join(layer);
-        let mut sources: Vec<(String, u64)> = Vec::new();
+        let mut files: Vec<(String, u64)> = Vec::new();
         let entries = fs::read_dir(&dir).map_err(|e| format!("cannot read {}: {e}", dir.display()))?;
         for entry in entries {
             let entry = entry.map_err(|e| format!("cannot read {}: {e}", dir.display()))?;
             let name = entry.file_name().to_string_lossy().into_owned();
             if name.ends_with(".cpp") {
                 let size = entry.metadata().map(|m| m.len()).unwrap_or(0);
-                sources.push((name, size));
+                files.push((format!("{layer}/{name}"), size));
             }
         }
-        sources.sort();
-        let groups = if *layer == "derive" { split_by_size(sources, DERIVE_UNITS) } else { vec![sources] };
-        for (index, group) in groups.into_iter().enumerate() {
-            if group.is_empty() {
-                continue;
-            }
-            let mut text = String::from("// Generated by marrowkit-derive's build script.\n");
-            for (name, _) in &group {
-                text.push_str(&format!("#include \"{layer}/{name}\"\n"));
-            }
-            let unit = out_dir.join(format!("unity_{layer}_{index}.cpp"));
-            // Rewriting an unchanged file would only cost a rebuild of nothing; keep it cheap anyway.
-            if fs::read_to_string(&unit).ok().as_deref() != Some(text.as_str()) {
-                fs::write(&unit, &text).map_err(|e| format!("cannot write {}: {e}", unit.display()))?;
-            }
-            units.push(unit);
-        }
+        files.sort();
+        sources.extend(files);
     }
-    // Largest first, so that the longest compile starts at once.
-    units.sort_by_key(|unit| std::cmp::Reverse(unit_size(core_dir, unit)));
+    let total: u64 = sources.iter().map(|(_, size)| size).sum();
+    let mut units = Vec::new();
+    let mut files = sources.into_iter().peekable();
+    let mut done: u64 = 0;
+    for index in 0..count {
+        // Each unit takes files until it reaches its share of the total.
+        let goal = total * (index as u64 + 1) / count as u64;
+        let mut text = String::from("// Generated by marrowkit-derive's build script.\n");
+        let mut empty = true;
+        while let Some((_, size)) = files.peek() {
+            let last = index + 1 == count;
+            if !empty && !last && done + size / 2 > goal {
+                break;
+            }
+            let (name, size) = files.next().expect("peeked");
+            text.push_str(&format!("#include \"{name}\"\n"));
+            done += size;
+            empty = false;
+        }
+        if empty {
+            continue;
+        }
+        let unit = out_dir.join(format!("unity_{index}.cpp"));
+        // An unchanged unit keeps its timestamp.
+        if fs::read_to_string(&unit).ok().as_deref() != Some(text.as_str()) {
+            fs::write(&unit, &text).map_err(|e| format!("cannot write {}: {e}", unit.display()))?;
+        }
+        units.push(unit);
+    }
     Ok(units)
-}
-
-// Splits files into `count` groups of similar total size, keeping each
-// group's files in name order.
-fn split_by_size(mut files: Vec<(String, u64)>, count: usize) -> Vec<Vec<(String, u64)>> {
-    files.sort_by_key(|(_, size)| std::cmp::Reverse(*size));
-    let mut groups: Vec<(u64, Vec<(String, u64)>)> = (0..count).map(|_| (0, Vec::new())).collect();
-    for file in files {
-        let lightest = groups.iter_mut().min_by_key(|(total, _)| *total).expect("count > 0");
-        lightest.0 += file.1;
-        lightest.1.push(file);
-    }
-    groups
-        .into_iter()
-        .map(|(_, mut group)| {
-            group.sort();
-            group
-        })
-        .collect()
-}
-
-fn unit_size(core_dir: &Path, unit: &Path) -> u64 {
-    let text = fs::read_to_string(unit).unwrap_or_default();
-    text.lines()
-        .filter_map(|line| line.strip_prefix("#include \"")?.strip_suffix('"'))
-        .map(|path| fs::metadata(core_dir.join(path)).map(|m| m.len()).unwrap_or(0))
-        .sum()
 }
 
 fn compiler_flags(core_dir: &Path) -> Vec<OsString> {

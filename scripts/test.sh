@@ -38,6 +38,10 @@ cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang
 cmake --build build/sanitize -j"$jobs"
 ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
 
+# A bounded run; tests/fuzz/run.sh SECONDS fuzzes for longer.
+section "C++ core: libFuzzer targets (clang++, sanitizers), 20 seconds each"
+tests/fuzz/run.sh 20
+
 # The main workspace has no dependencies: it must build with no registry at all.
 section "Rust workspace: stable"
 RUSTFLAGS=-Dwarnings cargo +stable build --workspace --all-targets --offline
@@ -62,7 +66,7 @@ CARGO_HOME="$scratch/cargo-home" cargo +stable test --manifest-path tests/rust/C
 # Debian's proc-macro2, which trybuild pulls in, turns on nightly features
 # that newer nightlies no longer have; allowing only the features the tests
 # use keeps it on its stable path.
-nightly_test_flags="-Zallow-features=error_generic_member_access,proc_macro_span"
+nightly_test_flags="-Zallow-features=error_generic_member_access,proc_macro_span,allow_internal_unstable"
 if $nightly; then
   section "Rust nightly-only tests"
   CARGO_HOME="$scratch/cargo-home" RUSTFLAGS="$nightly_test_flags" \

@@ -2,6 +2,11 @@
 //! crate; this crate only carries tokens to and from its C++ core.
 
 #![cfg_attr(marrowkit_span_join, feature(proc_macro_span))]
+// Where the compiler has generic member access the derive writes `provide`,
+// which names unstable items; the derive vouches for its own tokens, so that
+// the user's crate needs no feature gate for a backtrace field.
+#![cfg_attr(error_generic_member_access, feature(allow_internal_unstable))]
+#![cfg_attr(error_generic_member_access, allow(internal_features))]
 
 extern crate proc_macro;
 
@@ -27,6 +32,7 @@ extern "C" {
 // Derives `Error` and `Display` (and `From` for `#[from]` fields); see the
 // `marrowkit` crate for the attributes it reads.
 #[proc_macro_derive(Error, attributes(backtrace, error, from, source))]
+#[cfg_attr(error_generic_member_access, allow_internal_unstable(error_generic_member_access))]
 pub fn derive_error(input: TokenStream) -> TokenStream {
     match panic::catch_unwind(AssertUnwindSafe(|| expand(input))) {
         Ok(Ok(output)) => output,

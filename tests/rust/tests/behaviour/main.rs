@@ -2,9 +2,8 @@
 // One binary for all of them; each file is a module listed here. Warnings
 // are errors: generated code must not make users see any.
 #![deny(warnings)]
-// On nightly the derive implements `provide` for backtrace fields, which
-// the crate implementing it must opt into.
-#![cfg_attr(feature = "nightly", feature(error_generic_member_access))]
+// No feature gate here: on nightly the derive implements `provide` for the
+// backtrace fields below, and that must build in a crate that never opted in.
 
 mod enums;
 mod format;
