@@ -88,6 +88,9 @@ syntax::Status expand_shorthand(Display& display, const std::vector<Field>& fiel
   std::set<std::pair<uint32_t, Trait>> new_field_traits;
   std::vector<std::pair<Token, TokenStream>> new_bindings;
   std::set<std::string, std::less<>> bound_locals;
+  // The next `}` at or after the current placeholder, searched for again only
+  // once passed: a search from every placeholder of `{a{a{a...` is quadratic.
+  size_t close_at = 0;
 
   if (!display.uses_write_macro) display.uses_write_macro = rest.find('}') != std::string_view::npos;
 
@@ -137,9 +140,10 @@ syntax::Status expand_shorthand(Display& display, const std::vector<Field>& fiel
       continue;
     }
 
-    const size_t close = rest.find('}');
-    if (close == std::string_view::npos) return syntax::Status::success();
-    const std::string_view spec = rest.substr(0, close);
+    const auto here = static_cast<size_t>(rest.data() - value->data());
+    if (close_at < here) close_at = value->find('}', here);
+    if (close_at == std::string::npos) return syntax::Status::success();
+    const std::string_view spec = rest.substr(0, close_at - here);
     const Trait trait = trait_of_spec(spec);
     const bool uses_adapter = spec.empty();
     if (uses_adapter) any_adapter = true;

@@ -1,5 +1,7 @@
 #include "derive/generics.h"
 
+#include <algorithm>
+
 #include "token/text_form.h"
 
 namespace marrowkit::derive {
@@ -7,10 +9,7 @@ namespace {
 namespace generics_detail {
 
 bool is_param_name(const std::vector<std::string_view>& names, std::string_view text) {
-  for (std::string_view name : names) {
-    if (name == text) return true;
-  }
-  return false;
+  return std::binary_search(names.begin(), names.end(), text);
 }
 
 // Visits every path type reachable through qualified selves and angle-bracketed
@@ -28,7 +27,8 @@ void crawl(const std::vector<std::string_view>& names, const syntax::Type& ty, b
   for (const syntax::PathSegment& segment : ty.path.segments) {
     if (segment.arguments_kind != syntax::PathArgumentsKind::AngleBracketed) continue;
     for (const syntax::GenericArgument& argument : segment.arguments) {
-      if (argument.kind == syntax::GenericArgumentKind::Type && argument.type) crawl(names, *argument.type, found);
+      if (argument.kind == syntax::GenericArgumentKind::Type && argument.type)
+        crawl(names, *argument.type, found);
     }
   }
 }
@@ -46,6 +46,7 @@ ParamsInScope::ParamsInScope(const syntax::Generics& generics) {
   for (const syntax::GenericParam& param : generics.params) {
     if (param.kind == syntax::GenericParamKind::Type) names_.push_back(param.ident->text);
   }
+  std::sort(names_.begin(), names_.end());
 }
 
 bool ParamsInScope::intersects(const syntax::Type& ty) const {

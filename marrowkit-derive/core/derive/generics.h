@@ -18,7 +18,7 @@ class ParamsInScope {
   bool intersects(const syntax::Type& ty) const;
 
  private:
-  std::vector<std::string_view> names_;  // in declaration order
+  std::vector<std::string_view> names_;  // sorted, so that a lookup is not a scan
 };
 
 // Where-clause predicates a generated impl adds, keyed by the token text of

@@ -1,0 +1,3 @@
+#[error("a")]
+#[error("b")]
+struct Twice(#[source] #[source] std::io::Error);

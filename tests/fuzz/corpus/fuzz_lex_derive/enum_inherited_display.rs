@@ -1,0 +1,5 @@
+#[error("{}", "code")]
+enum Code {
+    A,
+    B(u8),
+}

@@ -1,0 +1,2 @@
+#[error(transparent)]
+pub struct Opaque(#[from] Box<dyn std::error::Error + Send + Sync + 'static>);

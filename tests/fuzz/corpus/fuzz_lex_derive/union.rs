@@ -1,0 +1,2 @@
+#[error("u")]
+union U { a: u8, b: u16 }

@@ -1,0 +1,2 @@
+#[error("unit {self:?} {{}} {__display_x}")]
+struct Unit;
