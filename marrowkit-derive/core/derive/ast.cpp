@@ -62,7 +62,8 @@ syntax::Result<Variant> variant_from_syn(const syntax::Variant& node, const Attr
   MK_TRY_ASSIGN(variant.fields, multiple_from_syn(node.fields, scope, cx));
   inherit_display(variant.attrs, container);
   if (variant.attrs.display) {
-    MK_TRY(expand_shorthand(*variant.attrs.display, variant.fields, container_kind_of_variant(node.fields), cx));
+    MK_TRY(
+        expand_shorthand(*variant.attrs.display, variant.fields, container_kind_of_variant(node.fields), cx));
   }
   return variant;
 }

@@ -11,7 +11,14 @@
 
 namespace marrowkit::derive {
 
-enum class ContainerKind : uint8_t { NamedStruct, TupleStruct, UnitStruct, NamedVariant, TupleVariant, UnitVariant };
+enum class ContainerKind : uint8_t {
+  NamedStruct,
+  TupleStruct,
+  UnitStruct,
+  NamedVariant,
+  TupleVariant,
+  UnitVariant
+};
 
 std::string_view display_text(ContainerKind kind);  // "struct", "tuple struct", ...
 ContainerKind container_kind_of_struct(const syntax::Fields& fields);

@@ -21,7 +21,7 @@ class IdentUnraw {
 
   const Token& token() const { return ident_; }
   std::string_view written() const { return ident_.text; }  // `r#` included
-  std::string_view unraw() const;                            // `r#` removed
+  std::string_view unraw() const;                           // `r#` removed
   SpanId span() const { return ident_.span; }
   void set_span(SpanId span) { ident_.span = span; }
   // An identifier fit for a local binding name: the unraw form, or a raw

@@ -67,7 +67,8 @@ syntax::Status check_non_field_attrs(const Attrs& attrs) {
                           "cannot have both #[error(transparent)] and a display attribute");
     }
     if (attrs.fmt) {
-      return at_attribute(attrs.fmt->attribute, "cannot have both #[error(transparent)] and #[error(fmt = ...)]");
+      return at_attribute(attrs.fmt->attribute,
+                          "cannot have both #[error(transparent)] and #[error(fmt = ...)]");
     }
   } else if (attrs.display && attrs.fmt) {
     return at_attribute(attrs.display->attribute,
@@ -88,17 +89,20 @@ syntax::Status check_field_attrs(const std::vector<Field>& fields) {
       from = &field;
     }
     if (field.attrs.source) {
-      if (source != nullptr) return at_attribute(field.attrs.source->attribute, "duplicate #[source] attribute");
+      if (source != nullptr)
+        return at_attribute(field.attrs.source->attribute, "duplicate #[source] attribute");
       source = &field;
     }
     if (field.attrs.backtrace != nullptr) {
-      if (backtrace != nullptr) return at_attribute(field.attrs.backtrace, "duplicate #[backtrace] attribute");
+      if (backtrace != nullptr)
+        return at_attribute(field.attrs.backtrace, "duplicate #[backtrace] attribute");
       backtrace = &field;
       has_backtrace = true;
     }
     if (field.attrs.transparent) {
-      return at_attribute(field.attrs.transparent->attribute,
-                          "#[error(transparent)] needs to go outside the enum or struct, not on an individual field");
+      return at_attribute(
+          field.attrs.transparent->attribute,
+          "#[error(transparent)] needs to go outside the enum or struct, not on an individual field");
     }
     if (is_backtrace(*field.ty)) has_backtrace = true;
   }
@@ -128,7 +132,8 @@ syntax::Status check_field_attrs(const std::vector<Field>& fields) {
 }
 
 syntax::Status validate_field(const Field& field) {
-  const char* message = "not expected here; the #[error(...)] attribute belongs on top of a struct or an enum variant";
+  const char* message =
+      "not expected here; the #[error(...)] attribute belongs on top of a struct or an enum variant";
   if (field.attrs.display) return at_attribute(field.attrs.display->attribute, message);
   if (field.attrs.fmt) return at_attribute(field.attrs.fmt->attribute, message);
   return syntax::Status::success();
@@ -144,15 +149,17 @@ syntax::Status validate_struct(const Struct& input) {
   MK_TRY(check_non_field_attrs(input.attrs));
   if (input.attrs.transparent) {
     if (input.fields.size() != 1) {
-      return at_attribute(input.attrs.transparent->attribute, "#[error(transparent)] requires exactly one field");
+      return at_attribute(input.attrs.transparent->attribute,
+                          "#[error(transparent)] requires exactly one field");
     }
     if (const Field& only = input.fields.front(); only.attrs.source) {
       return at_attribute(only.attrs.source->attribute, "transparent error struct can't contain #[source]");
     }
   }
   if (input.attrs.fmt) {
-    return at_attribute(input.attrs.fmt->attribute,
-                        "#[error(fmt = ...)] is only supported in enums; for a struct, handwrite your own Display impl");
+    return at_attribute(
+        input.attrs.fmt->attribute,
+        "#[error(fmt = ...)] is only supported in enums; for a struct, handwrite your own Display impl");
   }
   return validate_fields(input.fields);
 }
@@ -161,7 +168,8 @@ syntax::Status validate_variant(const Variant& variant) {
   MK_TRY(check_non_field_attrs(variant.attrs));
   if (variant.attrs.transparent) {
     if (variant.fields.size() != 1) {
-      return syntax::Error::spanning(variant.node->tokens, "#[error(transparent)] requires exactly one field");
+      return syntax::Error::spanning(variant.node->tokens,
+                                     "#[error(transparent)] requires exactly one field");
     }
     if (const Field& only = variant.fields.front(); only.attrs.source) {
       return at_attribute(only.attrs.source->attribute, "transparent variant can't contain #[source]");
