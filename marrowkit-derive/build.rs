@@ -120,7 +120,14 @@ fn build_core(core_dir: &Path, out_dir: &Path) -> Result<(), String> {
     let jobs = env::var("NUM_JOBS").ok().and_then(|n| n.parse::<usize>().ok()).unwrap_or(1).max(1);
     let units = write_unity_units(core_dir, out_dir, jobs.min(MAX_UNITS))?;
     let (cxx, mut flags) = tool_command("CXX", "c++");
-    flags.extend(compiler_flags(core_dir));
+    let is_clang = Command::new(&cxx)
+        .args(&flags)
+        .arg("--version")
+        .stdin(Stdio::null())
+        .stderr(Stdio::null())
+        .output()
+        .is_ok_and(|out| String::from_utf8_lossy(&out.stdout).contains("clang"));
+    flags.extend(compiler_flags(core_dir, is_clang));
 
     // The build script holds one job slot of its own; each further compiler
     // runs on a token from cargo's jobserver, or, without one, up to NUM_JOBS.
@@ -241,8 +248,8 @@ impl Jobserver {
         let flags = env::var("CARGO_MAKEFLAGS").ok()?;
         let auth = flags
             .split_whitespace()
-            .filter_map(|flag| flag.strip_prefix("--jobserver-auth=").or_else(|| flag.strip_prefix("--jobserver-fds=")))
-            .last()?;
+            .rev()
+            .find_map(|flag| flag.strip_prefix("--jobserver-auth=").or_else(|| flag.strip_prefix("--jobserver-fds=")))?;
         let (read, write) = match auth.strip_prefix("fifo:") {
             Some(path) => (PathBuf::from(path), PathBuf::from(path)),
             None => {
@@ -327,23 +334,28 @@ fn write_unity_units(core_dir: &Path, out_dir: &Path, count: usize) -> Result<Ve
     Ok(units)
 }
 
-fn compiler_flags(core_dir: &Path) -> Vec<OsString> {
+fn compiler_flags(core_dir: &Path, is_clang: bool) -> Vec<OsString> {
     let mut flags: Vec<OsString> = vec!["-std=c++20".into(), "-fPIC".into()];
     let mut include = OsString::from("-I");
     include.push(core_dir);
     flags.push(include);
+    // Debug builds get -Og from g++: it compiles as fast as -O0, and the core
+    // then runs about ten times faster, which every expansion pays for.
+    // Clang's -Og is its -O1, which doubles the build.
     let opt = match env::var("OPT_LEVEL").as_deref() {
-        Ok("0") | Err(_) => "-O0",
+        Ok("0") | Err(_) if is_clang => "-O0",
+        Ok("0") | Err(_) => "-Og",
         Ok("1") => "-O1",
         Ok("2") => "-O2",
         Ok("s") | Ok("z") => "-Os",
         Ok(_) => "-O3",
     };
     flags.push(opt.into());
-    match env::var("DEBUG").as_deref() {
-        Ok("true") | Ok("2") | Ok("full") => flags.push("-g".into()),
-        Ok("1") | Ok("limited") | Ok("line-tables-only") | Ok("line-directives-only") => flags.push("-g1".into()),
-        _ => {}
+    // Line tables only, whatever the profile asks for: full C++ debug info
+    // costs a sixth of the build, and the core is debugged through its CMake
+    // build (or with `CXXFLAGS=-g`, which comes later and wins).
+    if env::var("DEBUG").is_ok_and(|debug| debug != "false" && debug != "0" && debug != "none") {
+        flags.push("-g1".into());
     }
     if env::var("PROFILE").as_deref() == Ok("release") {
         flags.push("-DNDEBUG".into());

@@ -1,8 +1,15 @@
 #include "syntax/error.h"
 
+#include <stdexcept>
+
 #include "syntax/literal.h"
 
 namespace marrowkit::syntax {
+
+void result_misuse(bool wanted_value) {
+  throw std::logic_error(wanted_value ? "a stage read the value of a failed result"
+                                      : "a stage read the error of a successful result");
+}
 
 Error Error::spanning(TokenSlice tokens, std::string message) {
   const Token* first = tokens.first_tree();

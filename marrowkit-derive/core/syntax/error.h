@@ -1,9 +1,10 @@
 #pragma once
 
+#include <new>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
-#include <variant>
 
 #include "token/span.h"
 #include "token/text_arena.h"
@@ -22,26 +23,82 @@ struct Error {
   static Error spanning(TokenSlice tokens, std::string message);
 };
 
-// A value or one error; a failure cannot be dropped silently.
+// Reading the side of a Result that it does not hold: a defect of the core,
+// thrown as std::logic_error so that the bridge reports an internal error.
+[[noreturn]] void result_misuse(bool wanted_value);
+
+// A value or one error; a failure cannot be dropped silently. A plain tagged
+// union rather than std::variant: every stage returns one, and the variant's
+// machinery doubled the time it takes to compile the core.
 template <class T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
-  Result(Error error) : state_(std::in_place_index<1>, std::move(error)) {}
+  Result(T value) : ok_(true) { ::new (&value_) T(std::move(value)); }
+  Result(Error error) : ok_(false) { ::new (&error_) Error(std::move(error)); }
+  Result(Result&& other) noexcept(std::is_nothrow_move_constructible_v<T>) : ok_(other.ok_) {
+    take(std::move(other));
+  }
+  Result(const Result& other) : ok_(other.ok_) {
+    if (ok_) {
+      ::new (&value_) T(other.value_);
+    } else {
+      ::new (&error_) Error(other.error_);
+    }
+  }
+  Result& operator=(Result&& other) noexcept(std::is_nothrow_move_constructible_v<T>) {
+    if (this != &other) {
+      destroy();
+      ok_ = other.ok_;
+      take(std::move(other));
+    }
+    return *this;
+  }
+  Result& operator=(const Result& other) {
+    if (this != &other) *this = Result(other);
+    return *this;
+  }
+  ~Result() { destroy(); }
 
-  bool ok() const { return state_.index() == 0; }
-  explicit operator bool() const { return ok(); }
-  T& value() & { return std::get<0>(state_); }
-  const T& value() const& { return std::get<0>(state_); }
-  T&& value() && { return std::get<0>(std::move(state_)); }
-  T* operator->() { return &value(); }
+  bool ok() const { return ok_; }
+  explicit operator bool() const { return ok_; }
+  T& value() & { return checked_value(); }
+  const T& value() const& { return const_cast<Result*>(this)->checked_value(); }
+  T&& value() && { return std::move(checked_value()); }
+  T* operator->() { return &checked_value(); }
   const T* operator->() const { return &value(); }
-  T& operator*() & { return value(); }
-  const Error& error() const& { return std::get<1>(state_); }
-  Error&& error() && { return std::get<1>(std::move(state_)); }
+  T& operator*() & { return checked_value(); }
+  const Error& error() const& { return const_cast<Result*>(this)->checked_error(); }
+  Error&& error() && { return std::move(checked_error()); }
 
  private:
-  std::variant<T, Error> state_;
+  T& checked_value() {
+    if (!ok_) result_misuse(true);
+    return value_;
+  }
+  Error& checked_error() {
+    if (ok_) result_misuse(false);
+    return error_;
+  }
+  void take(Result&& other) {
+    if (ok_) {
+      ::new (&value_) T(std::move(other.value_));
+    } else {
+      ::new (&error_) Error(std::move(other.error_));
+    }
+  }
+  void destroy() {
+    if (ok_) {
+      value_.~T();
+    } else {
+      error_.~Error();
+    }
+  }
+
+  union {
+    T value_;
+    Error error_;
+  };
+  bool ok_;
 };
 
 // Success or one error.

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Measures marrowkit's cost and prints a small table:
+#  - expansion: rustc's own macro-expansion time (nightly -Z time-passes,
+#    `macro_expand_crate`) for a crate of N error types deriving with
+#    marrowkit, against the same crate deriving with the floor derive of
+#    bench/expansion (which only walks its input and returns marrowkit's
+#    implementations pre-rendered as text);
+#  - cold build of marrowkit-derive (C++ core and shim, debug, 2 jobs) next to
+#    that of a dependency-free proc-macro crate (the floor);
+#  - derives per second of the core in process (bench/core, Google Benchmark),
+#    when CMake and Google Benchmark are installed.
+#
+# usage: bench/run.sh [N...]        (default: 400 1600)
+# env:   BENCH_RUNS  repetitions per measurement, best and median are shown (default 5)
+#        BENCH_DIR   work folder (default: a new temporary folder)
+#        BENCH_SKIP  words among "expansion build core" to leave out
+#
+# Other work on the machine disturbs timings; the best of several runs is the
+# figure to compare.
+set -euo pipefail
+
+repo="$(cd "$(dirname "$0")/.." && pwd)"
+runs="${BENCH_RUNS:-5}"
+work="${BENCH_DIR:-$(mktemp -d)}"
+skip=" ${BENCH_SKIP:-} "
+sizes=("$@")
+[ "${#sizes[@]}" -gt 0 ] || sizes=(400 1600)
+mkdir -p "$work"
+
+# Best and median of the numbers on stdin, as "best median".
+best_median() {
+  sort -g | awk '{ v[NR] = $1 } END { printf "%.3f %.3f\n", v[1], v[int((NR + 1) / 2)] }'
+}
+
+# Seconds that `macro_expand_crate` took in one compile of crate $2 of workspace $1.
+expansion_seconds() {
+  local ws="$1" crate="$2"
+  touch "$ws/$crate/src/lib.rs"
+  CARGO_TARGET_DIR="$ws/target" cargo +nightly rustc --offline -q --manifest-path "$ws/Cargo.toml" \
+    -p "$crate" --lib -- -Ztime-passes 2>&1 |
+    awk '$NF == "macro_expand_crate" { sub(";", "", $2); print $2 }'
+}
+
+# The crate's code after expansion, with the printer's spacing around `::`
+# (which depends on how tokens were made, not on what they are) taken out.
+expanded_code() {
+  local ws="$1" crate="$2"
+  touch "$ws/$crate/src/lib.rs"
+  CARGO_TARGET_DIR="$ws/target" cargo +nightly rustc --offline -q --manifest-path "$ws/Cargo.toml" \
+    -p "$crate" --lib -- -Zunpretty=expanded 2>/dev/null |
+    grep -v '^use \(marrowkit\|floor\)::Error;$' | tr -s ' \n' ' ' | sed 's/ *:: */::/g'
+}
+
+results=()
+
+if [[ "$skip" != *" expansion "* ]]; then
+  if ! cargo +nightly --version >/dev/null 2>&1; then
+    echo "the expansion benchmark needs a nightly toolchain (rustup toolchain install nightly)" >&2
+    exit 1
+  fi
+  for n in "${sizes[@]}"; do
+    ws="$work/expansion-$n"
+    rm -rf "$ws/with_marrowkit" "$ws/with_floor" "$ws/floor"
+    python3 "$repo/bench/expansion/gen.py" "$ws" "$n" "$repo"
+    echo "expansion, N = $n: building" >&2
+    CARGO_TARGET_DIR="$ws/target" cargo +nightly build --offline -q --manifest-path "$ws/Cargo.toml"
+    if [ "$(expanded_code "$ws" with_marrowkit)" != "$(expanded_code "$ws" with_floor)" ]; then
+      echo "N = $n: the floor's implementations differ from marrowkit's; regenerate the shapes in gen.py" >&2
+      exit 1
+    fi
+    read -r mk_best mk_median < <(for _ in $(seq "$runs"); do expansion_seconds "$ws" with_marrowkit; done | best_median)
+    read -r fl_best fl_median < <(for _ in $(seq "$runs"); do expansion_seconds "$ws" with_floor; done | best_median)
+    ratio="$(awk -v a="$mk_best" -v b="$fl_best" 'BEGIN { printf "%.2f", a / b }')"
+    results+=("$(printf 'expansion N=%-5s  marrowkit %s s (median %s)  floor %s s (median %s)  ratio %sx' \
+      "$n" "$mk_best" "$mk_median" "$fl_best" "$fl_median" "$ratio")")
+  done
+fi
+
+if [[ "$skip" != *" build "* ]]; then
+  cold_build() {
+    local target="$1"
+    shift
+    rm -rf "$target"
+    local start end
+    start="$(date +%s.%N)"
+    CARGO_TARGET_DIR="$target" cargo +stable build --offline -q -j2 "$@"
+    end="$(date +%s.%N)"
+    awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f\n", b - a }'
+  }
+  echo "cold builds" >&2
+  # The floor of the smallest expansion workspace stands for a dependency-free proc-macro crate.
+  floor_ws="$work/expansion-${sizes[0]}"
+  [ -d "$floor_ws/floor" ] || python3 "$repo/bench/expansion/gen.py" "$floor_ws" "${sizes[0]}" "$repo"
+  read -r mk_best mk_median < <(for _ in $(seq "$runs"); do
+    cold_build "$work/cold-marrowkit" --manifest-path "$repo/Cargo.toml" -p marrowkit-derive
+  done | best_median)
+  read -r fl_best fl_median < <(for _ in $(seq "$runs"); do
+    cold_build "$work/cold-floor" --manifest-path "$floor_ws/Cargo.toml" -p floor
+  done | best_median)
+  results+=("$(printf 'cold build, debug, -j2  marrowkit-derive %s s (median %s)  dependency-free proc macro %s s (median %s)' \
+    "$mk_best" "$mk_median" "$fl_best" "$fl_median")")
+fi
+
+if [[ "$skip" != *" core "* ]]; then
+  if command -v cmake >/dev/null 2>&1 && [ -f /usr/include/benchmark/benchmark.h ]; then
+    echo "core benchmark" >&2
+    # g++ 12 reports false -Wrestrict positives at -O2 in std::string code,
+    # which the warnings-as-errors build refuses; clang++ is preferred here.
+    cxx="${CXX:-$(command -v clang++ || command -v g++)}"
+    cmake -S "$repo" -B "$work/core-build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=Release -DMARROWKIT_BENCH=ON >/dev/null
+    cmake --build "$work/core-build" -j4 --target core_bench >/dev/null
+    "$work/core-build/core_bench" --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
+      --benchmark_format=csv 2>/dev/null >"$work/core.csv"
+    while IFS=, read -r name _ _ _ _ _ items _; do
+      case "$name" in
+        *_median\") results+=("$(printf 'core %-40s %12.0f derives/s (median)' "${name//\"/}" "$items")") ;;
+      esac
+    done <"$work/core.csv"
+  else
+    results+=("core: skipped (needs cmake and Google Benchmark: apt-get install cmake libbenchmark-dev)")
+  fi
+fi
+
+echo
+printf '%s\n' "${results[@]}"
