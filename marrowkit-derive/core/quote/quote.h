@@ -30,7 +30,13 @@ struct Template {
   std::string_view text;
   // The length comes from the builtin: the library's own strlen is a slow loop
   // in constant evaluation.
+#ifdef MARROWKIT_TEMPLATES_CHECKED
+  // The core's own build (CMake, every test run) has checked these very
+  // templates; the crate's build trusts them and saves the constant evaluation.
+  consteval Template(const char* literal) : text(literal, __builtin_strlen(literal)) {}
+#else
   consteval Template(const char* literal) : text(literal, __builtin_strlen(literal)) { check_template(text); }
+#endif
 };
 
 // One named value for a hole: trees, one token (a group token must sit in its
@@ -79,4 +85,6 @@ TokenStream quote_spanned(SpanId span, Template tmpl, std::initializer_list<Arg>
 
 }  // namespace marrowkit::quote
 
+#ifndef MARROWKIT_TEMPLATES_CHECKED
 #include "quote/check_template.inl"
+#endif
