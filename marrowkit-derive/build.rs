@@ -339,6 +339,9 @@ fn compiler_flags(core_dir: &Path, is_clang: bool) -> Vec<OsString> {
     let mut include = OsString::from("-I");
     include.push(core_dir);
     flags.push(include);
+    // The core's tests build it with every code template checked at compile
+    // time; here that constant evaluation would only cost build time.
+    flags.push("-DMARROWKIT_TEMPLATES_CHECKED".into());
     // Debug builds get -Og from g++: it compiles as fast as -O0, and the core
     // then runs about ten times faster, which every expansion pays for.
     // Clang's -Og is its -O1, which doubles the build.

@@ -85,6 +85,4 @@ TokenStream quote_spanned(SpanId span, Template tmpl, std::initializer_list<Arg>
 
 }  // namespace marrowkit::quote
 
-#ifndef MARROWKIT_TEMPLATES_CHECKED
 #include "quote/check_template.inl"
-#endif

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
+#include "syntax/boxed.h"
 
 #include "syntax/parse_stream.h"
 #include "token/token.h"
@@ -28,7 +28,7 @@ enum class GenericArgumentKind : uint8_t {
 struct GenericArgument {
   GenericArgumentKind kind = GenericArgumentKind::Type;
   TokenSlice tokens;
-  std::unique_ptr<Type> type;        // Type, and the right side of AssocType
+  Boxed<Type> type;                  // Type, and the right side of AssocType
   std::optional<Lifetime> lifetime;  // Lifetime
 };
 
@@ -41,7 +41,7 @@ struct PathSegment {
   std::vector<GenericArgument> arguments;
   // Parenthesized (`Fn(A, B) -> C`): the inputs and the optional output.
   std::vector<Type> inputs;
-  std::unique_ptr<Type> output;
+  Boxed<Type> output;
   TokenSlice tokens;
 };
 
@@ -57,7 +57,7 @@ struct Path {
 // `<Q as Trait>::rest`: `type` is Q; `position` counts the path segments
 // that belong to `as Trait` (0 for `<Q>::rest`).
 struct QSelf {
-  std::unique_ptr<Type> type;
+  Boxed<Type> type;
   size_t position = 0;
 };
 

@@ -1,7 +1,6 @@
 // The pieces of expression syntax that the expression scanner asks for.
 
 #include <array>
-#include <memory>
 
 #include "syntax/grammar.h"
 #include "syntax/literal.h"
@@ -140,7 +139,7 @@ Result<ExprPath> parse_expr_path(ParseStream& input) {
     expr.path.segments.push_back(std::move(segment));
     MK_TRY(grammar::parse_more_segments(input, nesting, grammar::PathStyle::Expr, expr.path));
     expr.path.tokens = input.since(start);
-    expr.qself = QSelf{std::make_unique<Type>(std::move(self_type)), position};
+    expr.qself = QSelf{Boxed<Type>(std::move(self_type)), position};
   } else {
     MK_TRY_ASSIGN(expr.path, grammar::parse_path_at(input, nesting, grammar::PathStyle::Expr));
   }

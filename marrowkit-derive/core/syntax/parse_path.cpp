@@ -1,7 +1,5 @@
 // Paths, their generic arguments, and trait bounds.
 
-#include <memory>
-
 #include "syntax/grammar.h"
 
 namespace marrowkit::syntax {
@@ -55,7 +53,7 @@ Status parse_parenthesized_arguments(ParseStream& input, Nesting& nesting, PathS
   if (input.peek_punct_seq("->")) {
     skip_puncts(input, "->");
     MK_TRY_ASSIGN(Type output, parse_type_at(input, nesting, false));
-    segment.output = std::make_unique<Type>(std::move(output));
+    segment.output = Boxed<Type>(std::move(output));
   }
   segment.arguments_kind = PathArgumentsKind::Parenthesized;
   return Status::success();
@@ -79,7 +77,7 @@ Result<GenericArgument> parse_generic_argument(ParseStream& input, Nesting& nest
     ParseStream fork = input.fork();
     if (auto type = parse_type_at(fork, nesting, true)) {
       input.advance_to(fork);
-      argument.type = std::make_unique<Type>(std::move(type).value());
+      argument.type = Boxed<Type>(std::move(type).value());
     } else {
       input.next_tree();
       argument.kind = GenericArgumentKind::Const;
@@ -96,7 +94,7 @@ Result<GenericArgument> parse_generic_argument(ParseStream& input, Nesting& nest
                        (peek_single_eq(input, 1) || peek_single_colon(input, 1) || input.peek_punct('<', 1));
   if (!may_name_item) {
     MK_TRY_ASSIGN(Type type, parse_type_at(input, nesting, true));
-    argument.type = std::make_unique<Type>(std::move(type));
+    argument.type = Boxed<Type>(std::move(type));
     argument.tokens = input.since(start);
     return argument;
   }
@@ -112,7 +110,7 @@ Result<GenericArgument> parse_generic_argument(ParseStream& input, Nesting& nest
     } else {
       MK_TRY_ASSIGN(Type type, parse_type_at(input, nesting, true));
       argument.kind = GenericArgumentKind::AssocType;
-      argument.type = std::make_unique<Type>(std::move(type));
+      argument.type = Boxed<Type>(std::move(type));
     }
   } else if (peek_single_colon(input)) {
     input.next_tree();
@@ -123,7 +121,7 @@ Result<GenericArgument> parse_generic_argument(ParseStream& input, Nesting& nest
     Path path;
     path.segments.push_back(std::move(segment));
     MK_TRY_ASSIGN(Type type, finish_path_type(input, nesting, start, std::move(path), true));
-    argument.type = std::make_unique<Type>(std::move(type));
+    argument.type = Boxed<Type>(std::move(type));
   }
   argument.tokens = input.since(start);
   return argument;

@@ -1,7 +1,5 @@
 // Types: one parser per form, chosen by the first token.
 
-#include <memory>
-
 #include "syntax/grammar.h"
 
 namespace marrowkit::syntax {
@@ -109,7 +107,7 @@ Result<Type> parse_qualified_path_type(ParseStream& input, Nesting& nesting) {
   MK_TRY_ASSIGN(PathSegment segment, parse_segment_at(input, nesting, PathStyle::Type));
   ty.path.segments.push_back(std::move(segment));
   MK_TRY(parse_more_segments(input, nesting, PathStyle::Type, ty.path));
-  ty.qself = QSelf{std::make_unique<Type>(std::move(self_type)), position};
+  ty.qself = QSelf{Boxed<Type>(std::move(self_type)), position};
   return ty;
 }
 

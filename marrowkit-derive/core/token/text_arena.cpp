@@ -15,12 +15,11 @@ std::string_view TextArena::save(std::string_view text) {
   if (text.size() > room_) {
     // A large text gets a chunk of its own so the current chunk's room is kept.
     if (text.size() > ARENA_CHUNK_SIZE / 4) {
-      chunks_.push_back(std::make_unique<char[]>(text.size()));
-      std::memcpy(chunks_.back().get(), text.data(), text.size());
-      return std::string_view(chunks_.back().get(), text.size());
+      chunks_.emplace_back(text.begin(), text.end());
+      return std::string_view(chunks_.back().data(), text.size());
     }
-    chunks_.push_back(std::make_unique<char[]>(ARENA_CHUNK_SIZE));
-    cursor_ = chunks_.back().get();
+    chunks_.emplace_back(ARENA_CHUNK_SIZE);
+    cursor_ = chunks_.back().data();
     room_ = ARENA_CHUNK_SIZE;
   }
   char* copy = cursor_;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -20,7 +19,8 @@ class TextArena {
   std::string_view save(std::string_view text);
 
  private:
-  std::vector<std::unique_ptr<char[]>> chunks_;
+  // Each chunk keeps its buffer when the list grows, so views stay valid.
+  std::vector<std::vector<char>> chunks_;
   char* cursor_ = nullptr;
   size_t room_ = 0;
 };

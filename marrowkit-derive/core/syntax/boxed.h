@@ -1,0 +1,36 @@
+#pragma once
+
+#include <utility>
+
+namespace marrowkit::syntax {
+
+// An owning pointer for the recursive parts of syntax nodes (a type inside a
+// type). The core's own, because the standard one drags stream headers into
+// every translation unit of the core, and those headers dominate its build.
+template <class T>
+class Boxed {
+ public:
+  Boxed() = default;
+  explicit Boxed(T value) : ptr_(new T(std::move(value))) {}
+  Boxed(Boxed&& other) noexcept : ptr_(std::exchange(other.ptr_, nullptr)) {}
+  Boxed& operator=(Boxed&& other) noexcept {
+    if (this != &other) {
+      delete ptr_;
+      ptr_ = std::exchange(other.ptr_, nullptr);
+    }
+    return *this;
+  }
+  Boxed(const Boxed&) = delete;
+  Boxed& operator=(const Boxed&) = delete;
+  ~Boxed() { delete ptr_; }
+
+  T* get() const { return ptr_; }
+  T& operator*() const { return *ptr_; }
+  T* operator->() const { return ptr_; }
+  explicit operator bool() const { return ptr_ != nullptr; }
+
+ private:
+  T* ptr_ = nullptr;
+};
+
+}  // namespace marrowkit::syntax
