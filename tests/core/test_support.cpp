@@ -18,20 +18,6 @@ TokenStream lex_or_fail(std::string_view source, Context& cx) {
   return std::move(result.tokens);
 }
 
-std::string_view open_delimiter_text(Delimiter d) {
-  switch (d) {
-    case Delimiter::Parenthesis:
-      return "(";
-    case Delimiter::Brace:
-      return "{";
-    case Delimiter::Bracket:
-      return "[";
-    case Delimiter::None:
-      return "";
-  }
-  return "";
-}
-
 }  // namespace
 
 TokenStream Lexed::lex_more(std::string_view more) {

@@ -3,37 +3,11 @@
 #include <algorithm>
 #include <array>
 
+#include "token/text_form.h"
+
 namespace marrowkit::expand_tool {
 
 namespace {
-
-std::string_view open_text(Delimiter d) {
-  switch (d) {
-    case Delimiter::Parenthesis:
-      return "(";
-    case Delimiter::Brace:
-      return "{";
-    case Delimiter::Bracket:
-      return "[";
-    case Delimiter::None:
-      return "";
-  }
-  return "";
-}
-
-std::string_view close_text(Delimiter d) {
-  switch (d) {
-    case Delimiter::Parenthesis:
-      return ")";
-    case Delimiter::Brace:
-      return "}";
-    case Delimiter::Bracket:
-      return "]";
-    case Delimiter::None:
-      return "";
-  }
-  return "";
-}
 
 // Words after which `(`, `<` or `::` start something new rather than call,
 // parametrise or continue a path.
@@ -69,9 +43,11 @@ void flatten_into(TokenSlice tokens, std::vector<Piece>& out) {
           flatten_into(TokenSlice::contents(&t), out);
           break;
         }
-        out.push_back(Piece{PieceKind::Open, open_text(t.delimiter), Spacing::Alone, t.delimiter, t.open});
+        out.push_back(
+            Piece{PieceKind::Open, open_delimiter_text(t.delimiter), Spacing::Alone, t.delimiter, t.open});
         flatten_into(TokenSlice::contents(&t), out);
-        out.push_back(Piece{PieceKind::Close, close_text(t.delimiter), Spacing::Alone, t.delimiter, t.close});
+        out.push_back(
+            Piece{PieceKind::Close, close_delimiter_text(t.delimiter), Spacing::Alone, t.delimiter, t.close});
         break;
     }
   }

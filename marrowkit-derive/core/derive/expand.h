@@ -49,6 +49,9 @@ void append_from_impl(TokenStream& out, const syntax::Generics& generics, const 
                       const Token* variant, const std::vector<Field>& fields, Context& cx);
 const syntax::Type* type_parameter_of_option(const syntax::Type& ty);
 bool type_is_option(const syntax::Type& ty);
+// The field's member as tokens: `name` or the tuple index.
+TokenStream member_tokens(const Field& field, Context& cx);
+bool field_is_option(const Field& field);
 TokenStream unoptional_type(const syntax::Type& ty);
 
 }  // namespace marrowkit::derive

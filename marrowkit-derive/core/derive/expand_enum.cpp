@@ -11,14 +11,6 @@ namespace enum_gen {
 
 using quote::arg;
 
-TokenStream member_of(const Field& field, Context& cx) {
-  TokenStream out;
-  field.member.append_to(out, cx);
-  return out;
-}
-
-bool option_typed(const Field& field) { return field.ty != nullptr && type_is_option(*field.ty); }
-
 // What every arm starts with: `Type :: Variant`.
 TokenStream variant_path(const Token& type_ident, const Variant& variant) {
   return quote::quote("#ty :: #variant", {arg("ty", type_ident), arg("variant", variant.ident)});
@@ -35,7 +27,7 @@ void append_source_arm(TokenStream& arms, const Token& type_ident, const Variant
         quote::quote_spanned(variant.attrs.transparent->span,
                              "::marrowkit::__private21::Error::source ( transparent . as_dyn_error ( ) )");
     q.emit("#path { #member : transparent } => #transparent_source ,",
-           {arg("path", path), arg("member", member_of(only, cx)),
+           {arg("path", path), arg("member", member_tokens(only, cx)),
             arg("transparent_source", transparent_source)});
   } else if (const Field* source = source_field(variant.fields)) {
     if (source->contains_generic) {
@@ -43,10 +35,10 @@ void append_source_arm(TokenStream& arms, const Token& type_ident, const Variant
                           quote::quote("::marrowkit::__private21::Error + 'static"));
     }
     TokenStream as_ref;
-    if (option_typed(*source)) as_ref = quote::quote_spanned(source->member.span(), ". as_ref ( ) ?");
+    if (field_is_option(*source)) as_ref = quote::quote_spanned(source->member.span(), ". as_ref ( ) ?");
     TokenStream dyn_suffix = quote::quote_spanned(source_span(*source), ". as_dyn_error ( )");
     q.emit("#path { #member : source , .. } => ::core::option::Option::Some ( source #as_ref #dyn_suffix ) ,",
-           {arg("path", path), arg("member", member_of(*source, cx)), arg("as_ref", as_ref),
+           {arg("path", path), arg("member", member_tokens(*source, cx)), arg("as_ref", as_ref),
             arg("dyn_suffix", dyn_suffix)});
   } else {
     q.emit("#path { .. } => ::core::option::Option::None ,", {arg("path", path)});
@@ -55,7 +47,7 @@ void append_source_arm(TokenStream& arms, const Token& type_ident, const Variant
 
 TokenStream source_provide(const Field& source, const Token& request) {
   Token binding = Token::ident("source", SpanId::call_site());
-  if (option_typed(source)) {
+  if (field_is_option(source)) {
     return quote::quote_spanned(source.member.span(),
                                 "if let ::core::option::Option::Some ( source ) = #binding "
                                 "{ source . marrowkit_provide ( #request ) ; }",
@@ -66,7 +58,7 @@ TokenStream source_provide(const Field& source, const Token& request) {
 }
 
 TokenStream self_provide(const Field& backtrace, const Token& request) {
-  if (option_typed(backtrace)) {
+  if (field_is_option(backtrace)) {
     return quote::quote(
         "if let ::core::option::Option::Some ( backtrace ) = backtrace "
         "{ #request . provide_ref :: < ::marrowkit::__private21::Backtrace > ( backtrace ) ; }",
@@ -90,18 +82,18 @@ void append_provide_arm(TokenStream& arms, const Token& type_ident, const Varian
     q.emit(
         "#path { #member : source , .. } => { use ::marrowkit::__private21::MarrowkitProvide as _ ; #forward "
         "}",
-        {arg("path", path), arg("member", member_of(*source, cx)),
+        {arg("path", path), arg("member", member_tokens(*source, cx)),
          arg("forward", source_provide(*source, request))});
   } else if (source != nullptr && backtrace->attrs.backtrace == nullptr) {
     q.emit(
         "#path { #backtrace_member : backtrace , #source_member : source , .. } => "
         "{ use ::marrowkit::__private21::MarrowkitProvide as _ ; #forward #own }",
-        {arg("path", path), arg("backtrace_member", member_of(*backtrace, cx)),
-         arg("source_member", member_of(*source, cx)), arg("forward", source_provide(*source, request)),
+        {arg("path", path), arg("backtrace_member", member_tokens(*backtrace, cx)),
+         arg("source_member", member_tokens(*source, cx)), arg("forward", source_provide(*source, request)),
          arg("own", self_provide(*backtrace, request))});
   } else {
     q.emit("#path { #member : backtrace , .. } => { #own }",
-           {arg("path", path), arg("member", member_of(*backtrace, cx)),
+           {arg("path", path), arg("member", member_tokens(*backtrace, cx)),
             arg("own", self_provide(*backtrace, request))});
   }
 }

@@ -14,6 +14,14 @@ Token field_local(const MemberUnraw& member, Context& cx) {
                       member.span());
 }
 
+TokenStream member_tokens(const Field& field, Context& cx) {
+  TokenStream out;
+  field.member.append_to(out, cx);
+  return out;
+}
+
+bool field_is_option(const Field& field) { return field.ty != nullptr && type_is_option(*field.ty); }
+
 TokenStream fields_pat(const std::vector<Field>& fields, Context& cx) {
   TokenStream out;
   bool named = fields.empty() || fields.front().member.is_named();
@@ -31,7 +39,7 @@ TokenStream from_initializer(const Field& from, const Field* backtrace, const To
   TokenStream from_member;
   from.member.append_to(from_member, cx);
   TokenStream some_source;
-  if (from.ty != nullptr && type_is_option(*from.ty)) {
+  if (field_is_option(from)) {
     quote::Builder(some_source)
         .emit("::core::option::Option::Some ( #source )", {quote::arg("source", source_var)});
   } else {

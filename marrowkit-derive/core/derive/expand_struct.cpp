@@ -11,14 +11,6 @@ namespace struct_gen {
 
 using quote::arg;
 
-TokenStream member_tokens(const Field& field, Context& cx) {
-  TokenStream out;
-  field.member.append_to(out, cx);
-  return out;
-}
-
-bool is_option(const Field& field) { return field.ty != nullptr && type_is_option(*field.ty); }
-
 TokenStream source_method(const Struct& input, const Field* source, InferredBounds& error_bounds,
                           Context& cx) {
   TokenStream body;
@@ -35,7 +27,8 @@ TokenStream source_method(const Struct& input, const Field* source, InferredBoun
                           quote::quote("::marrowkit::__private21::Error + 'static"));
     }
     TokenStream as_ref;
-    if (is_option(*source)) quote::Builder(as_ref).spanned(source->member.span()).emit(". as_ref ( ) ?");
+    if (field_is_option(*source))
+      quote::Builder(as_ref).spanned(source->member.span()).emit(". as_ref ( ) ?");
     TokenStream dyn_error;
     quote::Builder(dyn_error)
         .spanned(source_span(*source))
@@ -60,7 +53,7 @@ TokenStream provide_method(const Field* source, const Field& backtrace, Context&
     q.emit("use ::marrowkit::__private21::MarrowkitProvide as _ ;");
     TokenStream member = member_tokens(*source, cx);
     quote::Builder spanned = q.spanned(source->member.span());
-    if (is_option(*source)) {
+    if (field_is_option(*source)) {
       spanned.emit(
           "if let ::core::option::Option::Some ( source ) = & self . #member "
           "{ source . marrowkit_provide ( #request ) ; }",
@@ -72,7 +65,7 @@ TokenStream provide_method(const Field* source, const Field& backtrace, Context&
   }
   if (source == nullptr || !(backtrace.member == source->member)) {
     TokenStream member = member_tokens(backtrace, cx);
-    if (is_option(backtrace)) {
+    if (field_is_option(backtrace)) {
       q.emit(
           "if let ::core::option::Option::Some ( backtrace ) = & self . #member "
           "{ #request . provide_ref :: < ::marrowkit::__private21::Backtrace > ( backtrace ) ; }",

@@ -36,7 +36,9 @@ class TextWriter {
   Glue glue_ = Glue::None;
 };
 
-std::string_view open_text(Delimiter d) {
+}  // namespace
+
+std::string_view open_delimiter_text(Delimiter d) {
   switch (d) {
     case Delimiter::Parenthesis:
       return "(";
@@ -45,12 +47,12 @@ std::string_view open_text(Delimiter d) {
     case Delimiter::Bracket:
       return "[";
     case Delimiter::None:
-      return "\u27e6";
+      return "";
   }
   return "";
 }
 
-std::string_view close_text(Delimiter d) {
+std::string_view close_delimiter_text(Delimiter d) {
   switch (d) {
     case Delimiter::Parenthesis:
       return ")";
@@ -59,12 +61,10 @@ std::string_view close_text(Delimiter d) {
     case Delimiter::Bracket:
       return "]";
     case Delimiter::None:
-      return "\u27e7";
+      return "";
   }
   return "";
 }
-
-}  // namespace
 
 std::string to_text(TokenSlice tokens, bool mark_invisible) {
   std::string out;
@@ -75,7 +75,9 @@ std::string to_text(TokenSlice tokens, bool mark_invisible) {
   auto close_finished = [&](const Token* at) {
     while (!open.empty() && at >= open.back().end) {
       if (open.back().delimiter != Delimiter::None || mark_invisible)
-        writer.atom(close_text(open.back().delimiter), TokenKind::Group);
+        writer.atom(
+            open.back().delimiter == Delimiter::None ? "\u27e7" : close_delimiter_text(open.back().delimiter),
+            TokenKind::Group);
       open.pop_back();
     }
   };
@@ -91,7 +93,8 @@ std::string to_text(TokenSlice tokens, bool mark_invisible) {
         break;
       case TokenKind::Group: {
         if (t->delimiter != Delimiter::None || mark_invisible)
-          writer.atom(open_text(t->delimiter), TokenKind::Group);
+          writer.atom(t->delimiter == Delimiter::None ? "\u27e6" : open_delimiter_text(t->delimiter),
+                      TokenKind::Group);
         // A group never reaches past its parent, even in a damaged buffer.
         const Token* limit = open.empty() ? end : open.back().end;
         size_t room = static_cast<size_t>(limit - t) - 1;
