@@ -10,6 +10,8 @@
 namespace marrowkit::derive {
 namespace {
 
+using testing::place_of;
+
 using testing::lex_source;
 using testing::Lexed;
 using testing::text_of;
@@ -59,15 +61,6 @@ std::string place_of(std::string_view source, std::string_view covered) {
     return "";
   }
   return "1:" + std::to_string(at) + "-1:" + std::to_string(at + covered.size());
-}
-
-// The range an error underlines, from its start span's beginning to its end span's end.
-std::string place_of(const Context& cx, const syntax::Error& error) {
-  std::optional<SourceRange> start = cx.spans.location(error.start);
-  std::optional<SourceRange> end = cx.spans.location(error.end);
-  if (!start || !end) return "no location";
-  return std::to_string(start->begin.line) + ":" + std::to_string(start->begin.column) + "-" +
-         std::to_string(end->end.line) + ":" + std::to_string(end->end.column);
 }
 
 struct AcceptCase {

@@ -74,6 +74,14 @@ SpanId span_of(const TokenStream& tokens, std::string_view token_text, size_t n)
   return SpanId::call_site();
 }
 
+std::string place_of(const Context& cx, const syntax::Error& error) {
+  std::optional<SourceRange> start = cx.spans.location(error.start);
+  std::optional<SourceRange> end = cx.spans.location(error.end);
+  if (!start || !end) return "no location";
+  return std::to_string(start->begin.line) + ":" + std::to_string(start->begin.column) + "-" +
+         std::to_string(end->end.line) + ":" + std::to_string(end->end.column);
+}
+
 SpanId span_of(const Lexed& lexed, std::string_view token_text, size_t n) {
   return span_of(lexed.tokens, token_text, n);
 }

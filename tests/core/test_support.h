@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "syntax/error.h"
 #include "token/context.h"
 #include "token/text_form.h"
 #include "token/token.h"
@@ -40,6 +41,9 @@ std::string normalized(std::string_view source);
 // Where a span points: "line:col-line:col", "call site", or "given #n" for
 // a span that the caller handed over.
 std::string where(const Context& cx, SpanId span);
+// The range an error underlines, from its start span's beginning to its end
+// span's end, as "line:col-line:col", or "no location".
+std::string place_of(const Context& cx, const syntax::Error& error);
 // The span of the n-th (0-based) token of the lexed source whose text is
 // `token_text`; for a delimiter such as "(" the whole group's span. A missing
 // token is a test failure and gives the call site.
