@@ -7,62 +7,15 @@
 #include <vector>
 
 #include "bridge/entry.h"
+#include "shim_input.h"
 #include "test_support.h"
 
 namespace marrowkit::bridge {
 namespace {
 
 using testing::lex_source;
+using testing::shim_input;
 using testing::text_of;
-
-void put_u32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-void put_text(std::vector<uint8_t>& out, std::string_view text) {
-  put_u32(out, static_cast<uint32_t>(text.size()));
-  out.insert(out.end(), text.begin(), text.end());
-}
-
-// Writes tokens the way the shim does: every span (group spans as whole,
-// open, close) gets the next id of a fresh table, and `spans` records which
-// span of the lexed source each id stands for.
-std::vector<uint8_t> shim_input(TokenSlice tokens, uint32_t flags, std::vector<SpanId>* spans = nullptr) {
-  std::vector<uint8_t> out;
-  std::vector<SpanId> table{SpanId::call_site()};
-  auto span = [&](SpanId s) {
-    put_u32(out, static_cast<uint32_t>(table.size()));
-    table.push_back(s);
-  };
-  put_u32(out, flags);
-  put_u32(out, 0);
-  for (const Token* t = tokens.begin_ptr(); t != tokens.end_ptr(); ++t) {
-    out.push_back(static_cast<uint8_t>(t->kind));
-    switch (t->kind) {
-      case TokenKind::Ident:
-      case TokenKind::Literal:
-        span(t->span);
-        put_text(out, t->text);
-        break;
-      case TokenKind::Punct:
-        span(t->span);
-        out.push_back(static_cast<uint8_t>(t->text[0]));
-        out.push_back(t->spacing == Spacing::Joint ? 1 : 0);
-        break;
-      case TokenKind::Group:
-        out.push_back(static_cast<uint8_t>(t->delimiter));
-        span(t->span);
-        span(t->open);
-        span(t->close);
-        put_u32(out, t->extent);
-        break;
-    }
-  }
-  const auto count = static_cast<uint32_t>(table.size());
-  std::memcpy(out.data() + 4, &count, 4);  // little-endian host, as everywhere the core is built
-  if (spans != nullptr) *spans = table;
-  return out;
-}
 
 struct SpanOp {
   uint8_t tag;
