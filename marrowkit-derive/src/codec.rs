@@ -11,6 +11,8 @@
 //   3 group:   u8 delimiter (0 paren, 1 brace, 2 bracket, 3 none), u32 span,
 //              [input only: u32 open span, u32 close span,] u32 extent, the
 //              number of records inside the group at all depths.
+//   4 text:    u32 len, text (output only): call-site trees in text form, for
+//              the compiler to lex in one go.
 
 pub const FLAG_GENERIC_MEMBER_ACCESS: u32 = 1 << 0;
 pub const FLAG_CAN_JOIN: u32 = 1 << 1;
@@ -20,6 +22,7 @@ pub mod tag {
     pub const PUNCT: u8 = 1;
     pub const LITERAL: u8 = 2;
     pub const GROUP: u8 = 3;
+    pub const TEXT: u8 = 4;
 }
 
 mod op {
@@ -30,6 +33,7 @@ mod op {
 // The characters a punctuation token may have.
 pub const PUNCT_CHARS: &str = "=<>!~+-*/%^&|@.,;:#$?'";
 
+#[inline(always)]
 pub fn write_u32(bytes: &mut Vec<u8>, value: u32) {
     bytes.extend_from_slice(&value.to_le_bytes());
 }
@@ -53,6 +57,7 @@ pub enum Event<'a> {
     Ident { span: u32, text: &'a str },
     Punct { span: u32, ch: char, joint: bool },
     Literal { span: u32, text: &'a str },
+    Text { text: &'a str },
     Open { delimiter: Delim, span: u32 },
     Close,
 }
@@ -63,10 +68,12 @@ struct Reader<'a> {
 }
 
 impl<'a> Reader<'a> {
+    #[inline(always)]
     fn is_done(&self) -> bool {
         self.at == self.bytes.len()
     }
 
+    #[inline(always)]
     fn take(&mut self, n: usize) -> Result<&'a [u8], String> {
         match self.bytes.get(self.at..).and_then(|rest| rest.get(..n)) {
             Some(taken) => {
@@ -77,15 +84,18 @@ impl<'a> Reader<'a> {
         }
     }
 
+    #[inline(always)]
     fn u8(&mut self) -> Result<u8, String> {
         Ok(self.take(1)?[0])
     }
 
+    #[inline(always)]
     fn u32(&mut self) -> Result<u32, String> {
         let b = self.take(4)?;
         Ok(u32::from_le_bytes([b[0], b[1], b[2], b[3]]))
     }
 
+    #[inline(always)]
     fn text(&mut self) -> Result<&'a str, String> {
         let len = self.u32()? as usize;
         let at = self.at;
@@ -124,6 +134,7 @@ impl<'a> Output<'a> {
         Ok(Output { ops, reader, ends: Vec::new(), records: 0, failed: false })
     }
 
+    #[inline(always)]
     fn next_event(&mut self) -> Result<Option<Event<'a>>, String> {
         if self.ends.last() == Some(&self.records) {
             self.ends.pop();
@@ -153,6 +164,7 @@ impl<'a> Output<'a> {
                 Event::Punct { span, ch: char::from(ch), joint }
             }
             tag::LITERAL => Event::Literal { span: self.reader.u32()?, text: self.reader.text()? },
+            tag::TEXT => Event::Text { text: self.reader.text()? },
             tag::GROUP => {
                 let delimiter = match self.reader.u8()? {
                     0 => Delim::Parenthesis,
@@ -179,6 +191,7 @@ impl<'a> Output<'a> {
 impl<'a> Iterator for Output<'a> {
     type Item = Result<Event<'a>, String>;
 
+    #[inline(always)]
     fn next(&mut self) -> Option<Self::Item> {
         if self.failed {
             return None;
@@ -192,9 +205,20 @@ impl<'a> Iterator for Output<'a> {
 // Whether `name` is an identifier the shim can make without asking the
 // compiler: ASCII letters, digits and underscores, not starting with a digit.
 pub fn is_ascii_ident(name: &str) -> bool {
-    let mut chars = name.bytes();
-    matches!(chars.next(), Some(b'a'..=b'z' | b'A'..=b'Z' | b'_'))
-        && chars.all(|c| c.is_ascii_alphanumeric() || c == b'_')
+    let bytes = name.as_bytes();
+    let Some(&first) = bytes.first() else { return false };
+    if !matches!(first, b'a'..=b'z' | b'A'..=b'Z' | b'_') {
+        return false;
+    }
+    let mut i = 1;
+    while i < bytes.len() {
+        let c = bytes[i];
+        if !matches!(c, b'a'..=b'z' | b'A'..=b'Z' | b'0'..=b'9' | b'_') {
+            return false;
+        }
+        i += 1;
+    }
+    true
 }
 
 // Names that cannot be written as raw identifiers.
@@ -236,11 +260,14 @@ mod tests {
         write_u32(&mut b, 2);
         write_u32(&mut b, 4);
         ident(&mut b, 1, "a");
-        group(&mut b, 1, 5, 4); // { b ( c ) ! }
+        group(&mut b, 1, 5, 5); // { b ( c ) ! `x (y)` }
         ident(&mut b, 0, "b");
         group(&mut b, 0, 0, 1);
         ident(&mut b, 0, "c");
         b.extend_from_slice(&[tag::PUNCT, 7, 0, 0, 0, b'!', 1]);
+        b.push(tag::TEXT);
+        write_u32(&mut b, 7);
+        b.extend_from_slice(b"x ( y )");
         group(&mut b, 3, 0, 0);
         b.push(tag::LITERAL);
         write_u32(&mut b, 2);
@@ -266,6 +293,7 @@ mod tests {
                 Ident { span: 0, text: "c" },
                 Close,
                 Punct { span: 7, ch: '!', joint: true },
+                Text { text: "x ( y )" },
                 Close,
                 Open { delimiter: Delim::None, span: 0 },
                 Close,
@@ -318,6 +346,8 @@ mod tests {
         cases.push(("bad spacing", vec![0, 0, 0, 0, tag::PUNCT, 0, 0, 0, 0, b'+', 2]));
         cases.push(("text past the end", vec![0, 0, 0, 0, tag::IDENT, 0, 0, 0, 0, 5, 0, 0, 0, b'a']));
         cases.push(("invalid UTF-8", vec![0, 0, 0, 0, tag::LITERAL, 0, 0, 0, 0, 1, 0, 0, 0, 0xff]));
+        cases.push(("text record past the end", vec![0, 0, 0, 0, tag::TEXT, 3, 0, 0, 0, b'a']));
+        cases.push(("text not UTF-8", vec![0, 0, 0, 0, tag::TEXT, 1, 0, 0, 0, 0xc3]));
         for (name, bytes) in cases {
             assert!(events(&bytes).is_err(), "{name} was accepted");
         }

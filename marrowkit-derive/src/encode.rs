@@ -79,18 +79,21 @@ pub fn encode(input: TokenStream, flags: u32) -> Result<Encoded, String> {
     Ok(Encoded { bytes, spans })
 }
 
+#[inline(always)]
 fn push_span(bytes: &mut Vec<u8>, spans: &mut Vec<Span>, span: Span) -> Result<(), String> {
     write_u32(bytes, to_u32(spans.len())?);
     spans.push(span);
     Ok(())
 }
 
+#[inline(always)]
 fn push_text(bytes: &mut Vec<u8>, text: &str) -> Result<(), String> {
     write_u32(bytes, to_u32(text.len())?);
     bytes.extend_from_slice(text.as_bytes());
     Ok(())
 }
 
+#[inline(always)]
 fn to_u32(n: usize) -> Result<u32, String> {
     u32::try_from(n).map_err(|_| "the input is too large".to_string())
 }

@@ -19,21 +19,25 @@ pub fn build(bytes: &[u8], mut spans: Vec<Span>) -> Result<TokenStream, String> 
         spans.push(span);
     }
 
-    let mut open: Vec<(Delimiter, Span, Vec<TokenTree>)> = Vec::new();
-    let mut trees: Vec<TokenTree> = Vec::new();
+    let mut open: Vec<(Delimiter, Span, Contents)> = Vec::new();
+    let mut contents = Contents::default();
     for event in output {
         match event? {
-            Event::Ident { span, text } => trees.push(make_ident(text, span_of(&spans, span))?.into()),
+            Event::Ident { span, text } => contents.trees.push(make_ident(text, span_of(&spans, span))?.into()),
             Event::Punct { span, ch, joint } => {
                 let mut punct = Punct::new(ch, if joint { Spacing::Joint } else { Spacing::Alone });
                 punct.set_span(span_of(&spans, span));
-                trees.push(punct.into());
+                contents.trees.push(punct.into());
             }
             Event::Literal { span, text } => {
                 let mut literal: Literal =
                     text.parse().map_err(|_| format!("the core produced an invalid literal `{text}`"))?;
                 literal.set_span(span_of(&spans, span));
-                trees.push(literal.into());
+                contents.trees.push(literal.into());
+            }
+            Event::Text { text } => {
+                let stream = text.parse().map_err(|_| format!("the core produced text that does not lex: `{text}`"))?;
+                contents.push_stream(stream);
             }
             Event::Open { delimiter, span } => {
                 let delimiter = match delimiter {
@@ -42,20 +46,53 @@ pub fn build(bytes: &[u8], mut spans: Vec<Span>) -> Result<TokenStream, String> 
                     Delim::Bracket => Delimiter::Bracket,
                     Delim::None => Delimiter::None,
                 };
-                open.push((delimiter, span_of(&spans, span), std::mem::take(&mut trees)));
+                open.push((delimiter, span_of(&spans, span), std::mem::take(&mut contents)));
             }
             Event::Close => {
                 let (delimiter, span, outer) = open.pop().ok_or("the core's output closes a group it never opened")?;
-                let mut group = Group::new(delimiter, std::mem::replace(&mut trees, outer).into_iter().collect());
+                let mut group = Group::new(delimiter, std::mem::replace(&mut contents, outer).finish());
                 group.set_span(span);
-                trees.push(group.into());
+                contents.trees.push(group.into());
             }
         }
     }
-    Ok(trees.into_iter().collect())
+    Ok(contents.finish())
+}
+
+// The contents of a group as they are rebuilt: the streams lexed from text so
+// far, then the trees made since, which become one stream before the next.
+#[derive(Default)]
+struct Contents {
+    streams: Vec<TokenStream>,
+    trees: Vec<TokenTree>,
+}
+
+impl Contents {
+    fn push_stream(&mut self, stream: TokenStream) {
+        self.end_trees();
+        self.streams.push(stream);
+    }
+
+    fn end_trees(&mut self) {
+        if !self.trees.is_empty() {
+            self.streams.push(self.trees.drain(..).collect());
+        }
+    }
+
+    fn finish(mut self) -> TokenStream {
+        if self.streams.is_empty() {
+            return self.trees.into_iter().collect();
+        }
+        self.end_trees();
+        match self.streams.len() {
+            1 => self.streams.pop().unwrap_or_default(),
+            _ => self.streams.into_iter().collect(),
+        }
+    }
 }
 
 // Ids the table does not hold stand for the call site.
+#[inline(always)]
 fn span_of(spans: &[Span], id: u32) -> Span {
     spans.get(id as usize).copied().unwrap_or_else(Span::call_site)
 }

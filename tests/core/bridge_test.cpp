@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "bridge/entry.h"
 #include "shim_input.h"
+#include "shim_output.h"
 #include "test_support.h"
 
 namespace marrowkit::bridge {
@@ -17,81 +20,10 @@ using testing::lex_source;
 using testing::shim_input;
 using testing::text_of;
 
-struct SpanOp {
-  uint8_t tag;
-  std::vector<uint32_t> args;
-  friend bool operator==(const SpanOp&, const SpanOp&) = default;
-};
+using SpanOp = testing::ShimOutput::SpanOp;
 
-// The output buffer read back as the shim reads it; `ok` is false for a
-// buffer the shim would reject.
-struct Output {
-  bool ok = false;
-  std::vector<SpanOp> ops;
-  TokenStream tokens;
-};
-
-Output read_output(std::span<const uint8_t> bytes) {
-  Output result;
-  size_t at = 0;
-  auto u8 = [&](uint8_t& v) { return at < bytes.size() ? (v = bytes[at++], true) : false; };
-  auto u32 = [&](uint32_t& v) {
-    if (bytes.size() - at < 4) return false;
-    std::memcpy(&v, bytes.data() + at, 4);
-    at += 4;
-    return true;
-  };
-  auto text = [&](std::string_view& v) {
-    uint32_t len = 0;
-    if (!u32(len) || bytes.size() - at < len) return false;
-    v = std::string_view(reinterpret_cast<const char*>(bytes.data() + at), len);
-    at += len;
-    return true;
-  };
-  uint32_t count = 0;
-  if (!u32(count)) return result;
-  for (uint32_t i = 0; i < count; ++i) {
-    SpanOp op;
-    if (!u8(op.tag) || op.tag > 1) return result;
-    op.args.resize(op.tag == 0 ? 2 : 3);
-    for (uint32_t& a : op.args)
-      if (!u32(a)) return result;
-    result.ops.push_back(op);
-  }
-  std::vector<std::pair<uint64_t, size_t>> open;
-  uint64_t records = 0;
-  while (true) {
-    while (!open.empty() && open.back().first == records) {
-      result.tokens.close_group(open.back().second);
-      open.pop_back();
-    }
-    if (at == bytes.size()) break;
-    uint8_t tag = 0;
-    uint32_t span = 0;
-    std::string_view t;
-    (void)u8(tag);
-    ++records;
-    if (tag == 0 || tag == 2) {
-      if (!u32(span) || !text(t)) return result;
-      if (tag == 0) result.tokens.push_ident(t, SpanId{span});
-      if (tag == 2) result.tokens.push_literal(t, SpanId{span});
-    } else if (tag == 1) {
-      uint8_t c = 0, spacing = 0;
-      if (!u32(span) || !u8(c) || !u8(spacing) || spacing > 1) return result;
-      result.tokens.push_punct(static_cast<char>(c), spacing ? Spacing::Joint : Spacing::Alone, SpanId{span});
-    } else if (tag == 3) {
-      uint8_t delimiter = 0;
-      uint32_t extent = 0;
-      if (!u8(delimiter) || delimiter > 3 || !u32(span) || !u32(extent)) return result;
-      if (!open.empty() && records + extent > open.back().first) return result;
-      open.emplace_back(records + extent,
-                        result.tokens.open_group(static_cast<Delimiter>(delimiter), SpanId{span}));
-    } else {
-      return result;
-    }
-  }
-  result.ok = open.empty();
-  return result;
+testing::ShimOutput read_output(std::span<const uint8_t> bytes, uint32_t given = UINT32_MAX / 2) {
+  return testing::read_shim_output(bytes, given);
 }
 
 TEST(BridgeCodec, InputDecodesToTheShimsTokensAndSpans) {
@@ -146,13 +78,129 @@ TEST(BridgeCodec, OutputCarriesMadeSpansAsOperations) {
   std::vector<uint8_t> encoded;
   ASSERT_TRUE(encode_output(out.slice(), input.cx.spans, encoded).ok());
 
-  const Output back = read_output(encoded);
-  ASSERT_TRUE(back.ok);
+  const testing::ShimOutput back = read_output(encoded, given);
+  ASSERT_EQ(back.error, nullptr) << back.error;
   EXPECT_EQ(back.ops, (std::vector<SpanOp>{{0, {1, 0}}, {1, {1, 3, given}}}));
   EXPECT_EQ(text_of(back.tokens), "a ( b [ ] ) :: 'x \"s\" r#c made");
   for (size_t i = 0; i < out.entry_count(); ++i) {
     EXPECT_EQ(back.tokens.entries()[i].span, out.entries()[i].span) << i;
     EXPECT_EQ(back.tokens.entries()[i].spacing, out.entries()[i].spacing) << i;
+  }
+}
+
+// The lexed tokens at the call site, except the leaves whose text is listed,
+// which keep their span.
+TokenStream at_call_site(testing::Lexed& lexed, std::initializer_list<std::string_view> spanned) {
+  TokenStream out;
+  std::vector<std::pair<const Token*, size_t>> open;
+  const std::vector<Token>& entries = lexed.tokens.entries();
+  for (const Token& t : entries) {
+    while (!open.empty() && &t == open.back().first) {
+      out.close_group(open.back().second);
+      open.pop_back();
+    }
+    const bool keep = std::find(spanned.begin(), spanned.end(), t.text) != spanned.end() && !t.is_group();
+    const SpanId span = keep ? t.span : SpanId::call_site();
+    if (t.is_group()) {
+      open.emplace_back(&t + 1 + t.extent, out.open_group(t.delimiter, span));
+    } else {
+      Token leaf = t;
+      leaf.span = span;
+      out.push(leaf);
+    }
+  }
+  while (!open.empty()) {
+    out.close_group(open.back().second);
+    open.pop_back();
+  }
+  return out;
+}
+
+// Call-site trees travel as text where the compiler's lexer reads them back
+// as themselves, and as records wherever it would not.
+TEST(BridgeCodec, CallSiteRunsTravelAsTextThatLexesBack) {
+  struct Case {
+    const char* source;
+    std::initializer_list<std::string_view> spanned;
+    uint32_t records;
+    uint32_t text_records;
+  };
+  const Case cases[] = {
+      {"impl :: a :: B < 'x > for C { fn f ( & self ) -> u8 { 0u8 } }", {}, 1, 1},
+      {"a :: b", {"b"}, 2, 1},
+      // A joint punctuation before a spanned one keeps its spacing as a record.
+      {"a ::= b", {"="}, 5, 2},
+      {"a : : b", {":"}, 4, 2},
+      // A lifetime's quote stays with its name.
+      {"& 'x u8", {"x"}, 4, 2},
+      {"& 'r#x u8", {}, 3, 2},
+      // Plain strings and integers are text; other literals, and identifiers
+      // beyond ASCII, are records.
+      {R"(f ( "a\\\"b\n" , 1 , 12usize ))", {}, 1, 1},
+      {R"(f ( 1.5 , 'c' , b"x" , "\u{e9}" , r"x" , 0x1f ))", {}, 13, 6},
+      {"é ( )", {}, 2, 1},
+      // A group that holds a spanned token is a record; its neighbours are text.
+      {"a ( b [ c ] d ) e", {"c"}, 7, 4},
+      // Text that starts with `#` gets a space before it.
+      {"# ! [ x ]", {}, 1, 1},
+  };
+  for (const Case& c : cases) {
+    testing::Lexed lexed = lex_source(c.source);
+    const TokenStream sent = at_call_site(lexed, c.spanned);
+    std::vector<uint8_t> encoded;
+    ASSERT_TRUE(encode_output(sent.slice(), lexed.cx->spans, encoded).ok()) << c.source;
+    const testing::ShimOutput back = read_output(encoded);
+    ASSERT_EQ(back.error, nullptr) << c.source << ": " << back.error;
+    EXPECT_TRUE(testing::same_trees(sent.slice(), back.tokens.slice()))
+        << c.source << " came back as " << text_of(back.tokens);
+    EXPECT_EQ(back.records, c.records) << c.source;
+    EXPECT_EQ(back.text_records, c.text_records) << c.source;
+  }
+}
+
+// Token sequences that no source lexes to: their text would read otherwise.
+TEST(BridgeCodec, TokensWhoseTextWouldReadOtherwiseAreRecords) {
+  const SpanId call_site = SpanId::call_site();
+  struct Case {
+    const char* what;
+    TokenStream tokens;
+  };
+  std::vector<Case> cases;
+  auto add = [&](const char* what, auto build) {
+    TokenStream t;
+    build(t);
+    cases.push_back({what, std::move(t)});
+  };
+  add("`//` would start a comment", [&](TokenStream& t) {
+    t.push_punct('/', Spacing::Joint, call_site);
+    t.push_punct('/', Spacing::Alone, call_site);
+    t.push_ident("x", call_site);
+  });
+  add("`/*` would start a comment", [&](TokenStream& t) {
+    t.push_punct('/', Spacing::Joint, call_site);
+    t.push_punct('*', Spacing::Alone, call_site);
+  });
+  add("a negative literal would be two tokens", [&](TokenStream& t) { t.push_literal("-1", call_site); });
+  add("a literal of two tokens", [&](TokenStream& t) { t.push_literal("1 2", call_site); });
+  add("an identifier of two words", [&](TokenStream& t) { t.push_ident("a b", call_site); });
+  add("a raw identifier that cannot be raw", [&](TokenStream& t) { t.push_ident("r#self", call_site); });
+  add("a lone quote", [&](TokenStream& t) {
+    t.push_punct('\'', Spacing::Alone, call_site);
+    t.push_ident("a", call_site);
+  });
+  add("an invisible group", [&](TokenStream& t) {
+    const size_t m = t.open_group(Delimiter::None, call_site);
+    t.push_ident("a", call_site);
+    t.close_group(m);
+  });
+  for (const Case& c : cases) {
+    SpanTable spans(1, false);
+    std::vector<uint8_t> encoded;
+    ASSERT_TRUE(encode_output(c.tokens.slice(), spans, encoded).ok()) << c.what;
+    const testing::ShimOutput back = read_output(encoded);
+    ASSERT_EQ(back.error, nullptr) << c.what << ": " << back.error;
+    EXPECT_TRUE(testing::same_trees(c.tokens.slice(), back.tokens.slice()))
+        << c.what << " came back as " << text_of(back.tokens);
   }
 }
 
@@ -173,7 +221,7 @@ TEST(BridgeCodec, NestingIsReadWithoutRecursion) {
   EXPECT_EQ(input.tokens.entries()[0].extent, static_cast<uint32_t>(DEPTH));
   std::vector<uint8_t> encoded;
   ASSERT_TRUE(encode_output(input.tokens.slice(), input.cx.spans, encoded).ok());
-  EXPECT_TRUE(read_output(encoded).ok);
+  EXPECT_EQ(read_output(encoded).error, nullptr);
 }
 
 // A valid input of `f ( x ) ;` whose bytes the cases below break one by one.
@@ -269,8 +317,8 @@ TEST(BridgeCodec, InternalErrorIsOneCompileErrorAtTheCallSite) {
   };
   for (const Case& c : cases) {
     const InternalError error = internal_error(c.what);
-    const Output back = read_output(error.view());
-    ASSERT_TRUE(back.ok) << c.what;
+    const testing::ShimOutput back = read_output(error.view());
+    ASSERT_EQ(back.error, nullptr) << c.what;
     EXPECT_TRUE(back.ops.empty());
     EXPECT_EQ(text_of(back.tokens), ":: core :: compile_error ! { " + c.literal + " }");
     for (const Token& t : back.tokens.entries()) EXPECT_TRUE(t.span.is_call_site());
@@ -279,8 +327,8 @@ TEST(BridgeCodec, InternalErrorIsOneCompileErrorAtTheCallSite) {
   // A long message is cut so that the buffer stays within its fixed size,
   // even when every byte needs an escape.
   const InternalError long_error = internal_error(std::string(5000, '"'));
-  const Output back = read_output(long_error.view());
-  ASSERT_TRUE(back.ok);
+  const testing::ShimOutput back = read_output(long_error.view());
+  ASSERT_EQ(back.error, nullptr);
   const std::string text = text_of(back.tokens);
   EXPECT_EQ(text.substr(text.size() - 5), R"(\"" })");
   EXPECT_LE(long_error.size, long_error.bytes.size());
@@ -308,8 +356,8 @@ TEST(BridgeEntry, MalformedInputBecomesAnInternalError) {
   for (std::span<const uint8_t> input : {std::span<const uint8_t>(bytes), std::span<const uint8_t>()}) {
     const Sink sink = expand(input);
     EXPECT_EQ(sink.calls, 1);
-    const Output back = read_output(sink.bytes);
-    ASSERT_TRUE(back.ok);
+    const testing::ShimOutput back = read_output(sink.bytes);
+    ASSERT_EQ(back.error, nullptr);
     const std::string text = text_of(back.tokens);
     EXPECT_EQ(text.rfind(":: core :: compile_error ! { \"internal error in marrowkit: the input ", 0), 0u)
         << text;
@@ -327,8 +375,8 @@ TEST(BridgeEntry, DeclarationsExpandThroughTheDerive) {
   for (const char* source : sources) {
     const Sink sink = expand(shim_input(lex_source(source).slice(), FLAG_GENERIC_MEMBER_ACCESS));
     EXPECT_EQ(sink.calls, 1) << source;
-    const Output back = read_output(sink.bytes);
-    ASSERT_TRUE(back.ok) << source;
+    const testing::ShimOutput back = read_output(sink.bytes);
+    ASSERT_EQ(back.error, nullptr) << source << ": " << back.error;
     EXPECT_FALSE(back.tokens.empty()) << source;
     EXPECT_EQ(text_of(back.tokens).find("internal error"), std::string::npos) << source;
   }

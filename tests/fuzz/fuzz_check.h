@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bridge/codec.h"
+#include "shim_output.h"
 #include "token/context.h"
 #include "token/token.h"
 
@@ -138,6 +139,9 @@ inline void check_output(TokenSlice out, const Context& cx, bool utf8_input) {
   check_shape(out, cx.spans.size(), utf8_input);
   std::vector<uint8_t> encoded;
   require(bridge::encode_output(out, cx.spans, encoded).ok(), "the bridge cannot encode the output");
+  const testing::ShimOutput back = testing::read_shim_output(encoded, cx.spans.given_count());
+  if (back.error != nullptr) fail(back.error);
+  require(testing::same_trees(out, back.tokens.slice()), "the shim would rebuild other tokens");
 }
 
 }  // namespace marrowkit::fuzz

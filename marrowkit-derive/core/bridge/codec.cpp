@@ -1,6 +1,11 @@
 #include "bridge/codec.h"
 
 #include <cstring>
+#include <optional>
+#include <string>
+
+#include "bridge/text_runs.h"
+#include "token/text_form.h"
 
 namespace marrowkit::bridge {
 namespace {
@@ -51,10 +56,24 @@ void put_u32(std::vector<uint8_t>& out, uint32_t value) {
   out.insert(out.end(), le, le + 4);
 }
 
+void patch_u32(std::vector<uint8_t>& out, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) out[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+}
+
 void put_text(std::vector<uint8_t>& out, std::string_view text) {
   put_u32(out, static_cast<uint32_t>(text.size()));
   out.insert(out.end(), text.begin(), text.end());
 }
+
+// A group being written: as text, or as a record whose extent is filled in
+// once its contents are written.
+struct OutputGroup {
+  const Token* end;
+  size_t extent_at;
+  uint32_t records_before;
+  Delimiter delimiter;
+  bool as_text;
+};
 
 // An open group while decoding: where its contents end (in records) and the
 // marker that closes it.
@@ -187,8 +206,63 @@ CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, std::vector
 
   const Token* const begin = tokens.begin_ptr();
   const Token* const end = tokens.end_ptr();
+  std::vector<const Token*> group_ends;
   for (const Token* t = begin; t != end; ++t) {
+    while (!group_ends.empty() && t == group_ends.back()) group_ends.pop_back();
     const auto at = static_cast<size_t>(t - begin);
+    if (t->is_punct() && (t->text.size() != 1 || !is_punct_char(t->text[0])))
+      return CodecStatus{"the derive made invalid punctuation", at};
+    if (t->is_group()) {
+      const Token* limit = group_ends.empty() ? end : group_ends.back();
+      if (t->extent > static_cast<size_t>(limit - t) - 1)
+        return CodecStatus{"the derive made a group past the end of its parent", at};
+      group_ends.push_back(t + 1 + t->extent);
+    }
+  }
+
+  const std::vector<uint8_t> as_text = text_safe_trees(tokens);
+  std::vector<OutputGroup> open;
+  uint32_t records = 0;
+  std::string run;
+  std::optional<TextWriter> writer;
+  auto flush_run = [&] {
+    if (run.empty()) return;
+    put_u8(out, static_cast<uint8_t>(RecordTag::Text));
+    // A text that begins with `#!` would be taken for a script's first line.
+    const bool pad = run.front() == '#';
+    put_u32(out, static_cast<uint32_t>(run.size() + (pad ? 1 : 0)));
+    if (pad) put_u8(out, ' ');
+    out.insert(out.end(), run.begin(), run.end());
+    ++records;
+    run.clear();
+    writer.reset();
+  };
+  for (const Token* t = begin;; ++t) {
+    while (!open.empty() && t == open.back().end) {
+      const OutputGroup& group = open.back();
+      if (group.as_text) {
+        writer->atom(close_delimiter_text(group.delimiter), TokenKind::Group);
+      } else {
+        flush_run();
+        patch_u32(out, group.extent_at, records - group.records_before);
+      }
+      open.pop_back();
+    }
+    if (t == end) break;
+
+    if (as_text[static_cast<size_t>(t - begin)] != 0) {
+      if (!writer) writer.emplace(run);
+      if (t->is_group()) {
+        writer->atom(open_delimiter_text(t->delimiter), TokenKind::Group);
+        open.push_back(OutputGroup{t + 1 + t->extent, 0, 0, t->delimiter, true});
+      } else {
+        writer->atom(t->text, t->kind, t->is_joint());
+      }
+      continue;
+    }
+
+    flush_run();
+    ++records;
     switch (t->kind) {
       case TokenKind::Ident:
         put_u8(out, static_cast<uint8_t>(RecordTag::Ident));
@@ -196,8 +270,6 @@ CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, std::vector
         put_text(out, t->text);
         break;
       case TokenKind::Punct:
-        if (t->text.size() != 1 || !is_punct_char(t->text[0]))
-          return CodecStatus{"the derive made invalid punctuation", at};
         put_u8(out, static_cast<uint8_t>(RecordTag::Punct));
         put_u32(out, t->span.value);
         put_u8(out, static_cast<uint8_t>(t->text[0]));
@@ -209,15 +281,15 @@ CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, std::vector
         put_text(out, t->text);
         break;
       case TokenKind::Group:
-        if (t->extent > static_cast<size_t>(end - t) - 1)
-          return CodecStatus{"the derive made a group past the end", at};
         put_u8(out, static_cast<uint8_t>(RecordTag::Group));
         put_u8(out, static_cast<uint8_t>(t->delimiter));
         put_u32(out, t->span.value);
-        put_u32(out, t->extent);
+        open.push_back(OutputGroup{t + 1 + t->extent, out.size(), records, t->delimiter, false});
+        put_u32(out, 0);
         break;
     }
   }
+  flush_run();
   return CodecStatus{};
 }
 

@@ -22,6 +22,8 @@
 //   3 group:   u8 delimiter (0 paren, 1 brace, 2 bracket, 3 none), u32 span,
 //              [input only: u32 open span, u32 close span,] u32 extent
 //              (the number of records inside the group, at all depths).
+//   4 text:    u32 len, text (output only): call-site trees in text form,
+//              which the shim has the compiler lex in one go.
 // Span operations:
 //   0 resolved_at: u32 location, u32 resolution
 //   1 join:        u32 first, u32 last, u32 fallback
@@ -30,7 +32,7 @@ namespace marrowkit::bridge {
 inline constexpr uint32_t FLAG_GENERIC_MEMBER_ACCESS = 1u << 0;
 inline constexpr uint32_t FLAG_CAN_JOIN = 1u << 1;
 
-enum class RecordTag : uint8_t { Ident = 0, Punct = 1, Literal = 2, Group = 3 };
+enum class RecordTag : uint8_t { Ident = 0, Punct = 1, Literal = 2, Group = 3, Text = 4 };
 enum class SpanOpTag : uint8_t { ResolvedAt = 0, Join = 1 };
 
 // One derive call's input: the call's context and its tokens, whose text
@@ -55,7 +57,8 @@ struct [[nodiscard]] CodecStatus {
 CodecStatus decode_input(std::span<const uint8_t> bytes, Input& out);
 
 // Appends the output buffer for `tokens` to `out`: the spans that the call
-// made beyond the given ones as operations, then the token records. Tokens
+// made beyond the given ones as operations, then the token records, with
+// runs of call-site trees that lex back to themselves as text. Tokens
 // that the shim could not rebuild (punctuation outside the fixed set, a group
 // running past the end) are reported instead.
 CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, std::vector<uint8_t>& out);

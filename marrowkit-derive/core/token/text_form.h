@@ -13,11 +13,31 @@ namespace marrowkit {
 // only, unless `mark_invisible` is set, in which case they print as "⟦ … ⟧" so
 // that different token sequences never share a text.
 std::string to_text(TokenSlice tokens, bool mark_invisible = false);
-// A delimiter's characters; an invisible group has none.
-std::string_view open_delimiter_text(Delimiter d);
-std::string_view close_delimiter_text(Delimiter d);
 inline std::string to_text(const TokenStream& tokens, bool mark_invisible = false) {
   return to_text(tokens.slice(), mark_invisible);
 }
+
+// Appends atoms of the text form to a string, deciding the space before each.
+// A joint punctuation glues to a punctuation right after it, as in `::` or
+// `=>`; a quote glues to the identifier of its lifetime. Anything else after
+// a joint punctuation stands apart, so the text does not depend on what
+// followed a token in its source.
+class TextWriter {
+ public:
+  explicit TextWriter(std::string& out) : out_(out) {}
+
+  void atom(std::string_view text, TokenKind kind, bool joint = false);
+  // Appends whole trees.
+  void trees(TokenSlice tokens, bool mark_invisible = false);
+
+ private:
+  enum class Glue { None, ToPunct, ToAnything };
+  std::string& out_;
+  Glue glue_ = Glue::None;
+};
+
+// A delimiter's characters; an invisible group has none.
+std::string_view open_delimiter_text(Delimiter d);
+std::string_view close_delimiter_text(Delimiter d);
 
 }  // namespace marrowkit

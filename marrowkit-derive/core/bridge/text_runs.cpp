@@ -1,0 +1,120 @@
+#include "bridge/text_runs.h"
+
+#include <string_view>
+
+namespace marrowkit::bridge {
+namespace {
+
+bool is_ident_start(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+
+bool is_ascii_ident(std::string_view s) {
+  if (s.empty() || !is_ident_start(s[0])) return false;
+  for (size_t i = 1; i < s.size(); ++i) {
+    const char c = s[i];
+    if (!is_ident_start(c) && !(c >= '0' && c <= '9')) return false;
+  }
+  return true;
+}
+
+bool ident_lexes_back(std::string_view text) {
+  if (!text.starts_with("r#")) return is_ascii_ident(text);
+  const std::string_view name = text.substr(2);
+  return is_ascii_ident(name) && name != "_" && name != "crate" && name != "self" && name != "super" &&
+         name != "Self";
+}
+
+// A string without suffix whose escapes are all of one character.
+bool is_plain_string(std::string_view text) {
+  if (text.size() < 2 || text.front() != '"' || text.back() != '"') return false;
+  for (size_t i = 1; i + 1 < text.size(); ++i) {
+    const char c = text[i];
+    // A bare carriage return is an error in a string.
+    if (c == '"' || c == '\r') return false;
+    if (c == '\\') {
+      // The escaped character may not be the closing quote.
+      if (i + 2 >= text.size()) return false;
+      if (std::string_view("\\\"'nrt0").find(text[++i]) == std::string_view::npos) return false;
+    }
+  }
+  return true;
+}
+
+// Decimal digits, with an integer type's suffix or none.
+bool is_plain_integer(std::string_view text) {
+  size_t digits = 0;
+  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+  if (digits == 0) return false;
+  const std::string_view suffix = text.substr(digits);
+  if (suffix.empty()) return true;
+  if (suffix[0] != 'u' && suffix[0] != 'i') return false;
+  const std::string_view width = suffix.substr(1);
+  return width == "8" || width == "16" || width == "32" || width == "64" || width == "128" || width == "size";
+}
+
+bool punct_lexes_back(const Token& t, const Token* next_sibling, bool next_safe) {
+  const char c = t.text.size() == 1 ? t.text[0] : '\0';
+  if (c == '\0') return false;
+  if (t.spacing == Spacing::Alone) return c != '\'';
+  if (c == '\'')
+    return next_sibling != nullptr && next_safe && next_sibling->is_ident() && !next_sibling->is_raw_ident();
+  // Before anything but punctuation, spacing means nothing and the text
+  // stands apart; before punctuation, the two glue and must both be text.
+  if (next_sibling == nullptr || !next_sibling->is_punct()) return true;
+  // `//` and `/*` would start a comment.
+  return next_safe && !(c == '/' && (next_sibling->is_punct('/') || next_sibling->is_punct('*')));
+}
+
+}  // namespace
+
+std::vector<uint8_t> text_safe_trees(TokenSlice tokens) {
+  const Token* const begin = tokens.begin_ptr();
+  const auto n = static_cast<uint32_t>(tokens.entry_count());
+  // Where each entry's parent ends, which tells a next sibling from the first
+  // entry after the parent. Groups are clipped to their parent, as in a
+  // damaged buffer.
+  std::vector<uint32_t> parent_end(n);
+  std::vector<uint32_t> open;
+  for (uint32_t i = 0; i < n; ++i) {
+    while (!open.empty() && i >= open.back()) open.pop_back();
+    parent_end[i] = open.empty() ? n : open.back();
+    if (begin[i].is_group()) {
+      const uint64_t end = uint64_t{i} + 1 + begin[i].extent;
+      open.push_back(end < parent_end[i] ? static_cast<uint32_t>(end) : parent_end[i]);
+    }
+  }
+
+  // From the back: `unsafe_from[i]` counts the entries from i on that cannot
+  // be text themselves, so a group is text when none of its contents count.
+  std::vector<uint32_t> unsafe_from(size_t{n} + 1, 0);
+  std::vector<uint8_t> safe(n, 0);
+  for (uint32_t i = n; i-- > 0;) {
+    const Token& t = begin[i];
+    const bool has_sibling = i + 1 < parent_end[i];
+    bool own = t.span.is_call_site();
+    switch (t.kind) {
+      case TokenKind::Ident:
+        own = own && ident_lexes_back(t.text);
+        break;
+      case TokenKind::Literal:
+        own = own && (is_plain_string(t.text) || is_plain_integer(t.text));
+        break;
+      case TokenKind::Punct:
+        own = own && punct_lexes_back(t, has_sibling ? &begin[i + 1] : nullptr, has_sibling && safe[i + 1]);
+        break;
+      case TokenKind::Group:
+        own = own && t.delimiter != Delimiter::None;
+        break;
+    }
+    unsafe_from[i] = unsafe_from[i + 1] + (own ? 0 : 1);
+    if (t.is_group()) {
+      const uint64_t end = uint64_t{i} + 1 + t.extent;
+      const uint32_t contents_end = end < parent_end[i] ? static_cast<uint32_t>(end) : parent_end[i];
+      safe[i] = own && unsafe_from[i + 1] == unsafe_from[contents_end];
+    } else {
+      safe[i] = own;
+    }
+  }
+  return safe;
+}
+
+}  // namespace marrowkit::bridge
