@@ -342,24 +342,22 @@ fn compiler_flags(core_dir: &Path, is_clang: bool) -> Vec<OsString> {
     // The core's tests build it with every code template checked at compile
     // time; here that constant evaluation would only cost build time.
     flags.push("-DMARROWKIT_TEMPLATES_CHECKED".into());
-    // Debug builds get -Og from g++: it compiles as fast as -O0, and the core
-    // then runs about ten times faster, which every expansion pays for.
-    // Clang's -Og is its -O1, which doubles the build.
-    let opt = match env::var("OPT_LEVEL").as_deref() {
-        Ok("0") | Err(_) if is_clang => "-O0",
-        Ok("0") | Err(_) => "-Og",
-        Ok("1") => "-O1",
-        Ok("2") => "-O2",
-        Ok("s") | Ok("z") => "-Os",
-        Ok(_) => "-O3",
+    // Debug builds get -Og from g++ with its inlining of small functions
+    // back: that compiles as fast as -O0 (slightly faster: less code to
+    // emit), and the core then runs more than ten times faster, which every
+    // expansion pays for. Clang's -Og is its -O1, which doubles the build.
+    let opt: &[&str] = match env::var("OPT_LEVEL").as_deref() {
+        Ok("0") | Err(_) if is_clang => &["-O0"],
+        Ok("0") | Err(_) => &["-Og", "-finline-small-functions", "-finline-functions-called-once"],
+        Ok("1") => &["-O1"],
+        Ok("2") => &["-O2"],
+        Ok("s") | Ok("z") => &["-Os"],
+        Ok(_) => &["-O3"],
     };
-    flags.push(opt.into());
-    // Line tables only, whatever the profile asks for: full C++ debug info
-    // costs a sixth of the build, and the core is debugged through its CMake
+    flags.extend(opt.iter().map(OsString::from));
+    // No debug info, whatever the profile asks for: even line tables cost a
+    // twentieth of the build, and the core is debugged through its CMake
     // build (or with `CXXFLAGS=-g`, which comes later and wins).
-    if env::var("DEBUG").is_ok_and(|debug| debug != "false" && debug != "0" && debug != "none") {
-        flags.push("-g1".into());
-    }
     if env::var("PROFILE").as_deref() == Ok("release") {
         flags.push("-DNDEBUG".into());
     }
