@@ -25,9 +25,8 @@ TEST(FieldsPat, BindsEveryFieldByItsLocalName) {
   for (const Case& c : cases) {
     Model m = model_of(c.source);
     if (!m.input) continue;
-    const std::vector<Field>& fields = std::holds_alternative<derive::Struct>(*m.input)
-                                           ? m.as_struct().fields
-                                           : m.as_enum().variants.front().fields;
+    const std::vector<Field>& fields =
+        m.input->is_enum ? m.as_enum().variants.front().fields : m.as_struct().fields;
     EXPECT_EQ(text_of(derive::fields_pat(fields, m.cx())), c.expected) << c.source;
   }
 }

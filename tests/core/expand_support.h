@@ -22,8 +22,14 @@ struct Model {
   std::optional<derive::Input> input;
 
   Context& cx() const { return lexed.context(); }
-  derive::Struct& as_struct() { return std::get<derive::Struct>(*input); }
-  derive::Enum& as_enum() { return std::get<derive::Enum>(*input); }
+  derive::Struct& as_struct() {
+    EXPECT_FALSE(input->is_enum);
+    return input->structure;
+  }
+  derive::Enum& as_enum() {
+    EXPECT_TRUE(input->is_enum);
+    return input->enumeration;
+  }
 };
 
 // Builds the model of `source`; a parse or model error is a test failure and

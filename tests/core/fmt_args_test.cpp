@@ -15,9 +15,9 @@ using testing::text_of;
 
 std::string names_of(const FmtArguments& args) {
   std::string out;
-  for (const IdentUnraw& name : args.explicit_names) {
+  for (std::string_view name : args.explicit_names) {
     if (!out.empty()) out += ' ';
-    out += name.unraw();
+    out += name;
   }
   return out;
 }

@@ -131,11 +131,11 @@ syntax::Result<Input> input_from_syn(const syntax::DeriveInput& node, Context& c
   switch (node.kind) {
     case syntax::DataKind::Struct: {
       MK_TRY_ASSIGN(Struct input, ast_build::struct_from_syn(node, cx));
-      return Input(std::move(input));
+      return Input{false, std::move(input), Enum{}};
     }
     case syntax::DataKind::Enum: {
       MK_TRY_ASSIGN(Enum input, ast_build::enum_from_syn(node, cx));
-      return Input(std::move(input));
+      return Input{true, Struct{}, std::move(input)};
     }
     case syntax::DataKind::Union:
       break;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "derive/attr.h"
@@ -53,9 +52,15 @@ struct Enum {
   std::vector<Variant> variants;
 };
 
-// The model of one declaration: a struct or an enum. A union fails with
-// "union as errors are not supported".
-using Input = std::variant<Struct, Enum>;
+// The model of one declaration: a struct or an enum, the other one left
+// empty (rather than a std::variant, whose machinery each translation unit of
+// the core would compile). A union fails with "union as errors are not
+// supported".
+struct Input {
+  bool is_enum = false;
+  Struct structure;
+  Enum enumeration;
+};
 
 syntax::Result<Input> input_from_syn(const syntax::DeriveInput& node, Context& cx);
 

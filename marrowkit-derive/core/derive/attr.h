@@ -1,10 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
-#include <set>
 #include <utility>
 #include <vector>
 
+#include "derive/sorted_set.h"
 #include "syntax/nodes.h"
 #include "syntax/parse_stream.h"
 #include "token/context.h"
@@ -18,20 +19,34 @@ enum class Trait : uint8_t { Debug, Display, Octal, LowerHex, UpperHex, Pointer,
 void append_trait(TokenStream& out, Trait trait);
 TokenStream trait_tokens(Trait trait);
 
+// The formatting traits a display record applies to fields: pairs of a
+// field's position and a trait, visited in that order.
+using FieldTraits = SortedSet<std::pair<uint32_t, Trait>>;
+
 struct AttrMark {
   const syntax::Attribute* attribute = nullptr;
   SpanId span;
 };
 
-// The record behind one `#[error("format", args...)]`.
+// The record behind one `#[error("format", args...)]`. Its special members
+// are defined beside its rendering (attr_display.cpp): a variant copies the
+// enum's record, and the copies, moves and destruction of the containers
+// inside are then instantiated in one translation unit of the core only.
 struct Display {
+  Display();
+  Display(const Display&);
+  Display(Display&&) noexcept;
+  Display& operator=(const Display&);
+  Display& operator=(Display&&) noexcept;
+  ~Display();
+
   const syntax::Attribute* attribute = nullptr;
   Token format;           // a string literal token (text as written, with its span)
   TokenStream arguments;  // after the format string, leading comma included, or empty
   bool uses_write_macro = false;
   bool uses_display_adapter = false;
   bool displays_self = false;
-  std::set<std::pair<uint32_t, Trait>> field_traits;
+  FieldTraits field_traits;
   std::vector<std::pair<Token, TokenStream>> bindings;
 };
 

@@ -3,6 +3,13 @@
 
 namespace marrowkit::derive {
 
+Display::Display() = default;
+Display::Display(const Display&) = default;
+Display::Display(Display&&) noexcept = default;
+Display& Display::operator=(const Display&) = default;
+Display& Display::operator=(Display&&) noexcept = default;
+Display::~Display() = default;
+
 namespace {
 namespace attr_render {
 

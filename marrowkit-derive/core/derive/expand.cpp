@@ -14,8 +14,8 @@ TokenStream derive(const syntax::DeriveInput& node, Context& cx) {
 syntax::Result<TokenStream> try_expand(const syntax::DeriveInput& node, Context& cx) {
   MK_TRY_ASSIGN(Input input, input_from_syn(node, cx));
   MK_TRY(validate(input));
-  if (Struct* s = std::get_if<Struct>(&input)) return impl_struct(std::move(*s), cx);
-  return impl_enum(std::get<Enum>(std::move(input)), cx);
+  if (input.is_enum) return impl_enum(std::move(input.enumeration), cx);
+  return impl_struct(std::move(input.structure), cx);
 }
 
 Token call_site_ident(const Token& ident, Context& cx) {

@@ -101,8 +101,8 @@ void append_provide_arm(TokenStream& arms, const Token& type_ident, const Varian
 void append_display_arm(TokenStream& arms, const Token& type_ident, const Variant& variant,
                         InferredBounds& display_bounds, Context& cx) {
   TokenStream body;
-  const std::set<std::pair<uint32_t, Trait>>* field_traits = nullptr;
-  const std::set<std::pair<uint32_t, Trait>> transparent_traits{{0, Trait::Display}};
+  const FieldTraits* field_traits = nullptr;
+  const FieldTraits transparent_traits{{0, Trait::Display}};
   if (variant.attrs.display) {
     const Display& display = *variant.attrs.display;
     field_traits = &display.field_traits;

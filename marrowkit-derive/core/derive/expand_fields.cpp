@@ -1,4 +1,4 @@
-#include <charconv>
+#include <string>
 
 #include "derive/expand.h"
 #include "quote/quote.h"
@@ -7,11 +7,7 @@ namespace marrowkit::derive {
 
 Token field_local(const MemberUnraw& member, Context& cx) {
   if (member.is_named()) return member.ident().to_local(cx);
-  char digits[1 + 10];
-  digits[0] = '_';
-  auto end = std::to_chars(digits + 1, digits + sizeof digits, member.index()).ptr;
-  return Token::ident(cx.text.save(std::string_view(digits, static_cast<size_t>(end - digits))),
-                      member.span());
+  return Token::ident(cx.text.save("_" + std::to_string(member.index())), member.span());
 }
 
 TokenStream member_tokens(const Field& field, Context& cx) {

@@ -85,8 +85,8 @@ TokenStream display_impl(const Struct& input, const Token& type_ident, const Tok
                          const TokenStream& ty_generics, Context& cx) {
   TokenStream body;
   quote::Builder q(body);
-  const std::set<std::pair<uint32_t, Trait>>* field_traits = nullptr;
-  const std::set<std::pair<uint32_t, Trait>> transparent_traits{{0, Trait::Display}};
+  const FieldTraits* field_traits = nullptr;
+  const FieldTraits transparent_traits{{0, Trait::Display}};
   if (input.attrs.transparent && !input.fields.empty()) {
     field_traits = &transparent_traits;
     q.emit("::core::fmt::Display::fmt ( & self . #member , __formatter )",

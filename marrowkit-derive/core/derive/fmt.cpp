@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 #include "quote/quote.h"
@@ -51,7 +50,21 @@ std::optional<uint32_t> parse_u32(std::string_view digits) {
 }
 
 bool names_explicit(const FmtArguments& explicit_args, std::string_view text, SpanId span) {
-  return explicit_args.explicit_names.contains(IdentUnraw(Token::ident(text, span)));
+  return explicit_args.explicit_names.contains(IdentUnraw(Token::ident(text, span)).unraw());
+}
+
+// A field's member and where it stands in the field list, ordered by member
+// (tuple indices first, then names without their raw prefix) so that equal
+// members meet.
+struct MemberPosition {
+  MemberUnraw member;
+  uint32_t position = 0;
+};
+
+bool operator<(const MemberPosition& a, const MemberPosition& b) {
+  if (a.member.is_named() != b.member.is_named()) return b.member.is_named();
+  if (!a.member.is_named()) return a.member.index() < b.member.index();
+  return a.member.ident().unraw() < b.member.ident().unraw();
 }
 
 }  // namespace fmt_detail
@@ -65,12 +78,15 @@ syntax::Status expand_shorthand(Display& display, const std::vector<Field>& fiel
       [](syntax::ParseStream& input) -> syntax::Result<FmtArguments> { return explicit_named_args(input); });
   const FmtArguments explicit_args = parsed ? std::move(parsed).value() : FmtArguments{};
 
-  std::unordered_map<MemberUnraw, uint32_t, MemberUnrawHash> member_positions;
+  std::vector<MemberPosition> members;
+  members.reserve(fields.size());
   bool all_named = true;
   for (uint32_t i = 0; i < fields.size(); ++i) {
-    member_positions.emplace(fields[i].member, i);
+    members.push_back(MemberPosition{fields[i].member, i});
     if (!fields[i].member.is_named()) all_named = false;
   }
+  // The first of two fields with one member keeps it.
+  const SortedSet<MemberPosition> member_positions(std::move(members));
 
   const SpanId literal_span = display.format.span;
   const std::optional<std::string> value = syntax::string_literal_value(display.format.text);
@@ -85,9 +101,12 @@ syntax::Status expand_shorthand(Display& display, const std::vector<Field>& fiel
   output.reserve(rest.size());
   bool any_adapter = false;
   bool self_display = false;
-  std::set<std::pair<uint32_t, Trait>> new_field_traits;
   std::vector<std::pair<Token, TokenStream>> new_bindings;
-  std::set<std::string, std::less<>> bound_locals;
+  // For each field, the traits it is formatted with and the locals bound to
+  // it, a bit per trait and per kind of local (adapter, pointer or plain): a
+  // local's name follows from its field and its kind.
+  std::vector<uint32_t> traits_of(fields.size());
+  std::vector<uint8_t> bound_locals(fields.size());
   // The next `}` at or after the current placeholder, searched for again only
   // once passed: a search from every placeholder of `{a{a{a...` is quadratic.
   size_t close_at = 0;
@@ -149,21 +168,22 @@ syntax::Status expand_shorthand(Display& display, const std::vector<Field>& fiel
     if (uses_adapter) any_adapter = true;
     if (member->equals_text("self") && trait == Trait::Display) self_display = true;
 
-    const auto found = member_positions.find(*member);
-    if (found == member_positions.end()) {
+    const MemberPosition* found = member_positions.find(MemberPosition{*member});
+    if (found == nullptr) {
       output += member->display();
       continue;
     }
-    const uint32_t index = found->second;
-    new_field_traits.emplace(index, trait);
+    const uint32_t index = found->position;
+    traits_of[index] |= 1u << static_cast<unsigned>(trait);
 
+    const uint8_t kind = uses_adapter ? 1 : trait == Trait::Pointer ? 2 : 4;
     std::string local = uses_adapter ? "__display" : trait == Trait::Pointer ? "__pointer" : "__field";
     if (member->is_named()) local += '_';
     local += member->display();
     while (names_explicit(explicit_args, local, literal_span)) local.insert(0, 1, '_');
     output += local;
-    if (bound_locals.contains(local)) continue;
-    bound_locals.insert(local);
+    if ((bound_locals[index] & kind) != 0) continue;
+    bound_locals[index] |= kind;
 
     Token binding = IdentUnraw(Token::ident(cx.text.save(local), literal_span)).to_local(cx);
     binding.span = literal_span;
@@ -190,7 +210,13 @@ syntax::Status expand_shorthand(Display& display, const std::vector<Field>& fiel
   display.format = Token::literal(cx.text.save(syntax::string_literal_text(output)), literal_span);
   display.uses_display_adapter = any_adapter;
   display.displays_self = self_display;
-  display.field_traits = std::move(new_field_traits);
+  FieldTraits field_traits;
+  for (uint32_t index = 0; index < traits_of.size(); ++index) {
+    for (unsigned trait = 0; trait <= static_cast<unsigned>(Trait::UpperExp); ++trait) {
+      if ((traits_of[index] & (1u << trait)) != 0) field_traits.insert({index, static_cast<Trait>(trait)});
+    }
+  }
+  display.field_traits = std::move(field_traits);
   display.bindings = std::move(new_bindings);
   return syntax::Status::success();
 }

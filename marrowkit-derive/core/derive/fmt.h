@@ -1,21 +1,21 @@
 #pragma once
 
 #include <optional>
-#include <set>
 #include <string_view>
 #include <vector>
 
 #include "derive/ast.h"
 #include "derive/attr.h"
+#include "derive/sorted_set.h"
 #include "derive/unraw.h"
 #include "syntax/parse_stream.h"
 
 namespace marrowkit::derive {
 
-// The explicit `name = value` arguments of a display attribute, and its first
-// positional argument.
+// The explicit `name = value` arguments of a display attribute (their names
+// without a raw prefix), and its first positional argument.
 struct FmtArguments {
-  std::set<IdentUnraw> explicit_names;
+  SortedSet<std::string_view> explicit_names;
   std::optional<TokenStream> first_positional;
 };
 

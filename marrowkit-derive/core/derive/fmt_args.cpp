@@ -1,4 +1,6 @@
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "derive/fmt.h"
 #include "derive/scan_expr.h"
@@ -13,11 +15,12 @@ bool peek_name_eq(const syntax::ParseStream& input, size_t at) {
   return !(input.peek_tree(at + 1)->is_joint() && input.peek_punct('=', at + 2));
 }
 
-// Consumes `name =` and records the name.
-syntax::Status take_name_eq(syntax::ParseStream& input, FmtArguments& args) {
+// Consumes `name =` and records the name; the names become a set once all
+// are read.
+syntax::Status take_name_eq(syntax::ParseStream& input, std::vector<std::string_view>& names) {
   MK_TRY_ASSIGN(IdentUnraw name, IdentUnraw::parse(input));
   MK_TRY(input.parse_punct('='));
-  args.explicit_names.insert(std::move(name));
+  names.push_back(name.unraw());
   return syntax::Status::success();
 }
 
@@ -41,30 +44,34 @@ FmtArguments explicit_named_args(syntax::ParseStream& input) {
 
 syntax::Result<FmtArguments> try_explicit_named_args(syntax::ParseStream& input) {
   FmtArguments args;
-  for (;;) {
-    if (input.is_empty()) return args;
+  std::vector<std::string_view> names;
+  while (!input.is_empty()) {
     MK_TRY(input.parse_punct(','));
-    if (input.is_empty()) return args;
+    if (input.is_empty()) break;
     const syntax::ParseStream start = input.fork();
     const bool named = fmt_args_detail::peek_name_eq(input, 0);
-    if (named) MK_TRY(fmt_args_detail::take_name_eq(input, args));
+    if (named) MK_TRY(fmt_args_detail::take_name_eq(input, names));
     // The syntax layer has no full expression parser (is_syn_full), so the
     // scanner alone finds where each argument ends.
     MK_TRY(scan_expr(input));
     if (!named && !args.first_positional) args.first_positional = between(start, input);
   }
+  args.explicit_names = SortedSet<std::string_view>(std::move(names));
+  return args;
 }
 
 syntax::Result<FmtArguments> fallback_explicit_named_args(syntax::ParseStream& input) {
   FmtArguments args;
+  std::vector<std::string_view> names;
   while (!input.is_empty()) {
     if (input.peek_punct(',') && fmt_args_detail::peek_name_eq(input, 1)) {
       MK_TRY(input.parse_punct(','));
-      MK_TRY(fmt_args_detail::take_name_eq(input, args));
+      MK_TRY(fmt_args_detail::take_name_eq(input, names));
     } else {
       input.next_tree();
     }
   }
+  args.explicit_names = SortedSet<std::string_view>(std::move(names));
   return args;
 }
 

@@ -1,26 +1,20 @@
 #include "derive/generics.h"
 
-#include <algorithm>
-
 #include "token/text_form.h"
 
 namespace marrowkit::derive {
 namespace {
 namespace generics_detail {
 
-bool is_param_name(const std::vector<std::string_view>& names, std::string_view text) {
-  return std::binary_search(names.begin(), names.end(), text);
-}
-
 // Visits every path type reachable through qualified selves and angle-bracketed
 // type arguments; other kinds of type hide what they contain.
-void crawl(const std::vector<std::string_view>& names, const syntax::Type& ty, bool& found) {
+void crawl(const SortedSet<std::string_view>& names, const syntax::Type& ty, bool& found) {
   if (ty.kind != syntax::TypeKind::Path) return;
   if (ty.qself) {
     crawl(names, *ty.qself->type, found);
   } else if (!ty.path.segments.empty()) {
     const syntax::PathSegment& first = ty.path.segments.front();
-    if (first.arguments_kind == syntax::PathArgumentsKind::None && is_param_name(names, first.ident->text)) {
+    if (first.arguments_kind == syntax::PathArgumentsKind::None && names.contains(first.ident->text)) {
       found = true;
     }
   }
@@ -43,10 +37,11 @@ TokenStream tokens_of(const syntax::Type& ty) {
 }  // namespace
 
 ParamsInScope::ParamsInScope(const syntax::Generics& generics) {
+  std::vector<std::string_view> names;
   for (const syntax::GenericParam& param : generics.params) {
-    if (param.kind == syntax::GenericParamKind::Type) names_.push_back(param.ident->text);
+    if (param.kind == syntax::GenericParamKind::Type) names.push_back(param.ident->text);
   }
-  std::sort(names_.begin(), names_.end());
+  names_ = SortedSet<std::string_view>(std::move(names));
 }
 
 bool ParamsInScope::intersects(const syntax::Type& ty) const {
@@ -56,15 +51,20 @@ bool ParamsInScope::intersects(const syntax::Type& ty) const {
 }
 
 void InferredBounds::insert(TokenStream type, TokenStream bound) {
-  std::string key = to_text(type, /*mark_invisible=*/true);
-  auto entry = bounds_by_type_.find(key);
-  if (entry == bounds_by_type_.end()) {
-    types_in_order_.push_back(std::move(type));
-    entry = bounds_by_type_.emplace(std::move(key), BoundEntry{}).first;
+  const std::string text = to_text(type, /*mark_invisible=*/true);
+  size_t position = types_.size();
+  if (const TypeAt* known = positions_.find(TypeAt{text})) {
+    position = known->position;
+  } else {
+    positions_.insert(TypeAt{texts_.save(text), position});
+    types_.push_back(BoundedType{std::move(type), {}});
   }
-  if (entry->second.seen_bounds.insert(to_text(bound, /*mark_invisible=*/true)).second) {
-    entry->second.bound_list.push_back(std::move(bound));
+  BoundedType& entry = types_[position];
+  const std::string bound_text = to_text(bound, /*mark_invisible=*/true);
+  for (const TokenStream& known_bound : entry.bounds) {
+    if (to_text(known_bound, /*mark_invisible=*/true) == bound_text) return;
   }
+  entry.bounds.push_back(std::move(bound));
 }
 
 void InferredBounds::insert(const syntax::Type& type, TokenStream bound) {
@@ -85,7 +85,7 @@ TokenStream InferredBounds::augment_where_clause(const syntax::Generics& generic
   TokenStream out;
   const std::optional<syntax::WhereClause>& declared = generics.where_clause;
   const bool has_declared = declared && !declared->predicates.empty();
-  if (!has_declared && types_in_order_.empty()) return out;
+  if (!has_declared && types_.empty()) return out;
 
   if (declared) {
     out.push(*declared->where_token);
@@ -98,15 +98,14 @@ TokenStream InferredBounds::augment_where_clause(const syntax::Generics& generic
     out.append(TokenSlice(declared->where_token + 1, declared->tokens.end_ptr()));
     ends_with_comma = declared->trailing_comma;
   }
-  for (const TokenStream& type : types_in_order_) {
+  for (const BoundedType& entry : types_) {
     if (!ends_with_comma) out.push_punct(',', Spacing::Alone, SpanId::call_site());
     ends_with_comma = false;
-    const BoundEntry& entry = bounds_by_type_.find(to_text(type, /*mark_invisible=*/true))->second;
-    out.append(type);
+    out.append(entry.type);
     out.push_punct(':', Spacing::Alone, SpanId::call_site());
-    for (size_t i = 0; i < entry.bound_list.size(); ++i) {
+    for (size_t i = 0; i < entry.bounds.size(); ++i) {
       if (i > 0) out.push_punct('+', Spacing::Alone, SpanId::call_site());
-      out.append(entry.bound_list[i]);
+      out.append(entry.bounds[i]);
     }
   }
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <map>
-#include <set>
-#include <string>
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
 #include "derive/attr.h"
+#include "derive/sorted_set.h"
 #include "syntax/nodes.h"
+#include "token/text_arena.h"
 
 namespace marrowkit::derive {
 
@@ -18,7 +18,7 @@ class ParamsInScope {
   bool intersects(const syntax::Type& ty) const;
 
  private:
-  std::vector<std::string_view> names_;  // sorted, so that a lookup is not a scan
+  SortedSet<std::string_view> names_;
 };
 
 // Where-clause predicates a generated impl adds, keyed by the token text of
@@ -30,19 +30,28 @@ class InferredBounds {
   void insert(const syntax::Type& type, Trait trait);
   // `Self` (call-site span) with the trait.
   void insert_self(Trait trait);
-  bool empty() const { return types_in_order_.empty(); }
+  bool empty() const { return types_.empty(); }
 
   // The declaration's where clause followed by one predicate per bounded
   // type; nothing when the result has no predicate.
   TokenStream augment_where_clause(const syntax::Generics& generics) const;
 
  private:
-  struct BoundEntry {
-    std::set<std::string> seen_bounds;
-    std::vector<TokenStream> bound_list;
+  // One bounded type with its bounds; a type has a few bounds at most, so
+  // they are compared in turn.
+  struct BoundedType {
+    TokenStream type;
+    std::vector<TokenStream> bounds;
   };
-  std::vector<TokenStream> types_in_order_;
-  std::map<std::string, BoundEntry> bounds_by_type_;
+  // Where a type's entry is, found by the type's text.
+  struct TypeAt {
+    std::string_view text;
+    size_t position = 0;
+    friend bool operator<(const TypeAt& a, const TypeAt& b) { return a.text < b.text; }
+  };
+  std::vector<BoundedType> types_;  // in order of first insertion
+  SortedSet<TypeAt> positions_;
+  TextArena texts_;  // the texts that positions_ views
 };
 
 }  // namespace marrowkit::derive

@@ -1,8 +1,6 @@
 #include "derive/unraw.h"
 
 #include <array>
-#include <charconv>
-#include <functional>
 
 namespace marrowkit::derive {
 namespace {
@@ -47,9 +45,7 @@ void MemberUnraw::append_to(TokenStream& out, Context& cx) const {
     out.push(ident_.to_local(cx));
     return;
   }
-  char digits[16];
-  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, index_);
-  out.push_literal(cx.text.save(std::string_view(digits, static_cast<size_t>(end.ptr - digits))), span_);
+  out.push_literal(cx.text.save(std::to_string(index_)), span_);
 }
 
 size_t MemberUnraw::hash() const {

@@ -194,8 +194,8 @@ syntax::Status validate_enum(const Enum& input) {
 }  // namespace
 
 syntax::Status validate(const Input& input) {
-  if (const Struct* s = std::get_if<Struct>(&input)) return valid_rules::validate_struct(*s);
-  return valid_rules::validate_enum(std::get<Enum>(input));
+  if (input.is_enum) return valid_rules::validate_enum(input.enumeration);
+  return valid_rules::validate_struct(input.structure);
 }
 
 }  // namespace marrowkit::derive

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <new>
-#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -101,20 +100,23 @@ class [[nodiscard]] Result {
   bool ok_;
 };
 
-// Success or one error.
+// Success or one error: a flag beside the error rather than an optional
+// error, whose instances each translation unit of the core would compile.
 class [[nodiscard]] Status {
  public:
   Status() = default;
-  Status(Error error) : error_(std::move(error)) {}
+  Status(Error error) : failed_(true), error_(std::move(error)) {}
   static Status success() { return Status(); }
 
-  bool ok() const { return !error_.has_value(); }
+  bool ok() const { return !failed_; }
   explicit operator bool() const { return ok(); }
-  const Error& error() const& { return *error_; }
-  Error&& error() && { return std::move(*error_); }
+  // The error; an empty one on success.
+  const Error& error() const& { return error_; }
+  Error&& error() && { return std::move(error_); }
 
  private:
-  std::optional<Error> error_;
+  bool failed_ = false;
+  Error error_;
 };
 
 // The compile-error rendering: `:: core :: compile_error ! { "message" }` with

@@ -90,7 +90,16 @@ enum class TypeKind : uint8_t {
   Group,        // an invisible group around a type
 };
 
+// The nodes that the derive layer moves or destroys whole have their move
+// constructor and destructor defined in nodes.cpp: otherwise each translation
+// unit of the core that holds one instantiates them for all the containers
+// inside.
 struct Type {
+  Type() = default;
+  Type(Type&&) noexcept;
+  Type& operator=(Type&&) noexcept = default;
+  ~Type();
+
   TypeKind kind = TypeKind::Infer;
   TokenSlice tokens;
   // Path
@@ -193,6 +202,11 @@ enum class DataKind : uint8_t { Struct, Enum, Union };
 
 // One struct, enum or union declaration as a derive receives it.
 struct DeriveInput {
+  DeriveInput() = default;
+  DeriveInput(DeriveInput&&) noexcept;
+  DeriveInput& operator=(DeriveInput&&) noexcept = default;
+  ~DeriveInput();
+
   std::vector<Attribute> attrs;
   TokenSlice vis;
   const Token* ident = nullptr;
@@ -205,6 +219,11 @@ struct DeriveInput {
 
 // `a::b`, `a::<T>::f`, `<T as Tr>::f`: a path in expression position.
 struct ExprPath {
+  ExprPath() = default;
+  ExprPath(ExprPath&&) noexcept;
+  ExprPath& operator=(ExprPath&&) noexcept = default;
+  ~ExprPath();
+
   std::optional<QSelf> qself;
   Path path;
   TokenSlice tokens;

@@ -1,8 +1,6 @@
 #include "syntax/parse_stream.h"
 
-#include <algorithm>
 #include <array>
-#include <iterator>
 
 #include "syntax/literal.h"
 
@@ -17,7 +15,16 @@ constexpr std::array RESERVED_WORDS = {
 };
 
 static_assert(RESERVED_WORDS.size() == 52);
-static_assert(std::is_sorted(RESERVED_WORDS.begin(), RESERVED_WORDS.end()));
+
+// The lookup is a binary search of its own rather than <algorithm>'s: that
+// header alone costs each translation unit of the core a thirtieth of its build.
+constexpr bool words_in_byte_order() {
+  for (size_t i = 1; i < RESERVED_WORDS.size(); ++i) {
+    if (!(RESERVED_WORDS[i - 1] < RESERVED_WORDS[i])) return false;
+  }
+  return true;
+}
+static_assert(words_in_byte_order());
 
 // The literal a tree stands for: the tree itself, or the one literal inside
 // invisible groups (a macro's `$l:literal` or `$e:expr` arrives so).
@@ -60,7 +67,17 @@ std::string backticked(std::string_view prefix, std::string_view text) {
 }  // namespace
 
 bool is_reserved_word(std::string_view word) {
-  return std::binary_search(RESERVED_WORDS.begin(), RESERVED_WORDS.end(), word);
+  size_t low = 0;
+  size_t high = RESERVED_WORDS.size();
+  while (low < high) {
+    const size_t middle = low + (high - low) / 2;
+    if (RESERVED_WORDS[middle] < word) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return low < RESERVED_WORDS.size() && RESERVED_WORDS[low] == word;
 }
 
 const Token* ParseStream::peek_tree(size_t n) const {
@@ -117,7 +134,8 @@ bool ParseStream::peek_any_group() const {
 const Token* ParseStream::next_tree() {
   if (pos_ >= end_) return nullptr;
   const Token* t = pos_;
-  pos_ = std::min(TokenSlice::next_tree(pos_), end_);
+  const Token* next = TokenSlice::next_tree(pos_);
+  pos_ = next < end_ ? next : end_;
   return t;
 }
 
@@ -197,9 +215,10 @@ Status ParseStream::expect_end() const {
 }
 
 bool Lookahead::check(bool matched, std::string_view display) {
-  if (std::find(alternatives_.begin(), alternatives_.end(), display) == alternatives_.end()) {
-    alternatives_.push_back(display);
+  for (std::string_view seen : alternatives_) {
+    if (seen == display) return matched;
   }
+  alternatives_.push_back(display);
   return matched;
 }
 

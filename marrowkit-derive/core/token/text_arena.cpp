@@ -15,11 +15,11 @@ std::string_view TextArena::save(std::string_view text) {
   if (text.size() > room_) {
     // A large text gets a chunk of its own so the current chunk's room is kept.
     if (text.size() > ARENA_CHUNK_SIZE / 4) {
-      chunks_.emplace_back(text.begin(), text.end());
-      return std::string_view(chunks_.back().data(), text.size());
+      char* copy = new_chunk(text.size());
+      std::memcpy(copy, text.data(), text.size());
+      return std::string_view(copy, text.size());
     }
-    chunks_.emplace_back(ARENA_CHUNK_SIZE);
-    cursor_ = chunks_.back().data();
+    cursor_ = new_chunk(ARENA_CHUNK_SIZE);
     room_ = ARENA_CHUNK_SIZE;
   }
   char* copy = cursor_;
@@ -28,5 +28,7 @@ std::string_view TextArena::save(std::string_view text) {
   room_ -= text.size();
   return std::string_view(copy, text.size());
 }
+
+char* TextArena::new_chunk(size_t size) { return chunks_.emplace_back(size).data(); }
 
 }  // namespace marrowkit

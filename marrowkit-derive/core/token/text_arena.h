@@ -19,6 +19,9 @@ class TextArena {
   std::string_view save(std::string_view text);
 
  private:
+  // A new chunk of `size` bytes, kept until the arena goes.
+  char* new_chunk(size_t size);
+
   // Each chunk keeps its buffer when the list grows, so views stay valid.
   std::vector<std::vector<char>> chunks_;
   char* cursor_ = nullptr;

@@ -1,6 +1,6 @@
 #include "token/token.h"
 
-#include <functional>
+#include <compare>
 
 namespace marrowkit {
 
@@ -55,13 +55,9 @@ const Token* TokenSlice::last_tree() const {
   return last;
 }
 
-void TokenStream::push_ident(std::string_view text, SpanId span) {
-  tokens_.push_back(Token::ident(text, span));
-}
+void TokenStream::push_ident(std::string_view text, SpanId span) { push(Token::ident(text, span)); }
 
-void TokenStream::push_punct(char c, Spacing spacing, SpanId span) {
-  tokens_.push_back(Token::punct(c, spacing, span));
-}
+void TokenStream::push_punct(char c, Spacing spacing, SpanId span) { push(Token::punct(c, spacing, span)); }
 
 void TokenStream::push_puncts(std::string_view chars, SpanId span) {
   for (size_t i = 0; i < chars.size(); ++i) {
@@ -69,9 +65,7 @@ void TokenStream::push_puncts(std::string_view chars, SpanId span) {
   }
 }
 
-void TokenStream::push_literal(std::string_view text, SpanId span) {
-  tokens_.push_back(Token::literal(text, span));
-}
+void TokenStream::push_literal(std::string_view text, SpanId span) { push(Token::literal(text, span)); }
 
 void TokenStream::push_lifetime(std::string_view name_without_apostrophe, SpanId span) {
   push_punct('\'', Spacing::Joint, span);
@@ -114,14 +108,17 @@ void TokenStream::close_group(size_t marker, SpanId span, SpanId close) {
 
 void TokenStream::append(TokenSlice trees) {
   if (trees.empty()) return;
+  // The three-way comparison object orders any two pointers, even into
+  // different buffers, where the built-in operators do not.
+  const std::compare_three_way order{};
+  const Token* first = trees.begin_ptr();
   const Token* data = tokens_.data();
-  std::less_equal<const Token*> le;
-  bool inside =
-      !tokens_.empty() && le(data, trees.begin_ptr()) && le(trees.begin_ptr(), data + tokens_.size());
+  const Token* data_end = data + tokens_.size();
+  bool inside = !tokens_.empty() && order(data, first) <= 0 && order(first, data_end) <= 0;
   if (inside) {
     // Growing the vector would move the very entries being copied.
-    std::vector<Token> copy(trees.begin_ptr(), trees.end_ptr());
-    tokens_.insert(tokens_.end(), copy.begin(), copy.end());
+    const std::vector<Token> copy(trees.begin_ptr(), trees.end_ptr());
+    append(TokenSlice(copy.data(), copy.data() + copy.size()));
     return;
   }
   tokens_.insert(tokens_.end(), trees.begin_ptr(), trees.end_ptr());
