@@ -5,8 +5,10 @@
 #    marrowkit, against the same crate deriving with the floor derive of
 #    bench/expansion (which only walks its input and returns marrowkit's
 #    implementations pre-rendered as text);
-#  - cold build of marrowkit-derive (C++ core and shim, debug, 2 jobs) next to
-#    that of a dependency-free proc-macro crate (the floor);
+#  - cold build of marrowkit-derive (C++ core and shim, debug, 2 jobs), built
+#    as a dependency (no incremental compilation, as for a crate from a
+#    registry) and as a workspace member, next to that of a dependency-free
+#    proc-macro crate (the floor);
 #  - derives per second of the core in process (bench/core, Google Benchmark),
 #    when CMake and Google Benchmark are installed.
 #
@@ -77,13 +79,17 @@ if [[ "$skip" != *" expansion "* ]]; then
 fi
 
 if [[ "$skip" != *" build "* ]]; then
+  # $1: "dependency" (how a crate from a registry is built: no incremental
+  # compilation) or "member" (a workspace member, incremental).
   cold_build() {
-    local target="$1"
-    shift
+    local as="$1" target="$2"
+    shift 2
+    local incremental=0
+    [ "$as" = member ] && incremental=1
     rm -rf "$target"
     local start end
     start="$(date +%s.%N)"
-    CARGO_TARGET_DIR="$target" cargo +stable build --offline -q -j2 "$@"
+    CARGO_INCREMENTAL="$incremental" CARGO_TARGET_DIR="$target" cargo +stable build --offline -q -j2 "$@"
     end="$(date +%s.%N)"
     awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f\n", b - a }'
   }
@@ -91,14 +97,17 @@ if [[ "$skip" != *" build "* ]]; then
   # The floor of the smallest expansion workspace stands for a dependency-free proc-macro crate.
   floor_ws="$work/expansion-${sizes[0]}"
   [ -d "$floor_ws/floor" ] || python3 "$repo/bench/expansion/gen.py" "$floor_ws" "${sizes[0]}" "$repo"
-  read -r mk_best mk_median < <(for _ in $(seq "$runs"); do
-    cold_build "$work/cold-marrowkit" --manifest-path "$repo/Cargo.toml" -p marrowkit-derive
+  read -r dep_best dep_median < <(for _ in $(seq "$runs"); do
+    cold_build dependency "$work/cold-marrowkit" --manifest-path "$repo/Cargo.toml" -p marrowkit-derive
+  done | best_median)
+  read -r mem_best mem_median < <(for _ in $(seq "$runs"); do
+    cold_build member "$work/cold-marrowkit" --manifest-path "$repo/Cargo.toml" -p marrowkit-derive
   done | best_median)
   read -r fl_best fl_median < <(for _ in $(seq "$runs"); do
-    cold_build "$work/cold-floor" --manifest-path "$floor_ws/Cargo.toml" -p floor
+    cold_build dependency "$work/cold-floor" --manifest-path "$floor_ws/Cargo.toml" -p floor
   done | best_median)
-  results+=("$(printf 'cold build, debug, -j2  marrowkit-derive %s s (median %s)  dependency-free proc macro %s s (median %s)' \
-    "$mk_best" "$mk_median" "$fl_best" "$fl_median")")
+  results+=("$(printf 'cold build, debug, -j2  marrowkit-derive as a dependency %s s (median %s), as a workspace member %s s (median %s)  dependency-free proc macro %s s (median %s)' \
+    "$dep_best" "$dep_median" "$mem_best" "$mem_median" "$fl_best" "$fl_median")")
 fi
 
 if [[ "$skip" != *" core "* ]]; then
