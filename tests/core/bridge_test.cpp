@@ -92,27 +92,10 @@ TEST(BridgeCodec, OutputCarriesMadeSpansAsOperations) {
 // which keep their span.
 TokenStream at_call_site(testing::Lexed& lexed, std::initializer_list<std::string_view> spanned) {
   TokenStream out;
-  std::vector<std::pair<const Token*, size_t>> open;
-  const std::vector<Token>& entries = lexed.tokens.entries();
-  for (const Token& t : entries) {
-    while (!open.empty() && &t == open.back().first) {
-      out.close_group(open.back().second);
-      open.pop_back();
-    }
-    const bool keep = std::find(spanned.begin(), spanned.end(), t.text) != spanned.end() && !t.is_group();
-    const SpanId span = keep ? t.span : SpanId::call_site();
-    if (t.is_group()) {
-      open.emplace_back(&t + 1 + t.extent, out.open_group(t.delimiter, span));
-    } else {
-      Token leaf = t;
-      leaf.span = span;
-      out.push(leaf);
-    }
-  }
-  while (!open.empty()) {
-    out.close_group(open.back().second);
-    open.pop_back();
-  }
+  testing::append_respanned(lexed.slice(), out, [&](const Token& t) {
+    const bool keep = !t.is_group() && std::find(spanned.begin(), spanned.end(), t.text) != spanned.end();
+    return keep ? t.span : SpanId::call_site();
+  });
   return out;
 }
 

@@ -66,22 +66,25 @@ class Reader {
 // Appends the trees that `text` lexes to, at the call site; the text must be
 // exactly their text form (after the space that may lead it), so that nothing
 // in it was read as a comment or glued differently.
-inline const char* append_text(std::string_view text, Context& cx, TokenStream& out) {
-  lex::LexResult lexed = lex::lex(text, cx);
-  if (lexed.error) return "a text record does not lex";
-  const std::string_view body = !text.empty() && text.front() == ' ' ? text.substr(1) : text;
-  if (to_text(lexed.tokens) != body) return "a text record lexes to other tokens than it shows";
+inline const char* append_text(std::string_view text, Context& cx, TokenStream& out);
+
+}  // namespace shim_output_detail
+
+// Appends a copy of `tokens` in which every token has the span `span_for`
+// gives it.
+template <class SpanFor>
+void append_respanned(TokenSlice tokens, TokenStream& out, SpanFor span_for) {
   std::vector<std::pair<const Token*, size_t>> open;
-  for (const Token& t : lexed.tokens.entries()) {
-    while (!open.empty() && &t == open.back().first) {
+  for (const Token* t = tokens.begin_ptr(); t != tokens.end_ptr(); ++t) {
+    while (!open.empty() && t == open.back().first) {
       out.close_group(open.back().second);
       open.pop_back();
     }
-    if (t.is_group()) {
-      open.emplace_back(&t + 1 + t.extent, out.open_group(t.delimiter, SpanId::call_site()));
+    if (t->is_group()) {
+      open.emplace_back(t + 1 + t->extent, out.open_group(t->delimiter, span_for(*t)));
     } else {
-      Token leaf = t;
-      leaf.span = SpanId::call_site();
+      Token leaf = *t;
+      leaf.span = span_for(*t);
       out.push(leaf);
     }
   }
@@ -89,10 +92,16 @@ inline const char* append_text(std::string_view text, Context& cx, TokenStream& 
     out.close_group(open.back().second);
     open.pop_back();
   }
-  return nullptr;
 }
 
-}  // namespace shim_output_detail
+inline const char* shim_output_detail::append_text(std::string_view text, Context& cx, TokenStream& out) {
+  lex::LexResult lexed = lex::lex(text, cx);
+  if (lexed.error) return "a text record does not lex";
+  const std::string_view body = !text.empty() && text.front() == ' ' ? text.substr(1) : text;
+  if (to_text(lexed.tokens) != body) return "a text record lexes to other tokens than it shows";
+  append_respanned(lexed.tokens.slice(), out, [](const Token&) { return SpanId::call_site(); });
+  return nullptr;
+}
 
 // `given` is the number of spans the input named: every span operation may
 // name those and the spans of earlier operations only.

@@ -27,8 +27,10 @@ class SortedSet {
   // kept in the order they came, and then the first of each kept.
   explicit SortedSet(std::vector<T> items) {
     const size_t n = items.size();
+    std::vector<T> merged;
     for (size_t width = 1; width < n; width *= 2) {
-      std::vector<T> merged;
+      merged.clear();
+      merged.reserve(n);
       for (size_t start = 0; start < n; start += 2 * width) {
         const size_t middle = start + width < n ? start + width : n;
         const size_t end = middle + width < n ? middle + width : n;
@@ -40,7 +42,7 @@ class SortedSet {
         while (left < middle) merged.push_back(std::move(items[left++]));
         while (right < end) merged.push_back(std::move(items[right++]));
       }
-      items = std::move(merged);
+      items.swap(merged);
     }
     for (T& item : items) {
       if (items_.empty() || items_.back() < item) items_.push_back(std::move(item));
