@@ -30,14 +30,6 @@ mod op {
     pub const JOIN: u8 = 1;
 }
 
-// The characters a punctuation token may have.
-pub const PUNCT_CHARS: &str = "=<>!~+-*/%^&|@.,;:#$?'";
-
-#[inline(always)]
-pub fn write_u32(bytes: &mut Vec<u8>, value: u32) {
-    bytes.extend_from_slice(&value.to_le_bytes());
-}
-
 #[derive(Clone, Copy, Debug, PartialEq, Eq)]
 pub enum Delim {
     Parenthesis,
@@ -60,146 +52,185 @@ pub enum Event<'a> {
     Text { text: &'a str },
     Open { delimiter: Delim, span: u32 },
     Close,
-}
-
-struct Reader<'a> {
-    bytes: &'a [u8],
-    at: usize,
-}
-
-impl<'a> Reader<'a> {
-    #[inline(always)]
-    fn is_done(&self) -> bool {
-        self.at == self.bytes.len()
-    }
-
-    #[inline(always)]
-    fn take(&mut self, n: usize) -> Result<&'a [u8], String> {
-        match self.bytes.get(self.at..).and_then(|rest| rest.get(..n)) {
-            Some(taken) => {
-                self.at += n;
-                Ok(taken)
-            }
-            None => Err(format!("the core's output ends early at byte {}", self.at)),
-        }
-    }
-
-    #[inline(always)]
-    fn u8(&mut self) -> Result<u8, String> {
-        Ok(self.take(1)?[0])
-    }
-
-    #[inline(always)]
-    fn u32(&mut self) -> Result<u32, String> {
-        let b = self.take(4)?;
-        Ok(u32::from_le_bytes([b[0], b[1], b[2], b[3]]))
-    }
-
-    #[inline(always)]
-    fn text(&mut self) -> Result<&'a str, String> {
-        let len = self.u32()? as usize;
-        let at = self.at;
-        std::str::from_utf8(self.take(len)?).map_err(|_| format!("the core's output has text that is not UTF-8 at byte {at}"))
-    }
+    // After the last record, and from the first fault on.
+    End,
 }
 
 // The core's output: its span operations, then its tokens as a sequence of
 // events in which every group's contents stand between `Open` and `Close`.
+//
+// The shim is built without optimisation in debug profiles, as proc macros
+// are, so the reader keeps its per-record path to plain indexing and
+// arithmetic: no closures, no `?` and no generic helpers there.
 pub struct Output<'a> {
     pub ops: Vec<SpanOp>,
-    reader: Reader<'a>,
-    // Record index at which each open group ends, innermost last.
-    ends: Vec<usize>,
+    bytes: &'a [u8],
+    at: usize,
     records: usize,
-    failed: bool,
+    // Record index at which the innermost open group ends (`usize::MAX` at
+    // the top level), and those of the groups around it.
+    group_end: usize,
+    outer_ends: Vec<usize>,
+    fault: Option<String>,
+}
+
+#[inline(always)]
+fn le_u32(bytes: &[u8], at: usize) -> u32 {
+    bytes[at] as u32 | (bytes[at + 1] as u32) << 8 | (bytes[at + 2] as u32) << 16 | (bytes[at + 3] as u32) << 24
 }
 
 impl<'a> Output<'a> {
     pub fn parse(bytes: &'a [u8]) -> Result<Self, String> {
-        let mut reader = Reader { bytes, at: 0 };
-        let count = reader.u32()? as usize;
+        if bytes.len() < 4 {
+            return Err("the core's output ends early at byte 0".to_string());
+        }
+        let count = le_u32(bytes, 0) as usize;
         // Each op takes at least 9 bytes; refuse counts the buffer cannot hold
         // before reserving room for them.
         if count > bytes.len() / 9 {
             return Err(format!("the core's output claims {count} span operations"));
         }
         let mut ops = Vec::with_capacity(count);
+        let mut at = 4;
         for _ in 0..count {
-            ops.push(match reader.u8()? {
-                op::RESOLVED_AT => SpanOp::ResolvedAt { location: reader.u32()?, resolution: reader.u32()? },
-                op::JOIN => SpanOp::Join { first: reader.u32()?, last: reader.u32()?, fallback: reader.u32()? },
+            let size = if bytes.get(at) == Some(&op::JOIN) { 13 } else { 9 };
+            if bytes.len() - at < size {
+                return Err(format!("the core's output ends early at byte {at}"));
+            }
+            ops.push(match bytes[at] {
+                op::RESOLVED_AT => SpanOp::ResolvedAt { location: le_u32(bytes, at + 1), resolution: le_u32(bytes, at + 5) },
+                op::JOIN => SpanOp::Join {
+                    first: le_u32(bytes, at + 1),
+                    last: le_u32(bytes, at + 5),
+                    fallback: le_u32(bytes, at + 9),
+                },
                 other => return Err(format!("the core's output has an unknown span operation {other}")),
             });
+            at += size;
         }
-        Ok(Output { ops, reader, ends: Vec::new(), records: 0, failed: false })
+        Ok(Output { ops, bytes, at, records: 0, group_end: usize::MAX, outer_ends: Vec::new(), fault: None })
+    }
+
+    // The first fault of the buffer, once `next_event` has returned `End`.
+    pub fn take_fault(&mut self) -> Option<String> {
+        self.fault.take()
     }
 
     #[inline(always)]
-    fn next_event(&mut self) -> Result<Option<Event<'a>>, String> {
-        if self.ends.last() == Some(&self.records) {
-            self.ends.pop();
-            return Ok(Some(Event::Close));
+    pub fn next_event(&mut self) -> Event<'a> {
+        if self.records == self.group_end {
+            self.group_end = self.outer_ends.pop().unwrap_or(usize::MAX);
+            return Event::Close;
         }
-        if self.reader.is_done() {
-            return match self.ends.is_empty() {
-                true => Ok(None),
-                false => Err("the core's output ends inside a group".to_string()),
+        let bytes = self.bytes;
+        let at = self.at;
+        let left = bytes.len() - at;
+        if left == 0 {
+            return match self.group_end {
+                usize::MAX => Event::End,
+                _ => self.fail("the core's output ends inside a group".to_string()),
             };
         }
-        let at = self.reader.at;
         self.records += 1;
-        let event = match self.reader.u8()? {
-            tag::IDENT => Event::Ident { span: self.reader.u32()?, text: self.reader.text()? },
-            tag::PUNCT => {
-                let span = self.reader.u32()?;
-                let ch = self.reader.u8()?;
-                if !PUNCT_CHARS.as_bytes().contains(&ch) {
-                    return Err(format!("the core's output has an invalid punctuation byte {ch} at byte {at}"));
+        match bytes[at] {
+            tag::IDENT | tag::LITERAL => {
+                if left < 9 || left - 9 < le_u32(bytes, at + 5) as usize {
+                    return self.fail(format!("the core's output ends early at byte {at}"));
                 }
-                let joint = match self.reader.u8()? {
+                let span = le_u32(bytes, at + 1);
+                let end = at + 9 + le_u32(bytes, at + 5) as usize;
+                let Ok(text) = std::str::from_utf8(&bytes[at + 9..end]) else {
+                    return self.fail(format!("the core's output has text that is not UTF-8 at byte {at}"));
+                };
+                self.at = end;
+                match bytes[at] {
+                    tag::IDENT => Event::Ident { span, text },
+                    _ => Event::Literal { span, text },
+                }
+            }
+            tag::PUNCT => {
+                if left < 7 {
+                    return self.fail(format!("the core's output ends early at byte {at}"));
+                }
+                let ch = bytes[at + 5];
+                if !is_punct_byte(ch) {
+                    return self.fail(format!("the core's output has an invalid punctuation byte {ch} at byte {at}"));
+                }
+                let joint = match bytes[at + 6] {
                     0 => false,
                     1 => true,
-                    other => return Err(format!("the core's output has an invalid spacing {other} at byte {at}")),
+                    other => return self.fail(format!("the core's output has an invalid spacing {other} at byte {at}")),
                 };
-                Event::Punct { span, ch: char::from(ch), joint }
+                self.at = at + 7;
+                Event::Punct { span: le_u32(bytes, at + 1), ch: ch as char, joint }
             }
-            tag::LITERAL => Event::Literal { span: self.reader.u32()?, text: self.reader.text()? },
-            tag::TEXT => Event::Text { text: self.reader.text()? },
+            tag::TEXT => {
+                if left < 5 || left - 5 < le_u32(bytes, at + 1) as usize {
+                    return self.fail(format!("the core's output ends early at byte {at}"));
+                }
+                let end = at + 5 + le_u32(bytes, at + 1) as usize;
+                let Ok(text) = std::str::from_utf8(&bytes[at + 5..end]) else {
+                    return self.fail(format!("the core's output has text that is not UTF-8 at byte {at}"));
+                };
+                self.at = end;
+                Event::Text { text }
+            }
             tag::GROUP => {
-                let delimiter = match self.reader.u8()? {
+                if left < 10 {
+                    return self.fail(format!("the core's output ends early at byte {at}"));
+                }
+                let delimiter = match bytes[at + 1] {
                     0 => Delim::Parenthesis,
                     1 => Delim::Brace,
                     2 => Delim::Bracket,
                     3 => Delim::None,
-                    other => return Err(format!("the core's output has an invalid delimiter {other} at byte {at}")),
+                    other => return self.fail(format!("the core's output has an invalid delimiter {other} at byte {at}")),
                 };
-                let span = self.reader.u32()?;
-                let extent = self.reader.u32()? as usize;
-                let end = self.records.checked_add(extent).ok_or("the core's output has a group too large")?;
-                if self.ends.last().is_some_and(|&outer| end > outer) {
-                    return Err(format!("the core's output has a group at byte {at} that outgrows its parent"));
+                let extent = le_u32(bytes, at + 6) as usize;
+                // Records are at least five bytes, so a real extent fits in the
+                // buffer; this also keeps `end` from overflowing.
+                let end = self.records + extent;
+                if extent > left || end > self.group_end {
+                    return self.fail(format!("the core's output has a group at byte {at} that outgrows its parent"));
                 }
-                self.ends.push(end);
-                Event::Open { delimiter, span }
+                self.outer_ends.push(self.group_end);
+                self.group_end = end;
+                self.at = at + 10;
+                Event::Open { delimiter, span: le_u32(bytes, at + 2) }
             }
-            other => return Err(format!("the core's output has an unknown token record {other} at byte {at}")),
-        };
-        Ok(Some(event))
+            other => self.fail(format!("the core's output has an unknown token record {other} at byte {at}")),
+        }
+    }
+
+    #[cold]
+    fn fail(&mut self, message: String) -> Event<'a> {
+        self.fault.get_or_insert(message);
+        // Nothing more is read: every later call ends at once.
+        self.at = self.bytes.len();
+        self.group_end = usize::MAX;
+        self.outer_ends.clear();
+        Event::End
     }
 }
 
 impl<'a> Iterator for Output<'a> {
     type Item = Result<Event<'a>, String>;
 
-    #[inline(always)]
     fn next(&mut self) -> Option<Self::Item> {
-        if self.failed {
-            return None;
+        match self.next_event() {
+            Event::End => self.take_fault().map(Err),
+            event => Some(Ok(event)),
         }
-        let next = self.next_event().transpose();
-        self.failed = matches!(next, Some(Err(_)));
-        next
     }
+}
+
+#[inline(always)]
+fn is_punct_byte(c: u8) -> bool {
+    matches!(
+        c,
+        b'=' | b'<' | b'>' | b'!' | b'~' | b'+' | b'-' | b'*' | b'/' | b'%' | b'^' | b'&' | b'|' | b'@' | b'.' | b','
+            | b';' | b':' | b'#' | b'$' | b'?' | b'\''
+    )
 }
 
 // Whether `name` is an identifier the shim can make without asking the
@@ -229,6 +260,10 @@ pub fn is_unraw_only(name: &str) -> bool {
 #[cfg(test)]
 mod tests {
     use super::*;
+
+    fn write_u32(bytes: &mut Vec<u8>, value: u32) {
+        bytes.extend_from_slice(&value.to_le_bytes());
+    }
 
     fn ident(bytes: &mut Vec<u8>, span: u32, text: &str) {
         bytes.push(tag::IDENT);
@@ -359,6 +394,14 @@ mod tests {
         let mut output = Output::parse(&bytes).unwrap();
         assert!(matches!(output.next(), Some(Err(_))));
         assert_eq!(output.next(), None);
+    }
+
+    #[test]
+    fn punctuation_bytes() {
+        let chars = "=<>!~+-*/%^&|@.,;:#$?'";
+        for byte in 0..=u8::MAX {
+            assert_eq!(is_punct_byte(byte), chars.as_bytes().contains(&byte), "{byte}");
+        }
     }
 
     #[test]

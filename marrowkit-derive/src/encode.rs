@@ -1,8 +1,11 @@
 // The input buffer: the derive input's token trees, flattened in pre-order
 // with an explicit stack (input may nest very deeply), and the table of the
 // spans the records refer to.
+//
+// As in the output's reader, the per-token path is plain indexing into a
+// buffer sized ahead: a debug build would call a generic helper per byte.
 
-use crate::codec::{tag, write_u32};
+use crate::codec::tag;
 use proc_macro::{token_stream, Delimiter, Span, Spacing, TokenStream, TokenTree};
 
 pub struct Encoded {
@@ -18,10 +21,76 @@ struct Frame {
     records_before: usize,
 }
 
+// The bytes written so far are `bytes[..len]`; the rest is room.
+struct Buffer {
+    bytes: Vec<u8>,
+    len: usize,
+}
+
+impl Buffer {
+    // Room for `n` more bytes.
+    #[inline(always)]
+    fn reserve(&mut self, n: usize) {
+        if self.bytes.len() - self.len < n {
+            self.grow(n);
+        }
+    }
+
+    #[cold]
+    fn grow(&mut self, n: usize) {
+        let size = (self.bytes.len() * 2).max(self.len + n);
+        self.bytes.resize(size, 0);
+    }
+
+    #[inline(always)]
+    fn u8(&mut self, value: u8) {
+        let at = self.len;
+        let bytes: &mut [u8] = &mut self.bytes;
+        bytes[at] = value;
+        self.len = at + 1;
+    }
+
+    #[inline(always)]
+    fn u32(&mut self, value: u32) {
+        let at = self.len;
+        let bytes: &mut [u8] = &mut self.bytes;
+        bytes[at] = value as u8;
+        bytes[at + 1] = (value >> 8) as u8;
+        bytes[at + 2] = (value >> 16) as u8;
+        bytes[at + 3] = (value >> 24) as u8;
+        self.len = at + 4;
+    }
+
+    #[inline(always)]
+    fn patch_u32(&mut self, at: usize, value: u32) {
+        let bytes: &mut [u8] = &mut self.bytes;
+        bytes[at] = value as u8;
+        bytes[at + 1] = (value >> 8) as u8;
+        bytes[at + 2] = (value >> 16) as u8;
+        bytes[at + 3] = (value >> 24) as u8;
+    }
+
+    // A record's span id, then its text's length and bytes.
+    #[inline(always)]
+    fn span_and_text(&mut self, span: u32, text: &str) -> Result<(), String> {
+        let len = to_u32(text.len())?;
+        self.reserve(8 + text.len());
+        self.u32(span);
+        self.u32(len);
+        let at = self.len;
+        self.bytes[at..at + text.len()].copy_from_slice(text.as_bytes());
+        self.len = at + text.len();
+        Ok(())
+    }
+}
+
+// Records are at most 17 bytes besides their text.
+const RECORD_ROOM: usize = 17;
+
 pub fn encode(input: TokenStream, flags: u32) -> Result<Encoded, String> {
-    let mut bytes = Vec::with_capacity(4096);
-    write_u32(&mut bytes, flags);
-    write_u32(&mut bytes, 0);
+    let mut out = Buffer { bytes: vec![0; 4096], len: 0 };
+    out.u32(flags);
+    out.u32(0);
     let mut spans = vec![Span::call_site()];
     let mut records = 0usize;
     let mut stack: Vec<Frame> = Vec::new();
@@ -29,71 +98,69 @@ pub fn encode(input: TokenStream, flags: u32) -> Result<Encoded, String> {
     loop {
         let Some(tree) = trees.next() else {
             let Some(frame) = stack.pop() else { break };
-            let extent = to_u32(records - frame.records_before)?;
-            bytes[frame.extent_at..frame.extent_at + 4].copy_from_slice(&extent.to_le_bytes());
+            out.patch_u32(frame.extent_at, to_u32(records - frame.records_before)?);
             trees = frame.rest;
             continue;
         };
         records += 1;
+        out.reserve(RECORD_ROOM);
+        let id = to_u32(spans.len())?;
         match tree {
             TokenTree::Ident(ident) => {
-                bytes.push(tag::IDENT);
-                push_span(&mut bytes, &mut spans, ident.span())?;
-                push_text(&mut bytes, &ident.to_string())?;
+                out.u8(tag::IDENT);
+                spans.push(ident.span());
+                out.span_and_text(id, &ident.to_string())?;
             }
             TokenTree::Punct(punct) => {
                 let ch = punct.as_char();
                 if !ch.is_ascii() {
                     return Err(format!("unexpected punctuation `{ch}` in the input"));
                 }
-                bytes.push(tag::PUNCT);
-                push_span(&mut bytes, &mut spans, punct.span())?;
-                bytes.push(ch as u8);
-                bytes.push(u8::from(punct.spacing() == Spacing::Joint));
+                out.u8(tag::PUNCT);
+                spans.push(punct.span());
+                out.u32(id);
+                out.u8(ch as u8);
+                out.u8(matches!(punct.spacing(), Spacing::Joint) as u8);
             }
             TokenTree::Literal(literal) => {
-                bytes.push(tag::LITERAL);
-                push_span(&mut bytes, &mut spans, literal.span())?;
-                push_text(&mut bytes, &literal.to_string())?;
+                out.u8(tag::LITERAL);
+                spans.push(literal.span());
+                out.span_and_text(id, &literal.to_string())?;
             }
             TokenTree::Group(group) => {
-                bytes.push(tag::GROUP);
-                bytes.push(match group.delimiter() {
+                out.u8(tag::GROUP);
+                out.u8(match group.delimiter() {
                     Delimiter::Parenthesis => 0,
                     Delimiter::Brace => 1,
                     Delimiter::Bracket => 2,
                     Delimiter::None => 3,
                 });
-                push_span(&mut bytes, &mut spans, group.span())?;
-                push_span(&mut bytes, &mut spans, group.span_open())?;
-                push_span(&mut bytes, &mut spans, group.span_close())?;
-                let extent_at = bytes.len();
-                write_u32(&mut bytes, 0);
+                spans.push(group.span());
+                spans.push(group.span_open());
+                spans.push(group.span_close());
+                out.u32(id);
+                out.u32(id + 1);
+                out.u32(id + 2);
+                let extent_at = out.len;
+                out.u32(0);
                 let rest = std::mem::replace(&mut trees, group.stream().into_iter());
                 stack.push(Frame { rest, extent_at, records_before: records });
             }
         }
     }
     let count = to_u32(spans.len())?;
-    bytes[4..8].copy_from_slice(&count.to_le_bytes());
+    out.patch_u32(4, count);
+    let mut bytes = out.bytes;
+    bytes.truncate(out.len);
     Ok(Encoded { bytes, spans })
 }
 
 #[inline(always)]
-fn push_span(bytes: &mut Vec<u8>, spans: &mut Vec<Span>, span: Span) -> Result<(), String> {
-    write_u32(bytes, to_u32(spans.len())?);
-    spans.push(span);
-    Ok(())
-}
-
-#[inline(always)]
-fn push_text(bytes: &mut Vec<u8>, text: &str) -> Result<(), String> {
-    write_u32(bytes, to_u32(text.len())?);
-    bytes.extend_from_slice(text.as_bytes());
-    Ok(())
-}
-
-#[inline(always)]
 fn to_u32(n: usize) -> Result<u32, String> {
-    u32::try_from(n).map_err(|_| "the input is too large".to_string())
+    // Two below the limit, so that a group's three span ids all fit.
+    if n < u32::MAX as usize - 2 {
+        Ok(n as u32)
+    } else {
+        Err("the input is too large".to_string())
+    }
 }

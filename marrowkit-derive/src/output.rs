@@ -1,43 +1,61 @@
 // Rebuilds the compiler's tokens from the core's output, checking every
 // identifier, punctuation and literal before handing it to a constructor
 // that would panic on bad text.
+//
+// Like the reader, the loop avoids generic helpers and closures: in a debug
+// build each would be a call per token.
 
 use crate::codec::{is_ascii_ident, is_unraw_only, Delim, Event, Output, SpanOp};
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 
 pub fn build(bytes: &[u8], mut spans: Vec<Span>) -> Result<TokenStream, String> {
     let mut output = Output::parse(bytes)?;
+    let call_site = Span::call_site();
     spans.reserve(output.ops.len());
     for op in std::mem::take(&mut output.ops) {
         let span = match op {
             SpanOp::ResolvedAt { location, resolution } => {
-                span_of(&spans, location).resolved_at(span_of(&spans, resolution))
+                span_of(&spans, location, call_site).resolved_at(span_of(&spans, resolution, call_site))
             }
-            SpanOp::Join { first, last, fallback } => join(span_of(&spans, first), span_of(&spans, last))
-                .unwrap_or_else(|| span_of(&spans, fallback)),
+            SpanOp::Join { first, last, fallback } => {
+                join(span_of(&spans, first, call_site), span_of(&spans, last, call_site))
+                    .unwrap_or_else(|| span_of(&spans, fallback, call_site))
+            }
         };
         spans.push(span);
     }
+    let spans: &[Span] = &spans;
 
-    let mut open: Vec<(Delimiter, Span, Contents)> = Vec::new();
-    let mut contents = Contents::default();
-    for event in output {
-        match event? {
-            Event::Ident { span, text } => contents.trees.push(make_ident(text, span_of(&spans, span))?.into()),
+    // The trees and streams of all open groups, innermost last; each open
+    // group remembers where its own begin.
+    let mut trees: Vec<TokenTree> = Vec::with_capacity(64);
+    let mut streams: Vec<TokenStream> = Vec::with_capacity(16);
+    let mut open: Vec<OpenGroup> = Vec::with_capacity(16);
+    let mut current = OpenGroup { delimiter: Delimiter::None, span: call_site, trees_from: 0, streams_from: 0 };
+    loop {
+        match output.next_event() {
+            Event::Ident { span, text } => {
+                let span = span_of(spans, span, call_site);
+                trees.push(TokenTree::Ident(make_ident(text, span)?));
+            }
             Event::Punct { span, ch, joint } => {
                 let mut punct = Punct::new(ch, if joint { Spacing::Joint } else { Spacing::Alone });
-                punct.set_span(span_of(&spans, span));
-                contents.trees.push(punct.into());
+                punct.set_span(span_of(spans, span, call_site));
+                trees.push(TokenTree::Punct(punct));
             }
             Event::Literal { span, text } => {
-                let mut literal: Literal =
-                    text.parse().map_err(|_| format!("the core produced an invalid literal `{text}`"))?;
-                literal.set_span(span_of(&spans, span));
-                contents.trees.push(literal.into());
+                let Ok(mut literal) = text.parse::<Literal>() else {
+                    return Err(format!("the core produced an invalid literal `{text}`"));
+                };
+                literal.set_span(span_of(spans, span, call_site));
+                trees.push(TokenTree::Literal(literal));
             }
             Event::Text { text } => {
-                let stream = text.parse().map_err(|_| format!("the core produced text that does not lex: `{text}`"))?;
-                contents.push_stream(stream);
+                let Ok(stream) = text.parse::<TokenStream>() else {
+                    return Err(format!("the core produced text that does not lex: `{text}`"));
+                };
+                end_trees(&mut trees, &mut streams, current.trees_from);
+                streams.push(stream);
             }
             Event::Open { delimiter, span } => {
                 let delimiter = match delimiter {
@@ -46,55 +64,65 @@ pub fn build(bytes: &[u8], mut spans: Vec<Span>) -> Result<TokenStream, String> 
                     Delim::Bracket => Delimiter::Bracket,
                     Delim::None => Delimiter::None,
                 };
-                open.push((delimiter, span_of(&spans, span), std::mem::take(&mut contents)));
+                let span = span_of(spans, span, call_site);
+                open.push(current);
+                current = OpenGroup { delimiter, span, trees_from: trees.len(), streams_from: streams.len() };
             }
             Event::Close => {
-                let (delimiter, span, outer) = open.pop().ok_or("the core's output closes a group it never opened")?;
-                let mut group = Group::new(delimiter, std::mem::replace(&mut contents, outer).finish());
-                group.set_span(span);
-                contents.trees.push(group.into());
+                let contents = finish(&mut trees, &mut streams, &current);
+                let mut group = Group::new(current.delimiter, contents);
+                group.set_span(current.span);
+                let Some(outer) = open.pop() else {
+                    return Err("the core's output closes a group it never opened".to_string());
+                };
+                current = outer;
+                trees.push(TokenTree::Group(group));
             }
+            Event::End => break,
         }
     }
-    Ok(contents.finish())
+    if let Some(fault) = output.take_fault() {
+        return Err(fault);
+    }
+    Ok(finish(&mut trees, &mut streams, &current))
 }
 
-// The contents of a group as they are rebuilt: the streams lexed from text so
-// far, then the trees made since, which become one stream before the next.
-#[derive(Default)]
-struct Contents {
-    streams: Vec<TokenStream>,
-    trees: Vec<TokenTree>,
+#[derive(Clone, Copy)]
+struct OpenGroup {
+    delimiter: Delimiter,
+    span: Span,
+    trees_from: usize,
+    streams_from: usize,
 }
 
-impl Contents {
-    fn push_stream(&mut self, stream: TokenStream) {
-        self.end_trees();
-        self.streams.push(stream);
-    }
-
-    fn end_trees(&mut self) {
-        if !self.trees.is_empty() {
-            self.streams.push(self.trees.drain(..).collect());
-        }
-    }
-
-    fn finish(mut self) -> TokenStream {
-        if self.streams.is_empty() {
-            return self.trees.into_iter().collect();
-        }
-        self.end_trees();
-        match self.streams.len() {
-            1 => self.streams.pop().unwrap_or_default(),
-            _ => self.streams.into_iter().collect(),
-        }
+// The trees made since the group's last stream become one stream of their own.
+fn end_trees(trees: &mut Vec<TokenTree>, streams: &mut Vec<TokenStream>, trees_from: usize) {
+    if trees.len() > trees_from {
+        streams.push(trees.drain(trees_from..).collect());
     }
 }
 
-// Ids the table does not hold stand for the call site.
+// A group's contents as one stream: its streams, lexed from text or made of
+// trees, in order.
+fn finish(trees: &mut Vec<TokenTree>, streams: &mut Vec<TokenStream>, group: &OpenGroup) -> TokenStream {
+    if streams.len() == group.streams_from {
+        return trees.drain(group.trees_from..).collect();
+    }
+    end_trees(trees, streams, group.trees_from);
+    if streams.len() == group.streams_from + 1 {
+        return streams.pop().unwrap_or_default();
+    }
+    streams.drain(group.streams_from..).collect()
+}
+
 #[inline(always)]
-fn span_of(spans: &[Span], id: u32) -> Span {
-    spans.get(id as usize).copied().unwrap_or_else(Span::call_site)
+fn span_of(spans: &[Span], id: u32, call_site: Span) -> Span {
+    // Ids the table does not hold stand for the call site.
+    if (id as usize) < spans.len() {
+        spans[id as usize]
+    } else {
+        call_site
+    }
 }
 
 #[cfg(marrowkit_span_join)]
@@ -107,7 +135,18 @@ fn join(_: Span, _: Span) -> Option<Span> {
     None
 }
 
+#[inline(always)]
 fn make_ident(text: &str, span: Span) -> Result<Ident, String> {
+    let bytes = text.as_bytes();
+    let raw = bytes.len() > 2 && bytes[0] == b'r' && bytes[1] == b'#';
+    if !raw && is_ascii_ident(text) {
+        return Ok(Ident::new(text, span));
+    }
+    make_unusual_ident(text, span)
+}
+
+// Raw identifiers and those beyond ASCII.
+fn make_unusual_ident(text: &str, span: Span) -> Result<Ident, String> {
     let (raw, name) = match text.strip_prefix("r#") {
         Some(name) => (true, name),
         None => (false, text),
@@ -152,3 +191,4 @@ pub fn internal_error(message: &str) -> TokenStream {
     trees.push(Group::new(Delimiter::Brace, TokenTree::from(Literal::string(&text)).into()).into());
     trees.into_iter().collect()
 }
+
