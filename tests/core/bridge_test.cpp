@@ -131,6 +131,41 @@ TEST(BridgeCodec, CallSiteRunsTravelAsTextThatLexesBack) {
     testing::Lexed lexed = lex_source(c.source);
     const TokenStream sent = at_call_site(lexed, c.spanned);
     std::vector<uint8_t> encoded;
+    ASSERT_TRUE(encode_output(sent.slice(), lexed.cx->spans, encoded, 1).ok()) << c.source;
+    const testing::ShimOutput back = read_output(encoded);
+    ASSERT_EQ(back.error, nullptr) << c.source << ": " << back.error;
+    EXPECT_TRUE(testing::same_trees(sent.slice(), back.tokens.slice()))
+        << c.source << " came back as " << text_of(back.tokens);
+    EXPECT_EQ(back.records, c.records) << c.source;
+    EXPECT_EQ(back.text_records, c.text_records) << c.source;
+  }
+}
+
+// Runs too light to pay for a call to the lexer go as records, whole trees
+// at a time; the weight counts every token, and groups more.
+TEST(BridgeCodec, OnlyHeavyEnoughRunsTravelAsText) {
+  static_assert(MIN_TEXT_RUN_WEIGHT == 8 && GROUP_TEXT_WEIGHT == 7);
+  struct Case {
+    const char* source;
+    std::initializer_list<std::string_view> spanned;
+    uint32_t records;
+    uint32_t text_records;
+  };
+  const Case cases[] = {
+      {"a b c d e f g", {}, 7, 0},
+      {"a b c d e f g h", {}, 1, 1},
+      {"( )", {}, 1, 0},
+      {"a ( ) b", {}, 1, 1},
+      // Each run counts on its own: a spanned token splits them.
+      {"a b c d x e f g h i j k l", {"x"}, 6, 1},
+      // Inside a record group, the contents' runs are weighed at their level.
+      {"x { a b c d e f g h z } y", {"x", "y", "z"}, 5, 1},
+      {"x { a b z } y", {"x", "y", "z"}, 6, 0},
+  };
+  for (const Case& c : cases) {
+    testing::Lexed lexed = lex_source(c.source);
+    const TokenStream sent = at_call_site(lexed, c.spanned);
+    std::vector<uint8_t> encoded;
     ASSERT_TRUE(encode_output(sent.slice(), lexed.cx->spans, encoded).ok()) << c.source;
     const testing::ShimOutput back = read_output(encoded);
     ASSERT_EQ(back.error, nullptr) << c.source << ": " << back.error;
@@ -179,7 +214,7 @@ TEST(BridgeCodec, TokensWhoseTextWouldReadOtherwiseAreRecords) {
   for (const Case& c : cases) {
     SpanTable spans(1, false);
     std::vector<uint8_t> encoded;
-    ASSERT_TRUE(encode_output(c.tokens.slice(), spans, encoded).ok()) << c.what;
+    ASSERT_TRUE(encode_output(c.tokens.slice(), spans, encoded, 1).ok()) << c.what;
     const testing::ShimOutput back = read_output(encoded);
     ASSERT_EQ(back.error, nullptr) << c.what << ": " << back.error;
     EXPECT_TRUE(testing::same_trees(c.tokens.slice(), back.tokens.slice()))

@@ -137,11 +137,15 @@ inline void check_shape(TokenSlice out, uint32_t span_count, bool utf8_input) {
 // The shape, and that the bridge can hand the output to the shim.
 inline void check_output(TokenSlice out, const Context& cx, bool utf8_input) {
   check_shape(out, cx.spans.size(), utf8_input);
-  std::vector<uint8_t> encoded;
-  require(bridge::encode_output(out, cx.spans, encoded).ok(), "the bridge cannot encode the output");
-  const testing::ShimOutput back = testing::read_shim_output(encoded, cx.spans.given_count());
-  if (back.error != nullptr) fail(back.error);
-  require(testing::same_trees(out, back.tokens.slice()), "the shim would rebuild other tokens");
+  // As the derive sends it, and with every text-safe run as text.
+  for (const uint32_t min_text_weight : {bridge::MIN_TEXT_RUN_WEIGHT, uint32_t{1}}) {
+    std::vector<uint8_t> encoded;
+    require(bridge::encode_output(out, cx.spans, encoded, min_text_weight).ok(),
+            "the bridge cannot encode the output");
+    const testing::ShimOutput back = testing::read_shim_output(encoded, cx.spans.given_count());
+    if (back.error != nullptr) fail(back.error);
+    require(testing::same_trees(out, back.tokens.slice()), "the shim would rebuild other tokens");
+  }
 }
 
 }  // namespace marrowkit::fuzz

@@ -10,9 +10,35 @@
 namespace marrowkit::bridge {
 namespace {
 
-constexpr std::string_view PUNCT_CHARS = "=<>!~+-*/%^&|@.,;:#$?'";
-
-bool is_punct_char(char c) { return PUNCT_CHARS.find(c) != std::string_view::npos; }
+bool is_punct_char(char c) {
+  switch (c) {
+    case '=':
+    case '<':
+    case '>':
+    case '!':
+    case '~':
+    case '+':
+    case '-':
+    case '*':
+    case '/':
+    case '%':
+    case '^':
+    case '&':
+    case '|':
+    case '@':
+    case '.':
+    case ',':
+    case ';':
+    case ':':
+    case '#':
+    case '$':
+    case '?':
+    case '\'':
+      return true;
+    default:
+      return false;
+  }
+}
 
 // A bounds-checked cursor over the input; every read reports running out.
 class ByteReader {
@@ -48,22 +74,54 @@ class ByteReader {
   size_t at_ = 0;
 };
 
-void put_u8(std::vector<uint8_t>& out, uint8_t value) { out.push_back(value); }
+// Appends to a byte vector through a cursor into room made ahead: growing
+// the vector byte by byte is a call per byte in a debug build. The vector
+// holds exactly the bytes written once the writer is gone.
+class ByteWriter {
+ public:
+  explicit ByteWriter(std::vector<uint8_t>& out) : out_(out), len_(out.size()) {}
+  ByteWriter(const ByteWriter&) = delete;
+  ByteWriter& operator=(const ByteWriter&) = delete;
+  ~ByteWriter() { out_.resize(len_); }
 
-void put_u32(std::vector<uint8_t>& out, uint32_t value) {
-  const uint8_t le[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                         static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
-  out.insert(out.end(), le, le + 4);
-}
+  size_t size() const { return len_; }
 
-void patch_u32(std::vector<uint8_t>& out, size_t at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) out[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
-}
+  void reserve(size_t n) {
+    if (out_.size() - len_ < n) out_.resize(out_.size() * 2 > len_ + n ? out_.size() * 2 : len_ + n);
+  }
+  void u8(uint8_t value) {
+    reserve(1);
+    out_.data()[len_++] = value;
+  }
+  void u32(uint32_t value) {
+    reserve(4);
+    write_u32_at(len_, value);
+    len_ += 4;
+  }
+  void bytes(std::string_view text) {
+    if (text.empty()) return;
+    reserve(text.size());
+    std::memcpy(out_.data() + len_, text.data(), text.size());
+    len_ += text.size();
+  }
+  void text(std::string_view text) {
+    u32(static_cast<uint32_t>(text.size()));
+    bytes(text);
+  }
+  void patch_u32(size_t at, uint32_t value) { write_u32_at(at, value); }
 
-void put_text(std::vector<uint8_t>& out, std::string_view text) {
-  put_u32(out, static_cast<uint32_t>(text.size()));
-  out.insert(out.end(), text.begin(), text.end());
-}
+ private:
+  void write_u32_at(size_t at, uint32_t value) {
+    uint8_t* p = out_.data() + at;
+    p[0] = static_cast<uint8_t>(value);
+    p[1] = static_cast<uint8_t>(value >> 8);
+    p[2] = static_cast<uint8_t>(value >> 16);
+    p[3] = static_cast<uint8_t>(value >> 24);
+  }
+
+  std::vector<uint8_t>& out_;
+  size_t len_;
+};
 
 // A group being written: as text, or as a record whose extent is filled in
 // once its contents are written.
@@ -172,24 +230,26 @@ CodecStatus decode_input(std::span<const uint8_t> bytes, Input& out) {
   return CodecStatus{};
 }
 
-CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, std::vector<uint8_t>& out) {
+CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, std::vector<uint8_t>& out,
+                          uint32_t min_text_weight) {
   const uint32_t given = spans.given_count();
   const uint32_t made = spans.size() > given ? spans.size() - given : 0;
-  out.reserve(out.size() + 4 + made * 13 + tokens.entry_count() * 12);
-  put_u32(out, made);
+  ByteWriter encoded(out);
+  encoded.reserve(4 + made * 13 + tokens.entry_count() * 12);
+  encoded.u32(made);
   for (uint32_t id = given; id < given + made; ++id) {
     const SpanEntry& entry = spans.entry(SpanId{id});
     switch (entry.origin) {
       case SpanOrigin::ResolvedAt:
-        put_u8(out, static_cast<uint8_t>(SpanOpTag::ResolvedAt));
-        put_u32(out, entry.a.value);
-        put_u32(out, entry.b.value);
+        encoded.u8(static_cast<uint8_t>(SpanOpTag::ResolvedAt));
+        encoded.u32(entry.a.value);
+        encoded.u32(entry.b.value);
         break;
       case SpanOrigin::Join:
-        put_u8(out, static_cast<uint8_t>(SpanOpTag::Join));
-        put_u32(out, entry.a.value);
-        put_u32(out, entry.b.value);
-        put_u32(out, entry.fallback.value);
+        encoded.u8(static_cast<uint8_t>(SpanOpTag::Join));
+        encoded.u32(entry.a.value);
+        encoded.u32(entry.b.value);
+        encoded.u32(entry.fallback.value);
         break;
       case SpanOrigin::CallSite:
       case SpanOrigin::Given:
@@ -197,9 +257,9 @@ CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, std::vector
         // Not expressible to the compiler (source spans come from the lexer,
         // which tools use): the id still needs an entry, so it becomes the
         // call site.
-        put_u8(out, static_cast<uint8_t>(SpanOpTag::ResolvedAt));
-        put_u32(out, 0);
-        put_u32(out, 0);
+        encoded.u8(static_cast<uint8_t>(SpanOpTag::ResolvedAt));
+        encoded.u32(0);
+        encoded.u32(0);
         break;
     }
   }
@@ -220,19 +280,19 @@ CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, std::vector
     }
   }
 
-  const std::vector<uint8_t> as_text = text_safe_trees(tokens);
+  const std::vector<uint8_t> as_text = text_trees(tokens, min_text_weight);
   std::vector<OutputGroup> open;
   uint32_t records = 0;
   std::string run;
   std::optional<TextWriter> writer;
   auto flush_run = [&] {
     if (run.empty()) return;
-    put_u8(out, static_cast<uint8_t>(RecordTag::Text));
+    encoded.u8(static_cast<uint8_t>(RecordTag::Text));
     // A text that begins with `#!` would be taken for a script's first line.
     const bool pad = run.front() == '#';
-    put_u32(out, static_cast<uint32_t>(run.size() + (pad ? 1 : 0)));
-    if (pad) put_u8(out, ' ');
-    out.insert(out.end(), run.begin(), run.end());
+    encoded.u32(static_cast<uint32_t>(run.size() + (pad ? 1 : 0)));
+    if (pad) encoded.u8(' ');
+    encoded.bytes(run);
     ++records;
     run.clear();
     writer.reset();
@@ -244,7 +304,7 @@ CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, std::vector
         writer->atom(close_delimiter_text(group.delimiter), TokenKind::Group);
       } else {
         flush_run();
-        patch_u32(out, group.extent_at, records - group.records_before);
+        encoded.patch_u32(group.extent_at, records - group.records_before);
       }
       open.pop_back();
     }
@@ -265,27 +325,27 @@ CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, std::vector
     ++records;
     switch (t->kind) {
       case TokenKind::Ident:
-        put_u8(out, static_cast<uint8_t>(RecordTag::Ident));
-        put_u32(out, t->span.value);
-        put_text(out, t->text);
+        encoded.u8(static_cast<uint8_t>(RecordTag::Ident));
+        encoded.u32(t->span.value);
+        encoded.text(t->text);
         break;
       case TokenKind::Punct:
-        put_u8(out, static_cast<uint8_t>(RecordTag::Punct));
-        put_u32(out, t->span.value);
-        put_u8(out, static_cast<uint8_t>(t->text[0]));
-        put_u8(out, t->spacing == Spacing::Joint ? 1 : 0);
+        encoded.u8(static_cast<uint8_t>(RecordTag::Punct));
+        encoded.u32(t->span.value);
+        encoded.u8(static_cast<uint8_t>(t->text[0]));
+        encoded.u8(t->spacing == Spacing::Joint ? 1 : 0);
         break;
       case TokenKind::Literal:
-        put_u8(out, static_cast<uint8_t>(RecordTag::Literal));
-        put_u32(out, t->span.value);
-        put_text(out, t->text);
+        encoded.u8(static_cast<uint8_t>(RecordTag::Literal));
+        encoded.u32(t->span.value);
+        encoded.text(t->text);
         break;
       case TokenKind::Group:
-        put_u8(out, static_cast<uint8_t>(RecordTag::Group));
-        put_u8(out, static_cast<uint8_t>(t->delimiter));
-        put_u32(out, t->span.value);
-        open.push_back(OutputGroup{t + 1 + t->extent, out.size(), records, t->delimiter, false});
-        put_u32(out, 0);
+        encoded.u8(static_cast<uint8_t>(RecordTag::Group));
+        encoded.u8(static_cast<uint8_t>(t->delimiter));
+        encoded.u32(t->span.value);
+        open.push_back(OutputGroup{t + 1 + t->extent, encoded.size(), records, t->delimiter, false});
+        encoded.u32(0);
         break;
     }
   }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bridge/text_runs.h"
 #include "token/context.h"
 #include "token/token.h"
 
@@ -58,10 +59,12 @@ CodecStatus decode_input(std::span<const uint8_t> bytes, Input& out);
 
 // Appends the output buffer for `tokens` to `out`: the spans that the call
 // made beyond the given ones as operations, then the token records, with
-// runs of call-site trees that lex back to themselves as text. Tokens
-// that the shim could not rebuild (punctuation outside the fixed set, a group
-// running past the end) are reported instead.
-CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, std::vector<uint8_t>& out);
+// runs of call-site trees that lex back to themselves as text (those of at
+// least `min_text_weight`, see text_runs.h). Tokens that the shim could not
+// rebuild (punctuation outside the fixed set, a group running past the end)
+// are reported instead.
+CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, std::vector<uint8_t>& out,
+                          uint32_t min_text_weight = MIN_TEXT_RUN_WEIGHT);
 
 // A complete output buffer holding only
 // `:: core :: compile_error ! { "internal error in marrowkit: <what>" }` at

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include <algorithm>
+
 namespace marrowkit::bridge {
 namespace {
 
@@ -17,7 +19,7 @@ bool is_ascii_ident(std::string_view s) {
 }
 
 bool ident_lexes_back(std::string_view text) {
-  if (!text.starts_with("r#")) return is_ascii_ident(text);
+  if (text.size() < 2 || text[0] != 'r' || text[1] != '#') return is_ascii_ident(text);
   const std::string_view name = text.substr(2);
   return is_ascii_ident(name) && name != "_" && name != "crate" && name != "self" && name != "super" &&
          name != "Self";
@@ -113,6 +115,41 @@ std::vector<uint8_t> text_safe_trees(TokenSlice tokens) {
     } else {
       safe[i] = own;
     }
+  }
+  return safe;
+}
+
+std::vector<uint8_t> text_trees(TokenSlice tokens, uint32_t min_weight) {
+  std::vector<uint8_t> safe = text_safe_trees(tokens);
+  const Token* const begin = tokens.begin_ptr();
+  const auto n = static_cast<uint32_t>(tokens.entry_count());
+  // Ends of the open groups, as in text_safe_trees.
+  std::vector<uint32_t> open;
+  for (uint32_t i = 0; i < n;) {
+    while (!open.empty() && i >= open.back()) open.pop_back();
+    const uint32_t parent_end = open.empty() ? n : open.back();
+    if (safe[i] == 0) {
+      if (begin[i].is_group()) {
+        const uint64_t end = uint64_t{i} + 1 + begin[i].extent;
+        open.push_back(end < parent_end ? static_cast<uint32_t>(end) : parent_end);
+      }
+      ++i;
+      continue;
+    }
+    uint32_t run_end = i;
+    uint32_t weight = 0;
+    while (run_end < parent_end && safe[run_end] != 0) {
+      const Token& t = begin[run_end];
+      uint32_t tree_end = run_end + 1;
+      if (t.is_group()) {
+        const uint64_t end = uint64_t{run_end} + 1 + t.extent;
+        tree_end = end < parent_end ? static_cast<uint32_t>(end) : parent_end;
+      }
+      for (uint32_t k = run_end; k < tree_end; ++k) weight += begin[k].is_group() ? GROUP_TEXT_WEIGHT : 1;
+      run_end = tree_end;
+    }
+    if (weight < min_weight) std::fill(safe.begin() + i, safe.begin() + run_end, uint8_t{0});
+    i = run_end;
   }
   return safe;
 }

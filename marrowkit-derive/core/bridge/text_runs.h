@@ -18,4 +18,17 @@ namespace marrowkit::bridge {
 // written as text (as part of the text of its siblings).
 std::vector<uint8_t> text_safe_trees(TokenSlice tokens);
 
+// Each call to the lexer costs about as much as rebuilding seven tokens one
+// by one, on top of a smaller cost per token; a call-site group rebuilt as a
+// record costs a call of its own for its contents. So a run of text-safe
+// siblings goes as text only when its weight (one per token, a group's
+// weight per group, at all depths) reaches `min_weight`; shorter runs are
+// cheaper as records. Measured on the expansion benchmark.
+inline constexpr uint32_t GROUP_TEXT_WEIGHT = 7;
+inline constexpr uint32_t MIN_TEXT_RUN_WEIGHT = 8;
+
+// For each entry of `tokens`, whether the tree that starts there is written
+// as text: text-safe, in a run heavy enough.
+std::vector<uint8_t> text_trees(TokenSlice tokens, uint32_t min_weight);
+
 }  // namespace marrowkit::bridge
