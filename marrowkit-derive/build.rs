@@ -343,12 +343,19 @@ fn compiler_flags(core_dir: &Path, is_clang: bool) -> Vec<OsString> {
     // time; here that constant evaluation would only cost build time.
     flags.push("-DMARROWKIT_TEMPLATES_CHECKED".into());
     // Debug builds get -Og from g++ with its inlining of small functions
-    // back: that compiles as fast as -O0 (slightly faster: less code to
-    // emit), and the core then runs more than ten times faster, which every
-    // expansion pays for. Clang's -Og is its -O1, which doubles the build.
+    // back, and early inlining as generous as at -O2 (else even a vector's
+    // `back()` stays a call): that compiles as fast as -O0 (slightly faster:
+    // less code to emit), and the core then runs more than ten times faster,
+    // which every expansion pays for. Clang's -Og is its -O1, which doubles
+    // the build.
     let opt: &[&str] = match env::var("OPT_LEVEL").as_deref() {
         Ok("0") | Err(_) if is_clang => &["-O0"],
-        Ok("0") | Err(_) => &["-Og", "-finline-small-functions", "-finline-functions-called-once"],
+        Ok("0") | Err(_) => &[
+            "-Og",
+            "-finline-small-functions",
+            "-finline-functions-called-once",
+            "--param=early-inlining-insns=14",
+        ],
         Ok("1") => &["-O1"],
         Ok("2") => &["-O2"],
         Ok("s") | Ok("z") => &["-Os"],

@@ -40,6 +40,10 @@ bool joins_next(std::string_view t, size_t next) {
          (k == CharClass::Hash && !starts_interpolation(t, next));
 }
 
+// A view into the template; positions come from the scan, so the bounds
+// check of substr (which a debug build keeps as a call) is not needed.
+std::string_view view(const char* p, size_t pos, size_t len) { return std::string_view(p + pos, len); }
+
 // The piece at or after `pos` of a template that passed template_problem.
 Piece next_piece(std::string_view t, size_t pos) {
   const char* p = t.data();
@@ -54,41 +58,46 @@ Piece next_piece(std::string_view t, size_t pos) {
           class_of(p[end + 1]) == CharClass::Word) {
         end = skip_word(p, end + 1, n);
       }
-      return Piece{PieceKind::Ident, t.substr(pos, end - pos), end};
+      return Piece{PieceKind::Ident, view(p, pos, end - pos), end};
     }
     case CharClass::Digit: {
       const size_t end = skip_word(p, pos + 1, n);
-      return Piece{PieceKind::Literal, t.substr(pos, end - pos), end};
+      return Piece{PieceKind::Literal, view(p, pos, end - pos), end};
     }
     case CharClass::Hash:
-      if (pos + 1 < n && p[pos + 1] == '(') return Piece{PieceKind::Repeat, t.substr(pos, 2), pos + 2};
+      if (pos + 1 < n && p[pos + 1] == '(') return Piece{PieceKind::Repeat, view(p, pos, 2), pos + 2};
       if (pos + 1 < n && class_of(p[pos + 1]) == CharClass::Word) {
         const size_t end = skip_word(p, pos + 1, n);
-        return Piece{PieceKind::Hole, t.substr(pos + 1, end - pos - 1), end};
+        return Piece{PieceKind::Hole, view(p, pos + 1, end - pos - 1), end};
       }
-      return Piece{PieceKind::Punct, t.substr(pos, 1), pos + 1, joins_next(t, pos + 1)};
+      return Piece{PieceKind::Punct, view(p, pos, 1), pos + 1, joins_next(t, pos + 1)};
     case CharClass::Punct:
-      return Piece{PieceKind::Punct, t.substr(pos, 1), pos + 1, joins_next(t, pos + 1)};
+      return Piece{PieceKind::Punct, view(p, pos, 1), pos + 1, joins_next(t, pos + 1)};
     case CharClass::Apostrophe: {
       const size_t end = skip_word(p, pos + 1, n);
-      return Piece{PieceKind::Lifetime, t.substr(pos + 1, end - pos - 1), end};
+      return Piece{PieceKind::Lifetime, view(p, pos + 1, end - pos - 1), end};
     }
     case CharClass::Quote: {
       size_t i = pos + 1;
       while (i < n && p[i] != '"') i += p[i] == '\\' ? 2 : 1;
       const size_t end = i < n ? i + 1 : n;
-      return Piece{PieceKind::Literal, t.substr(pos, end - pos), end};
+      return Piece{PieceKind::Literal, view(p, pos, end - pos), end};
     }
     case CharClass::Open:
-      return Piece{PieceKind::Open, t.substr(pos, 1), pos + 1};
+      return Piece{PieceKind::Open, view(p, pos, 1), pos + 1};
     case CharClass::Close:
-      return Piece{PieceKind::Close, t.substr(pos, 1), pos + 1};
+      return Piece{PieceKind::Close, view(p, pos, 1), pos + 1};
     case CharClass::Space:
     case CharClass::Other:
       break;
   }
   // Not reached for a checked template.
   return Piece{PieceKind::End, {}, n};
+}
+
+bool is_private_module(std::string_view ident) {
+  constexpr std::string_view PRIVATE = "__private21";
+  return ident.size() == PRIVATE.size() && ident[0] == '_' && ident == PRIVATE;
 }
 
 Delimiter delimiter_of(char open) {
@@ -100,6 +109,9 @@ Delimiter delimiter_of(char open) {
   message.append(" in the template \"").append(tmpl).append("\"");
   throw std::logic_error(message);
 }
+
+// A template's text takes some four bytes a token; holes add more.
+size_t expected_tokens(Template tmpl) { return tmpl.text.size() / 4 + 8; }
 
 std::string quoted_name(std::string_view name) { return std::string("`").append(name).append("`"); }
 
@@ -131,7 +143,7 @@ class Emitter {
         case PieceKind::End:
           return pos;
         case PieceKind::Ident:
-          out_.push_ident(p.text, p.text == "__private21" ? SpanId::call_site() : span_);
+          out_.push_ident(p.text, is_private_module(p.text) ? SpanId::call_site() : span_);
           break;
         case PieceKind::Lifetime:
           out_.push_lifetime(p.text, span_);
@@ -239,12 +251,14 @@ void Builder::emit(Template tmpl, std::initializer_list<Arg> args) const {
 
 TokenStream quote(Template tmpl, std::initializer_list<Arg> args) {
   TokenStream out;
+  out.reserve(expected_tokens(tmpl));
   Builder(out).emit(tmpl, args);
   return out;
 }
 
 TokenStream quote_spanned(SpanId span, Template tmpl, std::initializer_list<Arg> args) {
   TokenStream out;
+  out.reserve(expected_tokens(tmpl));
   Builder(out, span).emit(tmpl, args);
   return out;
 }
