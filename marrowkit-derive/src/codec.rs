@@ -133,21 +133,17 @@ impl<'a> Output<'a> {
         }
         self.records += 1;
         match bytes[at] {
-            tag::IDENT | tag::LITERAL => {
-                if left < 9 || left - 9 < le_u32(bytes, at + 5) as usize {
-                    return self.fail(format!("the core's output ends early at byte {at}"));
+            tag::IDENT | tag::LITERAL => match record_text(bytes, at, 9) {
+                Ok((text, end)) => {
+                    self.at = end;
+                    let span = le_u32(bytes, at + 1);
+                    match bytes[at] {
+                        tag::IDENT => Event::Ident { span, text },
+                        _ => Event::Literal { span, text },
+                    }
                 }
-                let span = le_u32(bytes, at + 1);
-                let end = at + 9 + le_u32(bytes, at + 5) as usize;
-                let Ok(text) = std::str::from_utf8(&bytes[at + 9..end]) else {
-                    return self.fail(format!("the core's output has text that is not UTF-8 at byte {at}"));
-                };
-                self.at = end;
-                match bytes[at] {
-                    tag::IDENT => Event::Ident { span, text },
-                    _ => Event::Literal { span, text },
-                }
-            }
+                Err(message) => self.fail(message),
+            },
             tag::PUNCT => {
                 if left < 7 {
                     return self.fail(format!("the core's output ends early at byte {at}"));
@@ -164,17 +160,13 @@ impl<'a> Output<'a> {
                 self.at = at + 7;
                 Event::Punct { span: le_u32(bytes, at + 1), ch: ch as char, joint }
             }
-            tag::TEXT => {
-                if left < 5 || left - 5 < le_u32(bytes, at + 1) as usize {
-                    return self.fail(format!("the core's output ends early at byte {at}"));
+            tag::TEXT => match record_text(bytes, at, 5) {
+                Ok((text, end)) => {
+                    self.at = end;
+                    Event::Text { text }
                 }
-                let end = at + 5 + le_u32(bytes, at + 1) as usize;
-                let Ok(text) = std::str::from_utf8(&bytes[at + 5..end]) else {
-                    return self.fail(format!("the core's output has text that is not UTF-8 at byte {at}"));
-                };
-                self.at = end;
-                Event::Text { text }
-            }
+                Err(message) => self.fail(message),
+            },
             tag::GROUP => {
                 if left < 10 {
                     return self.fail(format!("the core's output ends early at byte {at}"));
@@ -221,6 +213,21 @@ impl<'a> Iterator for Output<'a> {
             Event::End => self.take_fault().map(Err),
             event => Some(Ok(event)),
         }
+    }
+}
+
+// The text of the record at `at`, whose first `header` bytes end with the
+// text's length, and where the record ends.
+#[inline(always)]
+fn record_text(bytes: &[u8], at: usize, header: usize) -> Result<(&str, usize), String> {
+    let left = bytes.len() - at;
+    if left < header || left - header < le_u32(bytes, at + header - 4) as usize {
+        return Err(format!("the core's output ends early at byte {at}"));
+    }
+    let end = at + header + le_u32(bytes, at + header - 4) as usize;
+    match std::str::from_utf8(&bytes[at + header..end]) {
+        Ok(text) => Ok((text, end)),
+        Err(_) => Err(format!("the core's output has text that is not UTF-8 at byte {at}")),
     }
 }
 

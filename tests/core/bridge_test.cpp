@@ -99,16 +99,32 @@ TokenStream at_call_site(testing::Lexed& lexed, std::initializer_list<std::strin
   return out;
 }
 
+// A source sent with call-site spans (but for the listed leaves) and how many
+// records, and of those text records, it travels as.
+struct RunCase {
+  const char* source;
+  std::initializer_list<std::string_view> spanned;
+  uint32_t records;
+  uint32_t text_records;
+};
+
+void expect_runs(const RunCase& c, uint32_t min_text_weight) {
+  testing::Lexed lexed = lex_source(c.source);
+  const TokenStream sent = at_call_site(lexed, c.spanned);
+  std::vector<uint8_t> encoded;
+  ASSERT_TRUE(encode_output(sent.slice(), lexed.cx->spans, encoded, min_text_weight).ok()) << c.source;
+  const testing::ShimOutput back = read_output(encoded);
+  ASSERT_EQ(back.error, nullptr) << c.source << ": " << back.error;
+  EXPECT_TRUE(testing::same_trees(sent.slice(), back.tokens.slice()))
+      << c.source << " came back as " << text_of(back.tokens);
+  EXPECT_EQ(back.records, c.records) << c.source;
+  EXPECT_EQ(back.text_records, c.text_records) << c.source;
+}
+
 // Call-site trees travel as text where the compiler's lexer reads them back
 // as themselves, and as records wherever it would not.
 TEST(BridgeCodec, CallSiteRunsTravelAsTextThatLexesBack) {
-  struct Case {
-    const char* source;
-    std::initializer_list<std::string_view> spanned;
-    uint32_t records;
-    uint32_t text_records;
-  };
-  const Case cases[] = {
+  const RunCase cases[] = {
       {"impl :: a :: B < 'x > for C { fn f ( & self ) -> u8 { 0u8 } }", {}, 1, 1},
       {"a :: b", {"b"}, 2, 1},
       // A joint punctuation before a spanned one keeps its spacing as a record.
@@ -127,31 +143,14 @@ TEST(BridgeCodec, CallSiteRunsTravelAsTextThatLexesBack) {
       // Text that starts with `#` gets a space before it.
       {"# ! [ x ]", {}, 1, 1},
   };
-  for (const Case& c : cases) {
-    testing::Lexed lexed = lex_source(c.source);
-    const TokenStream sent = at_call_site(lexed, c.spanned);
-    std::vector<uint8_t> encoded;
-    ASSERT_TRUE(encode_output(sent.slice(), lexed.cx->spans, encoded, 1).ok()) << c.source;
-    const testing::ShimOutput back = read_output(encoded);
-    ASSERT_EQ(back.error, nullptr) << c.source << ": " << back.error;
-    EXPECT_TRUE(testing::same_trees(sent.slice(), back.tokens.slice()))
-        << c.source << " came back as " << text_of(back.tokens);
-    EXPECT_EQ(back.records, c.records) << c.source;
-    EXPECT_EQ(back.text_records, c.text_records) << c.source;
-  }
+  for (const RunCase& c : cases) expect_runs(c, 1);
 }
 
 // Runs too light to pay for a call to the lexer go as records, whole trees
 // at a time; the weight counts every token, and groups more.
 TEST(BridgeCodec, OnlyHeavyEnoughRunsTravelAsText) {
   static_assert(MIN_TEXT_RUN_WEIGHT == 8 && GROUP_TEXT_WEIGHT == 7);
-  struct Case {
-    const char* source;
-    std::initializer_list<std::string_view> spanned;
-    uint32_t records;
-    uint32_t text_records;
-  };
-  const Case cases[] = {
+  const RunCase cases[] = {
       {"a b c d e f g", {}, 7, 0},
       {"a b c d e f g h", {}, 1, 1},
       {"( )", {}, 1, 0},
@@ -162,18 +161,7 @@ TEST(BridgeCodec, OnlyHeavyEnoughRunsTravelAsText) {
       {"x { a b c d e f g h z } y", {"x", "y", "z"}, 5, 1},
       {"x { a b z } y", {"x", "y", "z"}, 6, 0},
   };
-  for (const Case& c : cases) {
-    testing::Lexed lexed = lex_source(c.source);
-    const TokenStream sent = at_call_site(lexed, c.spanned);
-    std::vector<uint8_t> encoded;
-    ASSERT_TRUE(encode_output(sent.slice(), lexed.cx->spans, encoded).ok()) << c.source;
-    const testing::ShimOutput back = read_output(encoded);
-    ASSERT_EQ(back.error, nullptr) << c.source << ": " << back.error;
-    EXPECT_TRUE(testing::same_trees(sent.slice(), back.tokens.slice()))
-        << c.source << " came back as " << text_of(back.tokens);
-    EXPECT_EQ(back.records, c.records) << c.source;
-    EXPECT_EQ(back.text_records, c.text_records) << c.source;
-  }
+  for (const RunCase& c : cases) expect_runs(c, MIN_TEXT_RUN_WEIGHT);
 }
 
 // Token sequences that no source lexes to: their text would read otherwise.

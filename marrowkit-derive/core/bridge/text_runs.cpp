@@ -1,8 +1,7 @@
 #include "bridge/text_runs.h"
 
-#include <string_view>
-
 #include <algorithm>
+#include <string_view>
 
 namespace marrowkit::bridge {
 namespace {
@@ -66,25 +65,33 @@ bool punct_lexes_back(const Token& t, const Token* next_sibling, bool next_safe)
   return next_safe && !(c == '/' && (next_sibling->is_punct('/') || next_sibling->is_punct('*')));
 }
 
-}  // namespace
+// Where the tree of the group at `i` ends, clipped to its parent's end.
+uint32_t tree_end(const Token* begin, uint32_t i, uint32_t parent_end) {
+  const uint64_t end = uint64_t{i} + 1 + begin[i].extent;
+  return end < parent_end ? static_cast<uint32_t>(end) : parent_end;
+}
 
-std::vector<uint8_t> text_safe_trees(TokenSlice tokens) {
+// Where each entry's parent ends (in entries), which tells a next sibling
+// from the first entry after the parent. Groups are clipped to their parent,
+// as in a damaged buffer.
+std::vector<uint32_t> parent_ends(TokenSlice tokens) {
   const Token* const begin = tokens.begin_ptr();
   const auto n = static_cast<uint32_t>(tokens.entry_count());
-  // Where each entry's parent ends, which tells a next sibling from the first
-  // entry after the parent. Groups are clipped to their parent, as in a
-  // damaged buffer.
   std::vector<uint32_t> parent_end(n);
   std::vector<uint32_t> open;
   for (uint32_t i = 0; i < n; ++i) {
     while (!open.empty() && i >= open.back()) open.pop_back();
     parent_end[i] = open.empty() ? n : open.back();
-    if (begin[i].is_group()) {
-      const uint64_t end = uint64_t{i} + 1 + begin[i].extent;
-      open.push_back(end < parent_end[i] ? static_cast<uint32_t>(end) : parent_end[i]);
-    }
+    if (begin[i].is_group()) open.push_back(tree_end(begin, i, parent_end[i]));
   }
+  return parent_end;
+}
 
+// For each entry, whether the tree that starts there may be written as text
+// (as part of the text of its siblings).
+std::vector<uint8_t> text_safe_trees(TokenSlice tokens, const std::vector<uint32_t>& parent_end) {
+  const Token* const begin = tokens.begin_ptr();
+  const auto n = static_cast<uint32_t>(tokens.entry_count());
   // From the back: `unsafe_from[i]` counts the entries from i on that cannot
   // be text themselves, so a group is text when none of its contents count.
   std::vector<uint32_t> unsafe_from(size_t{n} + 1, 0);
@@ -109,9 +116,7 @@ std::vector<uint8_t> text_safe_trees(TokenSlice tokens) {
     }
     unsafe_from[i] = unsafe_from[i + 1] + (own ? 0 : 1);
     if (t.is_group()) {
-      const uint64_t end = uint64_t{i} + 1 + t.extent;
-      const uint32_t contents_end = end < parent_end[i] ? static_cast<uint32_t>(end) : parent_end[i];
-      safe[i] = own && unsafe_from[i + 1] == unsafe_from[contents_end];
+      safe[i] = own && unsafe_from[i + 1] == unsafe_from[tree_end(begin, i, parent_end[i])];
     } else {
       safe[i] = own;
     }
@@ -119,34 +124,26 @@ std::vector<uint8_t> text_safe_trees(TokenSlice tokens) {
   return safe;
 }
 
+}  // namespace
+
 std::vector<uint8_t> text_trees(TokenSlice tokens, uint32_t min_weight) {
-  std::vector<uint8_t> safe = text_safe_trees(tokens);
+  const std::vector<uint32_t> parent_end = parent_ends(tokens);
+  std::vector<uint8_t> safe = text_safe_trees(tokens, parent_end);
   const Token* const begin = tokens.begin_ptr();
   const auto n = static_cast<uint32_t>(tokens.entry_count());
-  // Ends of the open groups, as in text_safe_trees.
-  std::vector<uint32_t> open;
+  // Each run of safe siblings is weighed whole; the contents of a group that
+  // is not safe come right after it and are weighed at their own level.
   for (uint32_t i = 0; i < n;) {
-    while (!open.empty() && i >= open.back()) open.pop_back();
-    const uint32_t parent_end = open.empty() ? n : open.back();
     if (safe[i] == 0) {
-      if (begin[i].is_group()) {
-        const uint64_t end = uint64_t{i} + 1 + begin[i].extent;
-        open.push_back(end < parent_end ? static_cast<uint32_t>(end) : parent_end);
-      }
       ++i;
       continue;
     }
     uint32_t run_end = i;
     uint32_t weight = 0;
-    while (run_end < parent_end && safe[run_end] != 0) {
-      const Token& t = begin[run_end];
-      uint32_t tree_end = run_end + 1;
-      if (t.is_group()) {
-        const uint64_t end = uint64_t{run_end} + 1 + t.extent;
-        tree_end = end < parent_end ? static_cast<uint32_t>(end) : parent_end;
-      }
-      for (uint32_t k = run_end; k < tree_end; ++k) weight += begin[k].is_group() ? GROUP_TEXT_WEIGHT : 1;
-      run_end = tree_end;
+    while (run_end < parent_end[i] && safe[run_end] != 0) {
+      const uint32_t end = begin[run_end].is_group() ? tree_end(begin, run_end, parent_end[i]) : run_end + 1;
+      for (uint32_t k = run_end; k < end; ++k) weight += begin[k].is_group() ? GROUP_TEXT_WEIGHT : 1;
+      run_end = end;
     }
     if (weight < min_weight) std::fill(safe.begin() + i, safe.begin() + run_end, uint8_t{0});
     i = run_end;

@@ -14,10 +14,6 @@ namespace marrowkit::bridge {
 // punctuation whose spacing the text keeps (a joint punctuation before
 // another one glues to it; a quote glues to its lifetime's name).
 //
-// For each entry of `tokens`, whether the tree that starts there may be
-// written as text (as part of the text of its siblings).
-std::vector<uint8_t> text_safe_trees(TokenSlice tokens);
-
 // Each call to the lexer costs about as much as rebuilding seven tokens one
 // by one, on top of a smaller cost per token; a call-site group rebuilt as a
 // record costs a call of its own for its contents. So a run of text-safe
@@ -28,7 +24,8 @@ inline constexpr uint32_t GROUP_TEXT_WEIGHT = 7;
 inline constexpr uint32_t MIN_TEXT_RUN_WEIGHT = 8;
 
 // For each entry of `tokens`, whether the tree that starts there is written
-// as text: text-safe, in a run heavy enough.
+// as text (as part of the text of its siblings): it may travel as text, and
+// its run is heavy enough.
 std::vector<uint8_t> text_trees(TokenSlice tokens, uint32_t min_weight);
 
 }  // namespace marrowkit::bridge
