@@ -1,7 +1,6 @@
 #include "bridge/codec.h"
 
 #include <cstring>
-#include <optional>
 #include <string>
 
 #include "bridge/text_runs.h"
@@ -74,60 +73,47 @@ class ByteReader {
   size_t at_ = 0;
 };
 
-// Appends to a byte vector through a cursor into room made ahead: growing
-// the vector byte by byte is a call per byte in a debug build. The vector
-// holds exactly the bytes written once the writer is gone.
-class ByteWriter {
+// Writes into room that was made ahead for the whole output: growing a
+// vector byte by byte is a call per byte in a debug build.
+class ByteCursor {
  public:
-  explicit ByteWriter(std::vector<uint8_t>& out) : out_(out), len_(out.size()) {}
-  ByteWriter(const ByteWriter&) = delete;
-  ByteWriter& operator=(const ByteWriter&) = delete;
-  ~ByteWriter() { out_.resize(len_); }
+  explicit ByteCursor(uint8_t* at) : at_(at) {}
 
-  size_t size() const { return len_; }
+  uint8_t* position() const { return at_; }
 
-  void reserve(size_t n) {
-    if (out_.size() - len_ < n) out_.resize(out_.size() * 2 > len_ + n ? out_.size() * 2 : len_ + n);
-  }
-  void u8(uint8_t value) {
-    reserve(1);
-    out_.data()[len_++] = value;
-  }
+  void u8(uint8_t value) { *at_++ = value; }
   void u32(uint32_t value) {
-    reserve(4);
-    write_u32_at(len_, value);
-    len_ += 4;
+    write_u32_at(at_, value);
+    at_ += 4;
   }
   void bytes(std::string_view text) {
-    if (text.empty()) return;
-    reserve(text.size());
-    std::memcpy(out_.data() + len_, text.data(), text.size());
-    len_ += text.size();
+    std::memcpy(at_, text.data(), text.size());
+    at_ += text.size();
   }
   void text(std::string_view text) {
     u32(static_cast<uint32_t>(text.size()));
     bytes(text);
   }
-  void patch_u32(size_t at, uint32_t value) { write_u32_at(at, value); }
-
- private:
-  void write_u32_at(size_t at, uint32_t value) {
-    uint8_t* p = out_.data() + at;
+  static void write_u32_at(uint8_t* p, uint32_t value) {
     p[0] = static_cast<uint8_t>(value);
     p[1] = static_cast<uint8_t>(value >> 8);
     p[2] = static_cast<uint8_t>(value >> 16);
     p[3] = static_cast<uint8_t>(value >> 24);
   }
 
-  std::vector<uint8_t>& out_;
-  size_t len_;
+ private:
+  uint8_t* at_;
 };
+
+// The bytes that the records of one entry take at most, as a record or as
+// text with its share of a text record's header: a group record takes 10.
+size_t max_encoded_size(const Token& t) { return t.text.size() + 10; }
 
 // A group being written: as text, or as a record whose extent is filled in
 // once its contents are written.
 struct OutputGroup {
   const Token* end;
-  size_t extent_at;
+  uint8_t* extent_at;
   uint32_t records_before;
   Delimiter delimiter;
   bool as_text;
@@ -232,10 +218,38 @@ CodecStatus decode_input(std::span<const uint8_t> bytes, Input& out) {
 
 CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, std::vector<uint8_t>& out,
                           uint32_t min_text_weight) {
+  const Token* const begin = tokens.begin_ptr();
+  const Token* const end = tokens.end_ptr();
+  const size_t n = tokens.entry_count();
+
+  // One pass checks what the shim cannot rebuild, finds which trees have a
+  // next sibling and bounds the size of the output.
+  std::vector<uint8_t> sibling_follows(n);
+  size_t bound = 0;
+  {
+    std::vector<const Token*> group_ends;
+    for (const Token* t = begin; t != end; ++t) {
+      while (!group_ends.empty() && t == group_ends.back()) group_ends.pop_back();
+      const auto at = static_cast<size_t>(t - begin);
+      const Token* parent_end = group_ends.empty() ? end : group_ends.back();
+      if (t->is_punct() && (t->text.size() != 1 || !is_punct_char(t->text[0])))
+        return CodecStatus{"the derive made invalid punctuation", at};
+      if (t->is_group()) {
+        if (t->extent > static_cast<size_t>(parent_end - t) - 1)
+          return CodecStatus{"the derive made a group past the end of its parent", at};
+        group_ends.push_back(t + 1 + t->extent);
+      }
+      sibling_follows[at] = TokenSlice::next_tree(t) != parent_end ? 1 : 0;
+      bound += max_encoded_size(*t);
+    }
+  }
+  const std::vector<uint64_t> run_weight = text_run_weights(tokens, sibling_follows);
+
   const uint32_t given = spans.given_count();
   const uint32_t made = spans.size() > given ? spans.size() - given : 0;
-  ByteWriter encoded(out);
-  encoded.reserve(4 + made * 13 + tokens.entry_count() * 12);
+  const size_t old_size = out.size();
+  out.resize(old_size + 4 + size_t{made} * 13 + bound);
+  ByteCursor encoded(out.data() + old_size);
   encoded.u32(made);
   for (uint32_t id = given; id < given + made; ++id) {
     const SpanEntry& entry = spans.entry(SpanId{id});
@@ -264,64 +278,60 @@ CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, std::vector
     }
   }
 
-  const Token* const begin = tokens.begin_ptr();
-  const Token* const end = tokens.end_ptr();
-  std::vector<const Token*> group_ends;
-  for (const Token* t = begin; t != end; ++t) {
-    while (!group_ends.empty() && t == group_ends.back()) group_ends.pop_back();
-    const auto at = static_cast<size_t>(t - begin);
-    if (t->is_punct() && (t->text.size() != 1 || !is_punct_char(t->text[0])))
-      return CodecStatus{"the derive made invalid punctuation", at};
-    if (t->is_group()) {
-      const Token* limit = group_ends.empty() ? end : group_ends.back();
-      if (t->extent > static_cast<size_t>(limit - t) - 1)
-        return CodecStatus{"the derive made a group past the end of its parent", at};
-      group_ends.push_back(t + 1 + t->extent);
-    }
-  }
-
-  const std::vector<uint8_t> as_text = text_trees(tokens, min_text_weight);
   std::vector<OutputGroup> open;
   uint32_t records = 0;
-  std::string run;
-  std::optional<TextWriter> writer;
-  auto flush_run = [&] {
-    if (run.empty()) return;
-    encoded.u8(static_cast<uint8_t>(RecordTag::Text));
-    // A text that begins with `#!` would be taken for a script's first line.
-    const bool pad = run.front() == '#';
-    encoded.u32(static_cast<uint32_t>(run.size() + (pad ? 1 : 0)));
-    if (pad) encoded.u8(' ');
-    encoded.bytes(run);
+  // The text record being written: where its length goes, and how the next
+  // atom joins the last one.
+  uint8_t* run_length_at = nullptr;
+  TextGlue glue = TextGlue::None;
+  // Inlined by force: a debug build would otherwise make a call per atom.
+  auto atom = [&](std::string_view text, TokenKind kind, bool joint) __attribute__((always_inline)) {
+    if (run_length_at == nullptr) {
+      encoded.u8(static_cast<uint8_t>(RecordTag::Text));
+      run_length_at = encoded.position();
+      encoded.u32(0);
+      // A text that begins with `#!` would be taken for a script's first line.
+      if (text[0] == '#') encoded.u8(' ');
+    } else if (!glues_to(glue, kind)) {
+      encoded.u8(' ');
+    }
+    encoded.bytes(text);
+    glue = glue_after(text, joint);
+  };
+  auto end_run = [&] {
+    if (run_length_at == nullptr) return;
+    ByteCursor::write_u32_at(run_length_at, static_cast<uint32_t>(encoded.position() - run_length_at - 4));
+    run_length_at = nullptr;
     ++records;
-    run.clear();
-    writer.reset();
   };
   for (const Token* t = begin;; ++t) {
     while (!open.empty() && t == open.back().end) {
       const OutputGroup& group = open.back();
       if (group.as_text) {
-        writer->atom(close_delimiter_text(group.delimiter), TokenKind::Group);
+        atom(close_delimiter_text(group.delimiter), TokenKind::Group, false);
       } else {
-        flush_run();
-        encoded.patch_u32(group.extent_at, records - group.records_before);
+        end_run();
+        ByteCursor::write_u32_at(group.extent_at, records - group.records_before);
       }
       open.pop_back();
     }
     if (t == end) break;
 
-    if (as_text[static_cast<size_t>(t - begin)] != 0) {
-      if (!writer) writer.emplace(run);
+    // A run of siblings goes as text once it is heavy enough; inside a group
+    // written as text, everything is.
+    const uint64_t weight = run_weight[static_cast<size_t>(t - begin)];
+    const bool in_text_group = !open.empty() && open.back().as_text;
+    if (in_text_group || (weight != 0 && (run_length_at != nullptr || weight >= min_text_weight))) {
       if (t->is_group()) {
-        writer->atom(open_delimiter_text(t->delimiter), TokenKind::Group);
-        open.push_back(OutputGroup{t + 1 + t->extent, 0, 0, t->delimiter, true});
+        atom(open_delimiter_text(t->delimiter), TokenKind::Group, false);
+        open.push_back(OutputGroup{t + 1 + t->extent, nullptr, 0, t->delimiter, true});
       } else {
-        writer->atom(t->text, t->kind, t->is_joint());
+        atom(t->text, t->kind, t->is_joint());
       }
       continue;
     }
 
-    flush_run();
+    end_run();
     ++records;
     switch (t->kind) {
       case TokenKind::Ident:
@@ -344,12 +354,13 @@ CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, std::vector
         encoded.u8(static_cast<uint8_t>(RecordTag::Group));
         encoded.u8(static_cast<uint8_t>(t->delimiter));
         encoded.u32(t->span.value);
-        open.push_back(OutputGroup{t + 1 + t->extent, encoded.size(), records, t->delimiter, false});
+        open.push_back(OutputGroup{t + 1 + t->extent, encoded.position(), records, t->delimiter, false});
         encoded.u32(0);
         break;
     }
   }
-  flush_run();
+  end_run();
+  out.resize(static_cast<size_t>(encoded.position() - out.data()));
   return CodecStatus{};
 }
 

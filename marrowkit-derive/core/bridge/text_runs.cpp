@@ -1,18 +1,33 @@
 #include "bridge/text_runs.h"
 
-#include <algorithm>
 #include <string_view>
 
 namespace marrowkit::bridge {
 namespace {
 
-bool is_ident_start(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+// Which bytes may start (1) or continue (1 or 2) an ASCII identifier: one
+// lookup a byte, where comparisons cost several in a debug build.
+struct IdentBytes {
+  uint8_t of[256];
+};
+
+constexpr IdentBytes make_ident_bytes() {
+  IdentBytes table{};
+  for (int c = 0; c < 256; ++c) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    table.of[c] = letter ? 1 : (c >= '0' && c <= '9') ? 2 : 0;
+  }
+  return table;
+}
+
+constexpr IdentBytes IDENT_BYTES = make_ident_bytes();
 
 bool is_ascii_ident(std::string_view s) {
-  if (s.empty() || !is_ident_start(s[0])) return false;
-  for (size_t i = 1; i < s.size(); ++i) {
-    const char c = s[i];
-    if (!is_ident_start(c) && !(c >= '0' && c <= '9')) return false;
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const size_t n = s.size();
+  if (n == 0 || IDENT_BYTES.of[p[0]] != 1) return false;
+  for (size_t i = 1; i < n; ++i) {
+    if (IDENT_BYTES.of[p[i]] == 0) return false;
   }
   return true;
 }
@@ -65,40 +80,21 @@ bool punct_lexes_back(const Token& t, const Token* next_sibling, bool next_safe)
   return next_safe && !(c == '/' && (next_sibling->is_punct('/') || next_sibling->is_punct('*')));
 }
 
-// Where the tree of the group at `i` ends, clipped to its parent's end.
-uint32_t tree_end(const Token* begin, uint32_t i, uint32_t parent_end) {
-  const uint64_t end = uint64_t{i} + 1 + begin[i].extent;
-  return end < parent_end ? static_cast<uint32_t>(end) : parent_end;
-}
+}  // namespace
 
-// Where each entry's parent ends (in entries), which tells a next sibling
-// from the first entry after the parent. Groups are clipped to their parent,
-// as in a damaged buffer.
-std::vector<uint32_t> parent_ends(TokenSlice tokens) {
+std::vector<uint64_t> text_run_weights(TokenSlice tokens, std::span<const uint8_t> sibling_follows) {
   const Token* const begin = tokens.begin_ptr();
-  const auto n = static_cast<uint32_t>(tokens.entry_count());
-  std::vector<uint32_t> parent_end(n);
-  std::vector<uint32_t> open;
-  for (uint32_t i = 0; i < n; ++i) {
-    while (!open.empty() && i >= open.back()) open.pop_back();
-    parent_end[i] = open.empty() ? n : open.back();
-    if (begin[i].is_group()) open.push_back(tree_end(begin, i, parent_end[i]));
-  }
-  return parent_end;
-}
-
-// For each entry, whether the tree that starts there may be written as text
-// (as part of the text of its siblings).
-std::vector<uint8_t> text_safe_trees(TokenSlice tokens, const std::vector<uint32_t>& parent_end) {
-  const Token* const begin = tokens.begin_ptr();
-  const auto n = static_cast<uint32_t>(tokens.entry_count());
-  // From the back: `unsafe_from[i]` counts the entries from i on that cannot
-  // be text themselves, so a group is text when none of its contents count.
-  std::vector<uint32_t> unsafe_from(size_t{n} + 1, 0);
-  std::vector<uint8_t> safe(n, 0);
-  for (uint32_t i = n; i-- > 0;) {
+  const size_t n = tokens.entry_count();
+  // From the back, so that a tree's contents and next sibling are known
+  // when the tree is: a group is text-safe when its contents form one run.
+  // `from_here[i]` weighs all entries from i to the end.
+  std::vector<uint64_t> from_here(n + 1, 0);
+  std::vector<uint64_t> run(n + 1, 0);
+  for (size_t i = n; i-- > 0;) {
     const Token& t = begin[i];
-    const bool has_sibling = i + 1 < parent_end[i];
+    const size_t end = t.is_group() ? i + 1 + t.extent : i + 1;
+    const bool followed = sibling_follows[i] != 0;
+    from_here[i] = from_here[i + 1] + (t.is_group() ? GROUP_TEXT_WEIGHT : 1);
     bool own = t.span.is_call_site();
     switch (t.kind) {
       case TokenKind::Ident:
@@ -108,47 +104,17 @@ std::vector<uint8_t> text_safe_trees(TokenSlice tokens, const std::vector<uint32
         own = own && (is_plain_string(t.text) || is_plain_integer(t.text));
         break;
       case TokenKind::Punct:
-        own = own && punct_lexes_back(t, has_sibling ? &begin[i + 1] : nullptr, has_sibling && safe[i + 1]);
+        own = own && punct_lexes_back(t, followed ? &begin[i + 1] : nullptr, followed && run[i + 1] != 0);
         break;
       case TokenKind::Group:
-        own = own && t.delimiter != Delimiter::None;
+        own = own && t.delimiter != Delimiter::None &&
+              (t.extent == 0 || run[i + 1] == from_here[i + 1] - from_here[end]);
         break;
     }
-    unsafe_from[i] = unsafe_from[i + 1] + (own ? 0 : 1);
-    if (t.is_group()) {
-      safe[i] = own && unsafe_from[i + 1] == unsafe_from[tree_end(begin, i, parent_end[i])];
-    } else {
-      safe[i] = own;
-    }
+    if (own) run[i] = from_here[i] - from_here[end] + (followed ? run[end] : 0);
   }
-  return safe;
-}
-
-}  // namespace
-
-std::vector<uint8_t> text_trees(TokenSlice tokens, uint32_t min_weight) {
-  const std::vector<uint32_t> parent_end = parent_ends(tokens);
-  std::vector<uint8_t> safe = text_safe_trees(tokens, parent_end);
-  const Token* const begin = tokens.begin_ptr();
-  const auto n = static_cast<uint32_t>(tokens.entry_count());
-  // Each run of safe siblings is weighed whole; the contents of a group that
-  // is not safe come right after it and are weighed at their own level.
-  for (uint32_t i = 0; i < n;) {
-    if (safe[i] == 0) {
-      ++i;
-      continue;
-    }
-    uint32_t run_end = i;
-    uint32_t weight = 0;
-    while (run_end < parent_end[i] && safe[run_end] != 0) {
-      const uint32_t end = begin[run_end].is_group() ? tree_end(begin, run_end, parent_end[i]) : run_end + 1;
-      for (uint32_t k = run_end; k < end; ++k) weight += begin[k].is_group() ? GROUP_TEXT_WEIGHT : 1;
-      run_end = end;
-    }
-    if (weight < min_weight) std::fill(safe.begin() + i, safe.begin() + run_end, uint8_t{0});
-    i = run_end;
-  }
-  return safe;
+  run.pop_back();
+  return run;
 }
 
 }  // namespace marrowkit::bridge

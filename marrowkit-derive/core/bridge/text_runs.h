@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "token/token.h"
@@ -18,14 +19,15 @@ namespace marrowkit::bridge {
 // by one, on top of a smaller cost per token; a call-site group rebuilt as a
 // record costs a call of its own for its contents. So a run of text-safe
 // siblings goes as text only when its weight (one per token, a group's
-// weight per group, at all depths) reaches `min_weight`; shorter runs are
-// cheaper as records. Measured on the expansion benchmark.
+// weight per group, at all depths) reaches the writer's minimum; shorter runs
+// are cheaper as records. Measured on the expansion benchmark.
 inline constexpr uint32_t GROUP_TEXT_WEIGHT = 7;
 inline constexpr uint32_t MIN_TEXT_RUN_WEIGHT = 8;
 
-// For each entry of `tokens`, whether the tree that starts there is written
-// as text (as part of the text of its siblings): it may travel as text, and
-// its run is heavy enough.
-std::vector<uint8_t> text_trees(TokenSlice tokens, uint32_t min_weight);
+// For each entry of `tokens`, the weight of the run of text-safe siblings
+// that starts with the tree there, or 0 when that tree may not travel as
+// text. The groups of `tokens` must lie inside their parents, and
+// `sibling_follows[i]` tells whether the tree at entry i has a next sibling.
+std::vector<uint64_t> text_run_weights(TokenSlice tokens, std::span<const uint8_t> sibling_follows);
 
 }  // namespace marrowkit::bridge

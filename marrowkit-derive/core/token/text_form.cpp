@@ -42,14 +42,9 @@ std::string_view close_delimiter_text(Delimiter d) {
 }
 
 void TextWriter::atom(std::string_view text, TokenKind kind, bool joint) {
-  const bool glued = glue_ == Glue::ToPunct ? kind == TokenKind::Punct : glue_ == Glue::ToAnything;
-  if (!glued && !out_.empty()) out_.push_back(' ');
+  if (!glues_to(glue_, kind) && !out_.empty()) out_.push_back(' ');
   out_.append(text.data(), text.size());
-  if (!joint) {
-    glue_ = Glue::None;
-  } else {
-    glue_ = text.size() == 1 && text[0] == '\'' ? Glue::ToAnything : Glue::ToPunct;
-  }
+  glue_ = glue_after(text, joint);
 }
 
 void TextWriter::trees(TokenSlice tokens, bool mark_invisible) {

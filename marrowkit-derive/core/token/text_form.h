@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,11 +18,23 @@ inline std::string to_text(const TokenStream& tokens, bool mark_invisible = fals
   return to_text(tokens.slice(), mark_invisible);
 }
 
+// What an atom of the text form glues to. A joint punctuation glues to a
+// punctuation right after it, as in `::` or `=>`; a quote glues to the
+// identifier of its lifetime. Anything else after a joint punctuation stands
+// apart, so the text does not depend on what followed a token in its source.
+enum class TextGlue : uint8_t { None, ToPunct, ToAnything };
+
+inline TextGlue glue_after(std::string_view text, bool joint) {
+  if (!joint) return TextGlue::None;
+  return text.size() == 1 && text[0] == '\'' ? TextGlue::ToAnything : TextGlue::ToPunct;
+}
+
+// Whether an atom of `kind` follows the atom that left `glue` with no space.
+inline bool glues_to(TextGlue glue, TokenKind kind) {
+  return glue == TextGlue::ToPunct ? kind == TokenKind::Punct : glue == TextGlue::ToAnything;
+}
+
 // Appends atoms of the text form to a string, deciding the space before each.
-// A joint punctuation glues to a punctuation right after it, as in `::` or
-// `=>`; a quote glues to the identifier of its lifetime. Anything else after
-// a joint punctuation stands apart, so the text does not depend on what
-// followed a token in its source.
 class TextWriter {
  public:
   explicit TextWriter(std::string& out) : out_(out) {}
@@ -31,9 +44,8 @@ class TextWriter {
   void trees(TokenSlice tokens, bool mark_invisible = false);
 
  private:
-  enum class Glue { None, ToPunct, ToAnything };
   std::string& out_;
-  Glue glue_ = Glue::None;
+  TextGlue glue_ = TextGlue::None;
 };
 
 // A delimiter's characters; an invisible group has none.
