@@ -46,7 +46,9 @@ pub enum SpanOp {
 
 #[derive(Clone, Copy, Debug, PartialEq, Eq)]
 pub enum Event<'a> {
-    Ident { span: u32, text: &'a str },
+    // `plain`: ASCII letters, digits and underscores, not starting with a
+    // digit, so the compiler takes the text as it is.
+    Ident { span: u32, text: &'a str, plain: bool },
     Punct { span: u32, ch: char, joint: bool },
     Literal { span: u32, text: &'a str },
     Text { text: &'a str },
@@ -133,17 +135,30 @@ impl<'a> Output<'a> {
         }
         self.records += 1;
         match bytes[at] {
-            tag::IDENT | tag::LITERAL => match record_text(bytes, at, 9) {
-                Ok((text, end)) => {
-                    self.at = end;
-                    let span = le_u32(bytes, at + 1);
-                    match bytes[at] {
-                        tag::IDENT => Event::Ident { span, text },
-                        _ => Event::Literal { span, text },
-                    }
+            tag::IDENT | tag::LITERAL => {
+                let Some(raw) = record_bytes(bytes, at, 9) else {
+                    return self.fail(format!("the core's output ends early at byte {at}"));
+                };
+                let span = le_u32(bytes, at + 1);
+                let is_ident = bytes[at] == tag::IDENT;
+                // Most identifiers are plain; checking that first also proves
+                // them UTF-8.
+                if is_ident && is_ascii_ident(raw) {
+                    self.at = at + 9 + raw.len();
+                    // SAFETY: `is_ascii_ident` accepts ASCII bytes only.
+                    let text = unsafe { std::str::from_utf8_unchecked(raw) };
+                    return Event::Ident { span, text, plain: true };
                 }
-                Err(message) => self.fail(message),
-            },
+                let Ok(text) = std::str::from_utf8(raw) else {
+                    return self.fail(format!("the core's output has text that is not UTF-8 at byte {at}"));
+                };
+                self.at = at + 9 + raw.len();
+                if is_ident {
+                    Event::Ident { span, text, plain: false }
+                } else {
+                    Event::Literal { span, text }
+                }
+            }
             tag::PUNCT => {
                 if left < 7 {
                     return self.fail(format!("the core's output ends early at byte {at}"));
@@ -160,13 +175,16 @@ impl<'a> Output<'a> {
                 self.at = at + 7;
                 Event::Punct { span: le_u32(bytes, at + 1), ch: ch as char, joint }
             }
-            tag::TEXT => match record_text(bytes, at, 5) {
-                Ok((text, end)) => {
-                    self.at = end;
-                    Event::Text { text }
-                }
-                Err(message) => self.fail(message),
-            },
+            tag::TEXT => {
+                let Some(raw) = record_bytes(bytes, at, 5) else {
+                    return self.fail(format!("the core's output ends early at byte {at}"));
+                };
+                let Ok(text) = std::str::from_utf8(raw) else {
+                    return self.fail(format!("the core's output has text that is not UTF-8 at byte {at}"));
+                };
+                self.at = at + 5 + raw.len();
+                Event::Text { text }
+            }
             tag::GROUP => {
                 if left < 10 {
                     return self.fail(format!("the core's output ends early at byte {at}"));
@@ -217,18 +235,18 @@ impl<'a> Iterator for Output<'a> {
 }
 
 // The text of the record at `at`, whose first `header` bytes end with the
-// text's length, and where the record ends.
+// text's length; `None` if the buffer ends first.
 #[inline(always)]
-fn record_text(bytes: &[u8], at: usize, header: usize) -> Result<(&str, usize), String> {
+fn record_bytes(bytes: &[u8], at: usize, header: usize) -> Option<&[u8]> {
     let left = bytes.len() - at;
-    if left < header || left - header < le_u32(bytes, at + header - 4) as usize {
-        return Err(format!("the core's output ends early at byte {at}"));
+    if left < header {
+        return None;
     }
-    let end = at + header + le_u32(bytes, at + header - 4) as usize;
-    match std::str::from_utf8(&bytes[at + header..end]) {
-        Ok(text) => Ok((text, end)),
-        Err(_) => Err(format!("the core's output has text that is not UTF-8 at byte {at}")),
+    let len = le_u32(bytes, at + header - 4) as usize;
+    if left - header < len {
+        return None;
     }
+    Some(&bytes[at + header..at + header + len])
 }
 
 #[inline(always)]
@@ -242,21 +260,40 @@ fn is_punct_byte(c: u8) -> bool {
 
 // Whether `name` is an identifier the shim can make without asking the
 // compiler: ASCII letters, digits and underscores, not starting with a digit.
-pub fn is_ascii_ident(name: &str) -> bool {
-    let bytes = name.as_bytes();
-    let Some(&first) = bytes.first() else { return false };
-    if !matches!(first, b'a'..=b'z' | b'A'..=b'Z' | b'_') {
+// A table lookup per byte: range tests cost several branches each in a debug
+// build.
+pub fn is_ascii_ident(name: &[u8]) -> bool {
+    let len = name.len();
+    if len == 0 || IDENT_BYTES[name[0] as usize] != IDENT_START {
         return false;
     }
     let mut i = 1;
-    while i < bytes.len() {
-        let c = bytes[i];
-        if !matches!(c, b'a'..=b'z' | b'A'..=b'Z' | b'0'..=b'9' | b'_') {
+    while i < len {
+        if IDENT_BYTES[name[i] as usize] == 0 {
             return false;
         }
         i += 1;
     }
     true
+}
+
+const IDENT_CONTINUE: u8 = 1;
+const IDENT_START: u8 = 2;
+
+static IDENT_BYTES: [u8; 256] = ident_bytes();
+
+const fn ident_bytes() -> [u8; 256] {
+    let mut table = [0; 256];
+    let mut c = 0;
+    while c < 256 {
+        table[c] = match c as u8 {
+            b'a'..=b'z' | b'A'..=b'Z' | b'_' => IDENT_START,
+            b'0'..=b'9' => IDENT_CONTINUE,
+            _ => 0,
+        };
+        c += 1;
+    }
+    table
 }
 
 // Names that cannot be written as raw identifiers.
@@ -311,6 +348,7 @@ mod tests {
         write_u32(&mut b, 7);
         b.extend_from_slice(b"x ( y )");
         group(&mut b, 3, 0, 0);
+        ident(&mut b, 0, "r#type");
         b.push(tag::LITERAL);
         write_u32(&mut b, 2);
         write_u32(&mut b, 4);
@@ -328,17 +366,18 @@ mod tests {
         assert_eq!(
             output.collect::<Result<Vec<_>, _>>().unwrap(),
             [
-                Ident { span: 1, text: "a" },
+                Ident { span: 1, text: "a", plain: true },
                 Open { delimiter: Delim::Brace, span: 5 },
-                Ident { span: 0, text: "b" },
+                Ident { span: 0, text: "b", plain: true },
                 Open { delimiter: Delim::Parenthesis, span: 0 },
-                Ident { span: 0, text: "c" },
+                Ident { span: 0, text: "c", plain: true },
                 Close,
                 Punct { span: 7, ch: '!', joint: true },
                 Text { text: "x ( y )" },
                 Close,
                 Open { delimiter: Delim::None, span: 0 },
                 Close,
+                Ident { span: 0, text: "r#type", plain: false },
                 Literal { span: 2, text: "\"é\"" },
             ]
         );
@@ -388,6 +427,7 @@ mod tests {
         cases.push(("bad spacing", vec![0, 0, 0, 0, tag::PUNCT, 0, 0, 0, 0, b'+', 2]));
         cases.push(("text past the end", vec![0, 0, 0, 0, tag::IDENT, 0, 0, 0, 0, 5, 0, 0, 0, b'a']));
         cases.push(("invalid UTF-8", vec![0, 0, 0, 0, tag::LITERAL, 0, 0, 0, 0, 1, 0, 0, 0, 0xff]));
+        cases.push(("identifier not UTF-8", vec![0, 0, 0, 0, tag::IDENT, 0, 0, 0, 0, 2, 0, 0, 0, b'a', 0xff]));
         cases.push(("text record past the end", vec![0, 0, 0, 0, tag::TEXT, 3, 0, 0, 0, b'a']));
         cases.push(("text not UTF-8", vec![0, 0, 0, 0, tag::TEXT, 1, 0, 0, 0, 0xc3]));
         for (name, bytes) in cases {
@@ -414,10 +454,10 @@ mod tests {
     #[test]
     fn identifier_checks() {
         for name in ["a", "_", "__private21", "Self", "r2d2", "_0"] {
-            assert!(is_ascii_ident(name), "{name}");
+            assert!(is_ascii_ident(name.as_bytes()), "{name}");
         }
         for name in ["", "0a", "a-b", "a b", "é", "r#a", "a\0"] {
-            assert!(!is_ascii_ident(name), "{name:?}");
+            assert!(!is_ascii_ident(name.as_bytes()), "{name:?}");
         }
         assert!(is_unraw_only("self") && is_unraw_only("_") && !is_unraw_only("type"));
     }

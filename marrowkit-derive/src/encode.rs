@@ -7,6 +7,7 @@
 
 use crate::codec::tag;
 use proc_macro::{token_stream, Delimiter, Span, Spacing, TokenStream, TokenTree};
+use std::fmt::{self, Write};
 
 pub struct Encoded {
     pub bytes: Vec<u8>,
@@ -36,10 +37,14 @@ impl Buffer {
         }
     }
 
+    // A fresh zeroed buffer and one copy: `Vec::resize` would fill byte by
+    // byte in a debug build.
     #[cold]
     fn grow(&mut self, n: usize) {
         let size = (self.bytes.len() * 2).max(self.len + n);
-        self.bytes.resize(size, 0);
+        let mut bytes = vec![0; size];
+        bytes[..self.len].copy_from_slice(&self.bytes[..self.len]);
+        self.bytes = bytes;
     }
 
     #[inline(always)]
@@ -70,13 +75,26 @@ impl Buffer {
         bytes[at + 3] = (value >> 24) as u8;
     }
 
-    // A record's span id, then its text's length and bytes.
+    // A record's span id, then its text's length and bytes. The text is
+    // formatted straight into the buffer: a `String` per token would cost an
+    // allocation and a copy.
     #[inline(always)]
-    fn span_and_text(&mut self, span: u32, text: &str) -> Result<(), String> {
-        let len = to_u32(text.len())?;
-        self.reserve(8 + text.len());
+    fn span_and_text(&mut self, span: u32, text: &dyn fmt::Display) -> Result<(), String> {
         self.u32(span);
-        self.u32(len);
+        let len_at = self.len;
+        self.u32(0);
+        if write!(self, "{text}").is_err() {
+            return Err("a token of the input cannot be written as text".to_string());
+        }
+        let len = to_u32(self.len - len_at - 4)?;
+        self.patch_u32(len_at, len);
+        Ok(())
+    }
+}
+
+impl fmt::Write for Buffer {
+    fn write_str(&mut self, text: &str) -> fmt::Result {
+        self.reserve(text.len());
         let at = self.len;
         self.bytes[at..at + text.len()].copy_from_slice(text.as_bytes());
         self.len = at + text.len();
@@ -88,7 +106,7 @@ impl Buffer {
 const RECORD_ROOM: usize = 17;
 
 pub fn encode(input: TokenStream, flags: u32) -> Result<Encoded, String> {
-    let mut out = Buffer { bytes: vec![0; 4096], len: 0 };
+    let mut out = Buffer { bytes: vec![0; 1024], len: 0 };
     out.u32(flags);
     out.u32(0);
     let mut spans = vec![Span::call_site()];
@@ -104,12 +122,17 @@ pub fn encode(input: TokenStream, flags: u32) -> Result<Encoded, String> {
         };
         records += 1;
         out.reserve(RECORD_ROOM);
-        let id = to_u32(spans.len())?;
+        // The check of `to_u32` without its `Result`, which a debug build
+        // would pass through a call per record.
+        if spans.len() >= MAX_COUNT {
+            return Err(too_large());
+        }
+        let id = spans.len() as u32;
         match tree {
             TokenTree::Ident(ident) => {
                 out.u8(tag::IDENT);
                 spans.push(ident.span());
-                out.span_and_text(id, &ident.to_string())?;
+                out.span_and_text(id, &ident)?;
             }
             TokenTree::Punct(punct) => {
                 let ch = punct.as_char();
@@ -125,7 +148,7 @@ pub fn encode(input: TokenStream, flags: u32) -> Result<Encoded, String> {
             TokenTree::Literal(literal) => {
                 out.u8(tag::LITERAL);
                 spans.push(literal.span());
-                out.span_and_text(id, &literal.to_string())?;
+                out.span_and_text(id, &literal)?;
             }
             TokenTree::Group(group) => {
                 out.u8(tag::GROUP);
@@ -157,10 +180,17 @@ pub fn encode(input: TokenStream, flags: u32) -> Result<Encoded, String> {
 
 #[inline(always)]
 fn to_u32(n: usize) -> Result<u32, String> {
-    // Two below the limit, so that a group's three span ids all fit.
-    if n < u32::MAX as usize - 2 {
+    if n < MAX_COUNT {
         Ok(n as u32)
     } else {
-        Err("the input is too large".to_string())
+        Err(too_large())
     }
+}
+
+// Two below the limit, so that a group's three span ids all fit.
+const MAX_COUNT: usize = u32::MAX as usize - 2;
+
+#[cold]
+fn too_large() -> String {
+    "the input is too large".to_string()
 }

@@ -34,9 +34,10 @@ pub fn build(bytes: &[u8], mut spans: Vec<Span>) -> Result<TokenStream, String> 
     let mut current = OpenGroup { delimiter: Delimiter::None, span: call_site, trees_from: 0, streams_from: 0 };
     loop {
         match output.next_event() {
-            Event::Ident { span, text } => {
+            Event::Ident { span, text, plain } => {
                 let span = span_of(spans, span, call_site);
-                trees.push(TokenTree::Ident(make_ident(text, span)?));
+                let ident = if plain { Ident::new(text, span) } else { make_unusual_ident(text, span)? };
+                trees.push(TokenTree::Ident(ident));
             }
             Event::Punct { span, ch, joint } => {
                 let mut punct = Punct::new(ch, if joint { Spacing::Joint } else { Spacing::Alone });
@@ -54,7 +55,7 @@ pub fn build(bytes: &[u8], mut spans: Vec<Span>) -> Result<TokenStream, String> 
                 let Ok(stream) = text.parse::<TokenStream>() else {
                     return Err(format!("the core produced text that does not lex: `{text}`"));
                 };
-                end_trees(&mut trees, &mut streams, current.trees_from);
+                end_trees(&mut trees, &mut streams, &current);
                 streams.push(stream);
             }
             Event::Open { delimiter, span } => {
@@ -95,24 +96,40 @@ struct OpenGroup {
     streams_from: usize,
 }
 
-// The trees made since the group's last stream become one stream of their own.
-fn end_trees(trees: &mut Vec<TokenTree>, streams: &mut Vec<TokenStream>, trees_from: usize) {
-    if trees.len() > trees_from {
-        streams.push(trees.drain(trees_from..).collect());
+// The trees made since the group's last stream join that stream, or become
+// its first. Appending is one call into the compiler, as a stream of their own
+// would be, but leaves one stream fewer to concatenate, and the compiler then
+// extends the stream in place instead of copying it.
+fn end_trees(trees: &mut Vec<TokenTree>, streams: &mut Vec<TokenStream>, group: &OpenGroup) {
+    if trees.len() == group.trees_from {
+        return;
+    }
+    let run = trees.drain(group.trees_from..);
+    if streams.len() > group.streams_from {
+        let last = streams.len() - 1;
+        streams[last].extend(run);
+    } else {
+        streams.push(run.collect());
     }
 }
 
 // A group's contents as one stream: its streams, lexed from text or made of
-// trees, in order.
+// trees, in order. The first stream is extended by the others, so the
+// compiler copies only those.
 fn finish(trees: &mut Vec<TokenTree>, streams: &mut Vec<TokenStream>, group: &OpenGroup) -> TokenStream {
     if streams.len() == group.streams_from {
+        if trees.len() == group.trees_from {
+            return TokenStream::new();
+        }
         return trees.drain(group.trees_from..).collect();
     }
-    end_trees(trees, streams, group.trees_from);
-    if streams.len() == group.streams_from + 1 {
-        return streams.pop().unwrap_or_default();
+    end_trees(trees, streams, group);
+    let mut stream = std::mem::take(&mut streams[group.streams_from]);
+    if streams.len() > group.streams_from + 1 {
+        stream.extend(streams.drain(group.streams_from + 1..));
     }
-    streams.drain(group.streams_from..).collect()
+    streams.truncate(group.streams_from);
+    stream
 }
 
 #[inline(always)]
@@ -135,23 +152,13 @@ fn join(_: Span, _: Span) -> Option<Span> {
     None
 }
 
-#[inline(always)]
-fn make_ident(text: &str, span: Span) -> Result<Ident, String> {
-    let bytes = text.as_bytes();
-    let raw = bytes.len() > 2 && bytes[0] == b'r' && bytes[1] == b'#';
-    if !raw && is_ascii_ident(text) {
-        return Ok(Ident::new(text, span));
-    }
-    make_unusual_ident(text, span)
-}
-
 // Raw identifiers and those beyond ASCII.
 fn make_unusual_ident(text: &str, span: Span) -> Result<Ident, String> {
     let (raw, name) = match text.strip_prefix("r#") {
         Some(name) => (true, name),
         None => (false, text),
     };
-    if is_ascii_ident(name) {
+    if is_ascii_ident(name.as_bytes()) {
         return match (raw, is_unraw_only(name)) {
             (false, _) => Ok(Ident::new(name, span)),
             (true, false) => Ok(Ident::new_raw(name, span)),
