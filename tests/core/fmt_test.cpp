@@ -151,6 +151,32 @@ TEST(ExpandShorthand, TheNewLiteralIsAnOrdinaryStringAtTheOldSpan) {
   EXPECT_TRUE(f.display.format.is_literal());
 }
 
+// The new literal is the ordinary literal of its value, escapes in one form
+// whatever the source wrote, and a literal already in that form stays as it is.
+TEST(ExpandShorthand, TheNewLiteralEscapesItsValueInOneForm) {
+  struct EscapeCase {
+    const char* format;
+    const char* text;
+  };
+  const EscapeCase cases[] = {
+      {R"("tab\t{x}\n")", R"("tab\t{__display_x}\n")"},
+      {R"("\x01\u{7f} {x}")", R"("\x01\x7f {__display_x}")"},
+      {R"("quote \" and \\ {x}")", R"("quote \" and \\ {__display_x}")"},
+      {"\"caf\xC3\xA9 \\u{202e} {x}\"", "\"caf\xC3\xA9 \\u{202e} {__display_x}\""},
+      {R"(r"a\b {x}")", R"("a\\b {__display_x}")"},
+      {"\"line \\\n    continued {x}\"", R"("line continued {__display_x}")"},
+      {R"("no placeholder, {{ }}")", R"("no placeholder, {{ }}")"},
+      {R"("a\tb")", R"("a\tb")"},
+      {R"("a\x41")", R"("aA")"},
+      {R"(r"raw")", R"("raw")"},
+  };
+  for (const EscapeCase& c : cases) {
+    Fixture f(c.format, "", "x");
+    ASSERT_TRUE(f.run().ok()) << c.format;
+    EXPECT_EQ(f.display.format.text, c.text) << c.format;
+  }
+}
+
 TEST(ExpandShorthand, BindingsCarryTheLiteralSpanAndTheFieldsResolution) {
   Fixture f(R"("{x} {y:p}")", "", "x y");
   const SpanId literal_span = f.display.format.span;

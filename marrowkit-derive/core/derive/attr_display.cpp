@@ -37,24 +37,29 @@ std::string_view trait_name(Trait trait) {
   return "Display";
 }
 
-TokenStream write_expression(const Display& display) {
-  TokenStream write;
-  const quote::Builder q(write);
+void append_write_expression(TokenStream& out, const Display& display) {
+  const quote::Builder q(out);
   if (display.uses_write_macro) {
     q.emit("::core::write!(__formatter, #format #arguments)",
            {quote::arg("format", display.format), quote::arg("arguments", display.arguments)});
   } else {
     q.emit("__formatter.write_str(#format)", {quote::arg("format", display.format)});
   }
-  return write;
 }
 
 }  // namespace attr_render
 }  // namespace
 
+// Pushed directly rather than through a template: the inferred bounds ask for
+// a trait per generic field, and a template walk costs more than six pushes.
 void append_trait(TokenStream& out, Trait trait) {
-  const Token name = Token::ident(attr_render::trait_name(trait), SpanId::call_site());
-  quote::Builder(out).emit("::core::fmt::#name", {quote::arg("name", name)});
+  const SpanId span = SpanId::call_site();
+  out.push_puncts("::", span);
+  out.push_ident("core", span);
+  out.push_puncts("::", span);
+  out.push_ident("fmt", span);
+  out.push_puncts("::", span);
+  out.push_ident(attr_render::trait_name(trait), span);
 }
 
 TokenStream trait_tokens(Trait trait) {
@@ -70,21 +75,26 @@ void append_display(TokenStream& out, const Display& display) {
     // `self` at the format string.
     q.spanned(display.format.span).emit("#[warn(unconditional_recursion)] fn _fmt() { _fmt() }");
   }
-  TokenStream write = attr_render::write_expression(display);
   if (display.bindings.empty()) {
-    out.append(write);
+    attr_render::append_write_expression(out, display);
     return;
   }
-  std::vector<TokenStream> values;
-  std::vector<TokenStream> names;
-  values.reserve(display.bindings.size());
-  names.reserve(display.bindings.size());
+  // `v0 , v1 ,` and `n0 , n1 ,`, the tuples of bound values and of their names.
+  TokenStream values;
+  TokenStream names;
+  values.reserve(8 * display.bindings.size());
+  names.reserve(2 * display.bindings.size());
   for (const auto& [name, value] : display.bindings) {
-    values.push_back(value);
-    names.emplace_back().push(name);
+    values.append(value);
+    values.push_punct(',', Spacing::Alone, SpanId::call_site());
+    names.push(name);
+    names.push_punct(',', Spacing::Alone, SpanId::call_site());
   }
-  q.emit("match (#(#values,)*) { (#(#names,)*) => #write }",
-         {quote::list("values", values), quote::list("names", names), quote::arg("write", write)});
+  TokenStream write;
+  write.reserve(16 + display.arguments.entry_count());
+  attr_render::append_write_expression(write, display);
+  q.emit("match (#values) { (#names) => #write }",
+         {quote::arg("values", values), quote::arg("names", names), quote::arg("write", write)});
 }
 
 TokenStream display_tokens(const Display& display) {

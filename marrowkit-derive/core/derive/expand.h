@@ -32,9 +32,9 @@ struct ImplHeader {
   const TokenStream& ty_generics;
 };
 
-// The error trait's implementation around the given methods, with the error
-// bounds (completed by the `Self` bounds) as its where clause.
-TokenStream error_impl(const ImplHeader& header, InferredBounds& error_bounds,
+// Appends the error trait's implementation around the given methods, with the
+// error bounds (completed by the `Self` bounds) as its where clause.
+void append_error_impl(TokenStream& out, const ImplHeader& header, InferredBounds& error_bounds,
                        const TokenStream& source_method, const TokenStream& provide_method);
 
 // Destructuring pattern `{ a, b }`, `( _0, _1 )` or `{ }`.

@@ -4,7 +4,7 @@
 
 namespace marrowkit::derive {
 
-TokenStream error_impl(const ImplHeader& header, InferredBounds& error_bounds,
+void append_error_impl(TokenStream& out, const ImplHeader& header, InferredBounds& error_bounds,
                        const TokenStream& source_method, const TokenStream& provide_method) {
   using quote::arg;
   // The Self bounds follow whatever bounds the methods inserted, so a where
@@ -13,7 +13,7 @@ TokenStream error_impl(const ImplHeader& header, InferredBounds& error_bounds,
     error_bounds.insert_self(Trait::Debug);
     error_bounds.insert_self(Trait::Display);
   }
-  return quote::quote(
+  quote::Builder(out).emit(
       "# [ allow ( unused_qualifications ) ] # [ automatically_derived ] "
       "impl #impl_generics ::marrowkit::__private21::Error for #ty #ty_generics #where_clause "
       "{ #source_method #provide_method }",

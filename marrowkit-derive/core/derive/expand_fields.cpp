@@ -20,6 +20,7 @@ bool field_is_option(const Field& field) { return field.ty != nullptr && type_is
 
 TokenStream fields_pat(const std::vector<Field>& fields, Context& cx) {
   TokenStream out;
+  out.reserve(2 * fields.size() + 1);
   bool named = fields.empty() || fields.front().member.is_named();
   size_t group = out.open_group(named ? Delimiter::Brace : Delimiter::Parenthesis, SpanId::call_site());
   for (size_t i = 0; i < fields.size(); ++i) {

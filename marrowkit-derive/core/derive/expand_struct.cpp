@@ -17,24 +17,21 @@ TokenStream source_method(const Struct& input, const Field* source, InferredBoun
   if (input.attrs.transparent && !input.fields.empty()) {
     const Field& only = input.fields.front();
     if (only.contains_generic) error_bounds.insert(*only.ty, quote::quote("::marrowkit::__private21::Error"));
-    quote::Builder(body)
-        .spanned(input.attrs.transparent->span)
-        .emit("::marrowkit::__private21::Error::source ( self . #member . as_dyn_error ( ) )",
-              {arg("member", member_tokens(only, cx))});
+    body =
+        quote::quote_spanned(input.attrs.transparent->span,
+                             "::marrowkit::__private21::Error::source ( self . #member . as_dyn_error ( ) )",
+                             {arg("member", member_tokens(only, cx))});
   } else if (source != nullptr) {
     if (source->contains_generic) {
       error_bounds.insert(unoptional_type(*source->ty),
                           quote::quote("::marrowkit::__private21::Error + 'static"));
     }
     TokenStream as_ref;
-    if (field_is_option(*source))
-      quote::Builder(as_ref).spanned(source->member.span()).emit(". as_ref ( ) ?");
-    TokenStream dyn_error;
-    quote::Builder(dyn_error)
-        .spanned(source_span(*source))
-        .emit("self . #member #as_ref . as_dyn_error ( )",
-              {arg("member", member_tokens(*source, cx)), arg("as_ref", as_ref)});
-    quote::Builder(body).emit("::core::option::Option::Some ( #dyn_error )", {arg("dyn_error", dyn_error)});
+    if (field_is_option(*source)) as_ref = quote::quote_spanned(source->member.span(), ". as_ref ( ) ?");
+    const TokenStream dyn_error =
+        quote::quote_spanned(source_span(*source), "self . #member #as_ref . as_dyn_error ( )",
+                             {arg("member", member_tokens(*source, cx)), arg("as_ref", as_ref)});
+    body = quote::quote("::core::option::Option::Some ( #dyn_error )", {arg("dyn_error", dyn_error)});
   } else {
     return {};
   }
@@ -48,6 +45,7 @@ TokenStream source_method(const Struct& input, const Field* source, InferredBoun
 TokenStream provide_method(const Field* source, const Field& backtrace, Context& cx) {
   Token request = Token::ident("request", SpanId::call_site());
   TokenStream body;
+  body.reserve(64);
   quote::Builder q(body);
   if (source != nullptr) {
     q.emit("use ::marrowkit::__private21::MarrowkitProvide as _ ;");
@@ -81,9 +79,10 @@ TokenStream provide_method(const Field* source, const Field& backtrace, Context&
       {arg("request", request), arg("body", body)});
 }
 
-TokenStream display_impl(const Struct& input, const Token& type_ident, const TokenStream& impl_generics,
-                         const TokenStream& ty_generics, Context& cx) {
+void append_display_impl(TokenStream& out, const Struct& input, const Token& type_ident,
+                         const TokenStream& impl_generics, const TokenStream& ty_generics, Context& cx) {
   TokenStream body;
+  body.reserve(64);
   quote::Builder q(body);
   const FieldTraits* field_traits = nullptr;
   const FieldTraits transparent_traits{{0, Trait::Display}};
@@ -94,14 +93,12 @@ TokenStream display_impl(const Struct& input, const Token& type_ident, const Tok
   } else if (input.attrs.display) {
     const Display& display = *input.attrs.display;
     field_traits = &display.field_traits;
-    TokenStream import;
-    append_use_as_display(import, display.uses_display_adapter);
-    TokenStream rendered;
-    append_display(rendered, display);
-    q.emit("#import # [ allow ( unused_variables , deprecated ) ] let Self #pat = self ; #rendered",
-           {arg("import", import), arg("pat", fields_pat(input.fields, cx)), arg("rendered", rendered)});
+    append_use_as_display(body, display.uses_display_adapter);
+    q.emit("# [ allow ( unused_variables , deprecated ) ] let Self #pat = self ;",
+           {arg("pat", fields_pat(input.fields, cx))});
+    append_display(body, display);
   } else {
-    return {};
+    return;
   }
 
   InferredBounds display_bounds;
@@ -110,7 +107,7 @@ TokenStream display_impl(const Struct& input, const Token& type_ident, const Tok
       display_bounds.insert(*input.fields[index].ty, trait);
     }
   }
-  return quote::quote(
+  quote::Builder(out).emit(
       "# [ allow ( unused_qualifications ) ] # [ automatically_derived ] "
       "impl #impl_generics ::core::fmt::Display for #ty #ty_generics #where_clause { "
       "# [ allow ( clippy::used_underscore_binding ) ] "
@@ -177,13 +174,14 @@ TokenStream impl_struct(Struct input, Context& cx) {
   if (backtrace != nullptr && cx.features.generic_member_access) {
     provide_method = struct_gen::provide_method(source, *backtrace, cx);
   }
-  TokenStream display_impl = struct_gen::display_impl(input, type_ident, impl_generics, ty_generics, cx);
-  TokenStream from_impl;
-  append_from_impl(from_impl, generics, type_ident, nullptr, input.fields, cx);
-  TokenStream out = error_impl({generics, type_ident, impl_generics, ty_generics}, error_bounds,
-                               source_method, provide_method);
-  out.append(display_impl);
-  out.append(from_impl);
+  TokenStream out;
+  // Room for the three implementations of a struct with a few fields, so
+  // that the buffer does not grow by steps.
+  out.reserve(320);
+  append_error_impl(out, {generics, type_ident, impl_generics, ty_generics}, error_bounds, source_method,
+                    provide_method);
+  struct_gen::append_display_impl(out, input, type_ident, impl_generics, ty_generics, cx);
+  append_from_impl(out, generics, type_ident, nullptr, input.fields, cx);
   return out;
 }
 

@@ -49,10 +49,6 @@ std::optional<uint32_t> parse_u32(std::string_view digits) {
   return static_cast<uint32_t>(value);
 }
 
-bool names_explicit(const FmtArguments& explicit_args, std::string_view text, SpanId span) {
-  return explicit_args.explicit_names.contains(IdentUnraw(Token::ident(text, span)).unraw());
-}
-
 // A field's member and where it stands in the field list, ordered by member
 // (tuple indices first, then names without their raw prefix) so that equal
 // members meet.
@@ -73,23 +69,33 @@ syntax::Status expand_shorthand(Display& display, const std::vector<Field>& fiel
                                 Context& cx) {
   using namespace fmt_detail;
 
-  auto parsed = syntax::parse_all<FmtArguments>(
-      display.arguments.slice(), SpanId::call_site(),
-      [](syntax::ParseStream& input) -> syntax::Result<FmtArguments> { return explicit_named_args(input); });
-  const FmtArguments explicit_args = parsed ? std::move(parsed).value() : FmtArguments{};
-
-  std::vector<MemberPosition> members;
-  members.reserve(fields.size());
-  bool all_named = true;
-  for (uint32_t i = 0; i < fields.size(); ++i) {
-    members.push_back(MemberPosition{fields[i].member, i});
-    if (!fields[i].member.is_named()) all_named = false;
+  FmtArguments explicit_args;
+  if (!display.arguments.empty()) {
+    auto parsed =
+        syntax::parse_all<FmtArguments>(display.arguments.slice(), SpanId::call_site(),
+                                        [](syntax::ParseStream& input) -> syntax::Result<FmtArguments> {
+                                          return explicit_named_args(input);
+                                        });
+    if (parsed) explicit_args = std::move(parsed).value();
   }
-  // The first of two fields with one member keeps it.
-  const SortedSet<MemberPosition> member_positions(std::move(members));
+
+  bool all_named = true;
+  for (const Field& field : fields) {
+    if (!field.member.is_named()) all_named = false;
+  }
+  // The first of two fields with one member keeps it. Built at the first
+  // placeholder that names a member: most literals have few or none.
+  SortedSet<MemberPosition> member_positions;
+  bool member_positions_built = false;
 
   const SpanId literal_span = display.format.span;
-  const std::optional<std::string> value = syntax::string_literal_value(display.format.text);
+  // Without escapes the value is a view of the literal itself.
+  std::optional<std::string> unescaped;
+  std::optional<std::string_view> value = syntax::verbatim_string_literal_value(display.format.text);
+  if (!value) {
+    unescaped = syntax::string_literal_value(display.format.text);
+    if (unescaped) value = *unescaped;
+  }
   if (!value) {
     // Not a string literal the rewrite can read: leave it to the compiler's
     // own format-string checking.
@@ -97,8 +103,12 @@ syntax::Status expand_shorthand(Display& display, const std::vector<Field>& fiel
     return syntax::Status::success();
   }
   std::string_view rest = *value;
+  // The rewritten literal's text, built as it goes: the parts copied from the
+  // value are escaped again, the names put in are plain ASCII.
   std::string output;
-  output.reserve(rest.size());
+  output.reserve(rest.size() + 2);
+  output += '"';
+  std::string local;
   bool any_adapter = false;
   bool self_display = false;
   std::vector<std::pair<Token, TokenStream>> new_bindings;
@@ -116,11 +126,11 @@ syntax::Status expand_shorthand(Display& display, const std::vector<Field>& fiel
   for (;;) {
     const size_t brace = rest.find('{');
     if (brace == std::string_view::npos) {
-      output += rest;
+      syntax::append_string_literal_body(output, rest);
       break;
     }
     display.uses_write_macro = true;
-    output += rest.substr(0, brace + 1);
+    syntax::append_string_literal_body(output, rest.substr(0, brace + 1));
     rest.remove_prefix(brace + 1);
     if (rest.starts_with('{')) {
       output += '{';
@@ -145,12 +155,13 @@ syntax::Status expand_shorthand(Display& display, const std::vector<Field>& fiel
       member = MemberUnraw::unnamed(*index, literal_span);
     } else if (is_ascii_alpha(rest.front()) || rest.front() == '_') {
       if (rest.starts_with("r#")) continue;
+      // An ASCII word, never raw: compared with the explicit names as it is.
       const std::string_view name = take_ident(rest);
       if (name == "_") {
         output += '_';
         continue;
       }
-      if (names_explicit(explicit_args, name, literal_span)) {
+      if (explicit_args.explicit_names.contains(name)) {
         output += name;
         continue;
       }
@@ -168,6 +179,13 @@ syntax::Status expand_shorthand(Display& display, const std::vector<Field>& fiel
     if (uses_adapter) any_adapter = true;
     if (member->equals_text("self") && trait == Trait::Display) self_display = true;
 
+    if (!member_positions_built) {
+      std::vector<MemberPosition> members;
+      members.reserve(fields.size());
+      for (uint32_t i = 0; i < fields.size(); ++i) members.push_back(MemberPosition{fields[i].member, i});
+      member_positions = SortedSet<MemberPosition>(std::move(members));
+      member_positions_built = true;
+    }
     const MemberPosition* found = member_positions.find(MemberPosition{*member});
     if (found == nullptr) {
       output += member->display();
@@ -177,16 +195,16 @@ syntax::Status expand_shorthand(Display& display, const std::vector<Field>& fiel
     traits_of[index] |= 1u << static_cast<unsigned>(trait);
 
     const uint8_t kind = uses_adapter ? 1 : trait == Trait::Pointer ? 2 : 4;
-    std::string local = uses_adapter ? "__display" : trait == Trait::Pointer ? "__pointer" : "__field";
+    local = uses_adapter ? "__display" : trait == Trait::Pointer ? "__pointer" : "__field";
     if (member->is_named()) local += '_';
     local += member->display();
-    while (names_explicit(explicit_args, local, literal_span)) local.insert(0, 1, '_');
+    while (explicit_args.explicit_names.contains(std::string_view(local))) local.insert(0, 1, '_');
     output += local;
     if ((bound_locals[index] & kind) != 0) continue;
     bound_locals[index] |= kind;
 
-    Token binding = IdentUnraw(Token::ident(cx.text.save(local), literal_span)).to_local(cx);
-    binding.span = literal_span;
+    // A generated name, never raw nor reserved: it is its own local.
+    const Token binding = Token::ident(cx.text.save(local), literal_span);
     const Field& field = fields[index];
     Token field_ident =
         field.member.is_named()
@@ -206,8 +224,12 @@ syntax::Status expand_shorthand(Display& display, const std::vector<Field>& fiel
     }
     new_bindings.emplace_back(binding, std::move(bound_value));
   }
+  output += '"';
 
-  display.format = Token::literal(cx.text.save(syntax::string_literal_text(output)), literal_span);
+  // A literal that comes out as it was written keeps its text.
+  const std::string_view format_text =
+      output == display.format.text ? display.format.text : cx.text.save(output);
+  display.format = Token::literal(format_text, literal_span);
   display.uses_display_adapter = any_adapter;
   display.displays_self = self_display;
   FieldTraits field_traits;

@@ -51,20 +51,20 @@ bool ParamsInScope::intersects(const syntax::Type& ty) const {
 }
 
 void InferredBounds::insert(TokenStream type, TokenStream bound) {
-  const std::string text = to_text(type, /*mark_invisible=*/true);
+  std::string text = to_text(type, /*mark_invisible=*/true);
   size_t position = types_.size();
-  if (const TypeAt* known = positions_.find(TypeAt{text})) {
+  if (const TypeAt* known = positions_.find(std::string_view(text))) {
     position = known->position;
   } else {
-    positions_.insert(TypeAt{texts_.save(text), position});
+    positions_.insert(TypeAt{std::move(text), position});
     types_.push_back(BoundedType{std::move(type), {}});
   }
   BoundedType& entry = types_[position];
-  const std::string bound_text = to_text(bound, /*mark_invisible=*/true);
-  for (const TokenStream& known_bound : entry.bounds) {
-    if (to_text(known_bound, /*mark_invisible=*/true) == bound_text) return;
+  std::string bound_text = to_text(bound, /*mark_invisible=*/true);
+  for (const Keyed& known_bound : entry.bounds) {
+    if (known_bound.text == bound_text) return;
   }
-  entry.bounds.push_back(std::move(bound));
+  entry.bounds.push_back(Keyed{std::move(bound), std::move(bound_text)});
 }
 
 void InferredBounds::insert(const syntax::Type& type, TokenStream bound) {
@@ -105,7 +105,7 @@ TokenStream InferredBounds::augment_where_clause(const syntax::Generics& generic
     out.push_punct(':', Spacing::Alone, SpanId::call_site());
     for (size_t i = 0; i < entry.bounds.size(); ++i) {
       if (i > 0) out.push_punct('+', Spacing::Alone, SpanId::call_site());
-      out.append(entry.bounds[i]);
+      out.append(entry.bounds[i].tokens);
     }
   }
 

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "derive/attr.h"
 #include "derive/sorted_set.h"
 #include "syntax/nodes.h"
-#include "token/text_arena.h"
 
 namespace marrowkit::derive {
 
@@ -37,21 +37,27 @@ class InferredBounds {
   TokenStream augment_where_clause(const syntax::Generics& generics) const;
 
  private:
+  // A type or a bound with its token text, which decides whether two are the same.
+  struct Keyed {
+    TokenStream tokens;
+    std::string text;
+  };
   // One bounded type with its bounds; a type has a few bounds at most, so
   // they are compared in turn.
   struct BoundedType {
     TokenStream type;
-    std::vector<TokenStream> bounds;
+    std::vector<Keyed> bounds;
   };
   // Where a type's entry is, found by the type's text.
   struct TypeAt {
-    std::string_view text;
+    std::string text;
     size_t position = 0;
     friend bool operator<(const TypeAt& a, const TypeAt& b) { return a.text < b.text; }
+    friend bool operator<(const TypeAt& a, std::string_view b) { return std::string_view(a.text) < b; }
+    friend bool operator<(std::string_view a, const TypeAt& b) { return a < std::string_view(b.text); }
   };
   std::vector<BoundedType> types_;  // in order of first insertion
   SortedSet<TypeAt> positions_;
-  TextArena texts_;  // the texts that positions_ views
 };
 
 }  // namespace marrowkit::derive

@@ -168,6 +168,9 @@ void append_unicode_escape(std::string& out, uint32_t scalar) {
   out += '}';
 }
 
+// An ASCII character that an ordinary string literal holds as itself.
+bool is_plain_literal_char(unsigned char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; }
+
 // Characters that are written escaped although a literal could hold them:
 // the C1 controls and the bidirectional overrides, which make source text
 // read differently from what it says.
@@ -206,7 +209,7 @@ std::optional<LiteralKind> literal_kind(std::string_view text) {
   return std::nullopt;
 }
 
-std::optional<std::string> string_literal_value(std::string_view text) {
+std::optional<std::string_view> verbatim_string_literal_value(std::string_view text) {
   std::optional<LiteralKind> kind = literal_kind(text);
   if (kind == LiteralKind::RawString) {
     size_t hashes = static_cast<size_t>(raw_hashes(text, 0));
@@ -215,9 +218,24 @@ std::optional<std::string> string_literal_value(std::string_view text) {
     if (text.size() < open + close) return std::nullopt;
     std::string_view end = text.substr(text.size() - close);
     if (end[0] != '"' || end.find_first_not_of('#', 1) != std::string_view::npos) return std::nullopt;
-    return std::string(text.substr(open, text.size() - open - close));
+    return text.substr(open, text.size() - open - close);
   }
   if (kind != LiteralKind::String) return std::nullopt;
+  for (size_t i = 1; i < text.size(); ++i) {
+    if (text[i] == '\\') return std::nullopt;
+    if (text[i] == '"') {
+      if (i + 1 != text.size()) return std::nullopt;
+      return text.substr(1, i - 1);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> string_literal_value(std::string_view text) {
+  if (std::optional<std::string_view> verbatim = verbatim_string_literal_value(text)) {
+    return std::string(*verbatim);
+  }
+  if (literal_kind(text) != LiteralKind::String) return std::nullopt;
   std::string value;
   value.reserve(text.size());
   size_t i = 1;
@@ -238,12 +256,17 @@ std::optional<std::string> string_literal_value(std::string_view text) {
   return std::nullopt;
 }
 
-std::string string_literal_text(std::string_view value) {
-  std::string text;
-  text.reserve(value.size() + 2);
-  text += '"';
+void append_string_literal_body(std::string& text, std::string_view value) {
   size_t i = 0;
   while (i < value.size()) {
+    // A run of characters that stand for themselves goes in one append.
+    size_t plain = i;
+    while (plain < value.size() && is_plain_literal_char(static_cast<unsigned char>(value[plain]))) ++plain;
+    if (plain > i) {
+      text.append(value.data() + i, plain - i);
+      i = plain;
+      continue;
+    }
     unsigned char c = static_cast<unsigned char>(value[i]);
     if (c < 0x80) {
       switch (c) {
@@ -265,16 +288,13 @@ std::string string_literal_text(std::string_view value) {
         case '\0':
           text += "\\0";
           break;
-        default:
-          if (c < 0x20 || c == 0x7F) {
-            static constexpr char HEX[] = "0123456789abcdef";
-            text += "\\x";
-            text += HEX[c >> 4];
-            text += HEX[c & 0xF];
-          } else {
-            text += static_cast<char>(c);
-          }
+        default: {
+          static constexpr char HEX[] = "0123456789abcdef";
+          text += "\\x";
+          text += HEX[c >> 4];
+          text += HEX[c & 0xF];
           break;
+        }
       }
       ++i;
       continue;
@@ -293,6 +313,13 @@ std::string string_literal_text(std::string_view value) {
       i += length;
     }
   }
+}
+
+std::string string_literal_text(std::string_view value) {
+  std::string text;
+  text.reserve(value.size() + 2);
+  text += '"';
+  append_string_literal_body(text, value);
   text += '"';
   return text;
 }

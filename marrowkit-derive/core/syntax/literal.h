@@ -26,8 +26,15 @@ std::optional<LiteralKind> literal_kind(std::string_view text);
 // resolved; nothing for any other literal or a malformed escape.
 std::optional<std::string> string_literal_value(std::string_view text);
 
+// The value of a string literal that needs no escape resolved (a raw one, or
+// an ordinary one without a backslash), as a view of its text; nothing for any
+// other literal.
+std::optional<std::string_view> verbatim_string_literal_value(std::string_view text);
+
 // An ordinary string literal's text whose value is `value`.
 std::string string_literal_text(std::string_view value);
+// Appends that text without its quotes.
+void append_string_literal_body(std::string& text, std::string_view value);
 
 // The suffix of a numeric literal (`u8` of `1u8`), empty when none.
 std::string_view numeric_suffix(std::string_view text);

@@ -16,8 +16,8 @@ constexpr std::array RESERVED_WORDS = {
 
 static_assert(RESERVED_WORDS.size() == 52);
 
-// The lookup is a binary search of its own rather than <algorithm>'s: that
-// header alone costs each translation unit of the core a thirtieth of its build.
+// The lookup is one of its own rather than <algorithm>'s: that header alone
+// costs each translation unit of the core a thirtieth of its build.
 constexpr bool words_in_byte_order() {
   for (size_t i = 1; i < RESERVED_WORDS.size(); ++i) {
     if (!(RESERVED_WORDS[i - 1] < RESERVED_WORDS[i])) return false;
@@ -25,6 +25,38 @@ constexpr bool words_in_byte_order() {
   return true;
 }
 static_assert(words_in_byte_order());
+
+// For each first byte, the run of RESERVED_WORDS that begin with it (the
+// words are sorted, so each run is contiguous). The parser asks about every
+// identifier, and most begin with a byte that no reserved word begins with
+// or share it with a few words only.
+struct WordRun {
+  uint8_t begin = 0;
+  uint8_t end = 0;
+};
+
+constexpr std::array<WordRun, 256> words_by_first_byte() {
+  std::array<WordRun, 256> runs{};
+  for (size_t i = 0; i < RESERVED_WORDS.size(); ++i) {
+    WordRun& run = runs[static_cast<unsigned char>(RESERVED_WORDS[i][0])];
+    if (run.begin == run.end) run.begin = static_cast<uint8_t>(i);
+    run.end = static_cast<uint8_t>(i + 1);
+  }
+  return runs;
+}
+constexpr std::array<WordRun, 256> WORDS_BY_FIRST_BYTE = words_by_first_byte();
+
+// Compared by hand: the library's comparison stays an out-of-line call in
+// the debug build that users get.
+bool same_word(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  const char* x = a.data();
+  const char* y = b.data();
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (x[i] != y[i]) return false;
+  }
+  return true;
+}
 
 // The literal a tree stands for: the tree itself, or the one literal inside
 // invisible groups (a macro's `$l:literal` or `$e:expr` arrives so).
@@ -67,17 +99,12 @@ std::string backticked(std::string_view prefix, std::string_view text) {
 }  // namespace
 
 bool is_reserved_word(std::string_view word) {
-  size_t low = 0;
-  size_t high = RESERVED_WORDS.size();
-  while (low < high) {
-    const size_t middle = low + (high - low) / 2;
-    if (RESERVED_WORDS[middle] < word) {
-      low = middle + 1;
-    } else {
-      high = middle;
-    }
+  if (word.empty()) return false;
+  const WordRun run = WORDS_BY_FIRST_BYTE[static_cast<unsigned char>(word[0])];
+  for (size_t i = run.begin; i < run.end; ++i) {
+    if (same_word(RESERVED_WORDS[i], word)) return true;
   }
-  return low < RESERVED_WORDS.size() && RESERVED_WORDS[low] == word;
+  return false;
 }
 
 const Token* ParseStream::peek_tree(size_t n) const {
