@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace marrowkit {
@@ -22,8 +23,22 @@ class TextArena {
   // A new chunk of `size` bytes, kept until the arena goes.
   char* new_chunk(size_t size);
 
-  // Each chunk keeps its buffer when the list grows, so views stay valid.
-  std::vector<std::vector<char>> chunks_;
+  // A chunk's bytes, which stay in place when the list of chunks grows. They
+  // are left uninitialised: filling them would cost more than the copies into
+  // them. (<memory> would cost every file of the core more to compile.)
+  class Chunk {
+   public:
+    explicit Chunk(size_t size) : bytes_(new char[size]) {}
+    Chunk(Chunk&& other) noexcept : bytes_(std::exchange(other.bytes_, nullptr)) {}
+    Chunk& operator=(Chunk&&) = delete;
+    ~Chunk() { delete[] bytes_; }
+    char* data() const { return bytes_; }
+
+   private:
+    char* bytes_;
+  };
+
+  std::vector<Chunk> chunks_;
   char* cursor_ = nullptr;
   size_t room_ = 0;
 };
