@@ -112,6 +112,9 @@ TEST(Quote, Repetitions) {
        to_text(quote("match ( #( #v , )* ) { ( #( #n , )* ) => w }", {list("v", xyz), list("n", abc)})),
        "match ( x , y , z , ) { ( a , b , c , ) => w }"},
       {"joint punctuation inside", to_text(quote("#( ::#n )*", {list("n", abc)})), ":: a :: b :: c"},
+      {"no hole or close inside a literal or raw identifier",
+       to_text(quote("#( r#type #n \"#x )\" )*", {list("n", abc)})),
+       "r#type a \"#x )\" r#type b \"#x )\" r#type c \"#x )\""},
   };
   for (const Case& c : cases) EXPECT_EQ(c.text, c.expected) << c.why;
 }

@@ -15,84 +15,39 @@ using detail::skip_word;
 
 constexpr size_t NO_ELEMENT = static_cast<size_t>(-1);
 
-enum class PieceKind : uint8_t { End, Ident, Lifetime, Punct, Literal, Open, Close, Hole, Repeat };
-
-// One lexical piece of a template. `text` is an identifier as written (with
-// `r#`), a lifetime's name without its apostrophe, the one character of a
-// punctuation or delimiter, a literal as written, or a hole's name.
-struct Piece {
-  PieceKind kind = PieceKind::End;
-  std::string_view text;
-  size_t next = 0;
-  bool joint = false;
-};
-
-bool starts_interpolation(std::string_view t, size_t i) {
-  return t[i] == '#' && i + 1 < t.size() && (class_of(t[i + 1]) == CharClass::Word || t[i + 1] == '(');
-}
-
 // Punctuation is joint when punctuation that stands for itself follows with
-// no space between.
-bool joins_next(std::string_view t, size_t next) {
-  if (next >= t.size()) return false;
-  const CharClass k = class_of(t[next]);
-  return k == CharClass::Punct || k == CharClass::Apostrophe ||
-         (k == CharClass::Hash && !starts_interpolation(t, next));
+// no space between: not the `#` that begins a hole or a repetition.
+bool joins_next(const char* t, size_t next, size_t n) {
+  if (next >= n) return false;
+  switch (class_of(t[next])) {
+    case CharClass::Punct:
+    case CharClass::Apostrophe:
+      return true;
+    case CharClass::Hash:
+      return next + 1 >= n || (t[next + 1] != '(' && class_of(t[next + 1]) != CharClass::Word);
+    default:
+      return false;
+  }
 }
 
 // A view into the template; positions come from the scan, so the bounds
 // check of substr (which a debug build keeps as a call) is not needed.
 std::string_view view(const char* p, size_t pos, size_t len) { return std::string_view(p + pos, len); }
 
-// The piece at or after `pos` of a template that passed template_problem.
-Piece next_piece(std::string_view t, size_t pos) {
-  const char* p = t.data();
-  const size_t n = t.size();
-  while (pos < n && class_of(p[pos]) == CharClass::Space) ++pos;
-  if (pos >= n) return Piece{PieceKind::End, {}, pos};
-  const char c = p[pos];
-  switch (class_of(c)) {
-    case CharClass::Word: {
-      size_t end = skip_word(p, pos + 1, n);
-      if (c == 'r' && end == pos + 1 && end + 1 < n && p[end] == '#' &&
-          class_of(p[end + 1]) == CharClass::Word) {
-        end = skip_word(p, end + 1, n);
-      }
-      return Piece{PieceKind::Ident, view(p, pos, end - pos), end};
-    }
-    case CharClass::Digit: {
-      const size_t end = skip_word(p, pos + 1, n);
-      return Piece{PieceKind::Literal, view(p, pos, end - pos), end};
-    }
-    case CharClass::Hash:
-      if (pos + 1 < n && p[pos + 1] == '(') return Piece{PieceKind::Repeat, view(p, pos, 2), pos + 2};
-      if (pos + 1 < n && class_of(p[pos + 1]) == CharClass::Word) {
-        const size_t end = skip_word(p, pos + 1, n);
-        return Piece{PieceKind::Hole, view(p, pos + 1, end - pos - 1), end};
-      }
-      return Piece{PieceKind::Punct, view(p, pos, 1), pos + 1, joins_next(t, pos + 1)};
-    case CharClass::Punct:
-      return Piece{PieceKind::Punct, view(p, pos, 1), pos + 1, joins_next(t, pos + 1)};
-    case CharClass::Apostrophe: {
-      const size_t end = skip_word(p, pos + 1, n);
-      return Piece{PieceKind::Lifetime, view(p, pos + 1, end - pos - 1), end};
-    }
-    case CharClass::Quote: {
-      size_t i = pos + 1;
-      while (i < n && p[i] != '"') i += p[i] == '\\' ? 2 : 1;
-      const size_t end = i < n ? i + 1 : n;
-      return Piece{PieceKind::Literal, view(p, pos, end - pos), end};
-    }
-    case CharClass::Open:
-      return Piece{PieceKind::Open, view(p, pos, 1), pos + 1};
-    case CharClass::Close:
-      return Piece{PieceKind::Close, view(p, pos, 1), pos + 1};
-    case CharClass::Space:
-    case CharClass::Other:
-      break;
-  }
-  // Not reached for a checked template.
-  return Piece{PieceKind::End, {}, n};
+// The end of the identifier at `pos`, `r#` included for a raw one.
+size_t ident_end(const char* t, size_t pos, size_t n) {
+  const size_t end = skip_word(t, pos + 1, n);
+  if (t[pos] == 'r' && end == pos + 1 && end + 1 < n && t[end] == '#' &&
+      class_of(t[end + 1]) == CharClass::Word)
+    return skip_word(t, end + 1, n);
+  return end;
+}
+
+// The end of the string literal that starts at `pos`.
+size_t string_end(const char* t, size_t pos, size_t n) {
+  size_t i = pos + 1;
+  while (i < n && t[i] != '"') i += t[i] == '\\' ? 2 : 1;
+  return i < n ? i + 1 : n;
 }
 
 bool is_private_module(std::string_view ident) {
@@ -110,8 +65,27 @@ Delimiter delimiter_of(char open) {
   throw std::logic_error(message);
 }
 
-// A template's text takes some four bytes a token; holes add more.
-size_t expected_tokens(Template tmpl) { return tmpl.text.size() / 4 + 8; }
+// Room for one expansion, so that the stream grows once: a template's text
+// takes some four bytes a token (the slack covers templates dense with `::`),
+// and each argument adds its entries, a list's elements once each with a
+// separator.
+size_t expected_tokens(Template tmpl, std::initializer_list<Arg> args) {
+  size_t n = tmpl.text.size() / 4 + 8;
+  for (const Arg& a : args) {
+    switch (a.kind) {
+      case Arg::Kind::Slice:
+        n += a.slice.entry_count();
+        break;
+      case Arg::Kind::Token:
+        n += a.token->tree_size();
+        break;
+      case Arg::Kind::List:
+        for (const TokenStream& item : a.list) n += item.entry_count() + 1;
+        break;
+    }
+  }
+  return n;
+}
 
 std::string quoted_name(std::string_view name) { return std::string("`").append(name).append("`"); }
 
@@ -133,46 +107,82 @@ class Emitter {
     generator_defect("no argument for the hole " + quoted_name(name), text_);
   }
 
-  // Emits pieces from `pos` up to the end of the template or to the `)` that
-  // closes the enclosing repetition, whose position it returns.
+  // Emits the template from `pos` up to its end or to the `)` that closes
+  // the enclosing repetition, whose position it returns.
   size_t emit_pieces(size_t pos, size_t element) {
+    const char* t = text_.data();
+    const size_t n = text_.size();
     int local_depth = 0;
-    for (;;) {
-      const Piece p = next_piece(text_, pos);
-      switch (p.kind) {
-        case PieceKind::End:
-          return pos;
-        case PieceKind::Ident:
-          out_.push_ident(p.text, is_private_module(p.text) ? SpanId::call_site() : span_);
+    while (pos < n) {
+      const char c = t[pos];
+      // Most tokens of a template are separated by one space.
+      if (c == ' ') {
+        ++pos;
+        continue;
+      }
+      switch (class_of(c)) {
+        case CharClass::Space:
+          ++pos;
           break;
-        case PieceKind::Lifetime:
-          out_.push_lifetime(p.text, span_);
+        case CharClass::Word: {
+          const size_t end = ident_end(t, pos, n);
+          const std::string_view ident = view(t, pos, end - pos);
+          out_.push_ident(ident, is_private_module(ident) ? SpanId::call_site() : span_);
+          pos = end;
           break;
-        case PieceKind::Punct:
-          out_.push_punct(p.text[0], p.joint ? Spacing::Joint : Spacing::Alone, span_);
+        }
+        case CharClass::Digit: {
+          const size_t end = skip_word(t, pos + 1, n);
+          out_.push_literal(view(t, pos, end - pos), span_);
+          pos = end;
           break;
-        case PieceKind::Literal:
-          out_.push_literal(p.text, span_);
+        }
+        case CharClass::Quote: {
+          const size_t end = string_end(t, pos, n);
+          out_.push_literal(view(t, pos, end - pos), span_);
+          pos = end;
           break;
-        case PieceKind::Open:
+        }
+        case CharClass::Apostrophe: {
+          const size_t end = skip_word(t, pos + 1, n);
+          out_.push_lifetime(view(t, pos + 1, end - pos - 1), span_);
+          pos = end;
+          break;
+        }
+        case CharClass::Hash:
+          if (pos + 1 < n && t[pos + 1] == '(') {
+            pos = emit_repetition(pos + 2);
+            break;
+          }
+          if (pos + 1 < n && class_of(t[pos + 1]) == CharClass::Word) {
+            const size_t end = skip_word(t, pos + 1, n);
+            emit_hole(find(view(t, pos + 1, end - pos - 1)), element);
+            pos = end;
+            break;
+          }
+          [[fallthrough]];
+        case CharClass::Punct:
+          out_.push_punct(c, joins_next(t, pos + 1, n) ? Spacing::Joint : Spacing::Alone, span_);
+          ++pos;
+          break;
+        case CharClass::Open:
           if (depth_ == detail::MAX_TEMPLATE_DEPTH) generator_defect("groups nested too deeply", text_);
-          markers_[depth_++] = out_.open_group(delimiter_of(p.text[0]), span_, span_, span_);
+          markers_[depth_++] = out_.open_group(delimiter_of(c), span_, span_, span_);
           ++local_depth;
+          ++pos;
           break;
-        case PieceKind::Close:
+        case CharClass::Close:
           if (local_depth == 0) return pos;
           --local_depth;
           out_.close_group(markers_[--depth_]);
+          ++pos;
           break;
-        case PieceKind::Hole:
-          emit_hole(find(p.text), element);
-          break;
-        case PieceKind::Repeat:
-          pos = emit_repetition(p.next);
-          continue;
+        case CharClass::Other:
+          // Not in a checked template.
+          return n;
       }
-      pos = p.next;
     }
+    return pos;
   }
 
   void emit_hole(const Arg& a, size_t element) {
@@ -198,19 +208,62 @@ class Emitter {
   // Emits the repetition whose body starts at `body` and returns the position
   // after its closing `)*`.
   size_t emit_repetition(size_t body) {
-    // First pass: the number of elements, from the lists named in the body.
+    const Repetition r = measure_repetition(body);
+    if (r.close >= text_.size()) return r.close;
+    if (r.count == NO_ELEMENT) generator_defect("a repetition without a list argument", text_);
+    // The checked template has `*` or a separator and `*` right after the `)`.
+    const size_t after = r.close + 1;
+    const char separator = after < text_.size() && text_[after] != '*' ? text_[after] : 0;
+    for (size_t i = 0; i < r.count; ++i) {
+      if (i > 0 && separator != 0) out_.push_punct(separator, Spacing::Alone, span_);
+      emit_pieces(body, i);
+    }
+    return after + (separator != 0 ? 2 : 1);
+  }
+
+  struct Repetition {
+    size_t close;  // position of the `)` that ends the body
+    size_t count;  // elements of its lists, NO_ELEMENT without a list
+  };
+
+  // The scan steps over whole tokens as emit_pieces reads them, so that no
+  // `#` inside a literal or a raw identifier counts as a hole.
+  Repetition measure_repetition(size_t body) const {
+    const char* t = text_.data();
+    const size_t n = text_.size();
     size_t count = NO_ELEMENT;
     std::string_view first_list;
-    size_t pos = body;
     int local_depth = 0;
-    for (;;) {
-      const Piece p = next_piece(text_, pos);
-      if (p.kind == PieceKind::End) return pos;
-      if (p.kind == PieceKind::Open) ++local_depth;
-      if (p.kind == PieceKind::Close && local_depth-- == 0) break;
-      if (p.kind == PieceKind::Hole) {
-        const Arg& a = find(p.text);
-        if (a.kind == Arg::Kind::List) {
+    size_t pos = body;
+    while (pos < n) {
+      switch (class_of(t[pos])) {
+        case CharClass::Word:
+          pos = ident_end(t, pos, n);
+          break;
+        case CharClass::Digit:
+        case CharClass::Apostrophe:
+          pos = skip_word(t, pos + 1, n);
+          break;
+        case CharClass::Quote:
+          pos = string_end(t, pos, n);
+          break;
+        case CharClass::Open:
+          ++local_depth;
+          ++pos;
+          break;
+        case CharClass::Close:
+          if (local_depth-- == 0) return {pos, count};
+          ++pos;
+          break;
+        case CharClass::Hash: {
+          if (pos + 1 >= n || class_of(t[pos + 1]) != CharClass::Word) {
+            ++pos;
+            break;
+          }
+          const size_t end = skip_word(t, pos + 1, n);
+          const Arg& a = find(view(t, pos + 1, end - pos - 1));
+          pos = end;
+          if (a.kind != Arg::Kind::List) break;
           if (count == NO_ELEMENT) {
             count = a.list.size();
             first_list = a.name;
@@ -219,20 +272,14 @@ class Emitter {
                                  " of one repetition differ in length",
                              text_);
           }
+          break;
         }
+        default:
+          ++pos;
+          break;
       }
-      pos = p.next;
     }
-    if (count == NO_ELEMENT) generator_defect("a repetition without a list argument", text_);
-    // The checked template has `*` or a separator and `*` right after the `)`.
-    const size_t after = next_piece(text_, pos).next;
-    const char separator = after < text_.size() && text_[after] != '*' ? text_[after] : 0;
-
-    for (size_t i = 0; i < count; ++i) {
-      if (i > 0 && separator != 0) out_.push_punct(separator, Spacing::Alone, span_);
-      emit_pieces(body, i);
-    }
-    return after + (separator != 0 ? 2 : 1);
+    return {n, count};
   }
 
   TokenStream& out_;
@@ -246,19 +293,18 @@ class Emitter {
 }  // namespace
 
 void Builder::emit(Template tmpl, std::initializer_list<Arg> args) const {
+  out_->reserve_more(expected_tokens(tmpl, args));
   Emitter(*out_, span_, tmpl.text, args).run();
 }
 
 TokenStream quote(Template tmpl, std::initializer_list<Arg> args) {
   TokenStream out;
-  out.reserve(expected_tokens(tmpl));
   Builder(out).emit(tmpl, args);
   return out;
 }
 
 TokenStream quote_spanned(SpanId span, Template tmpl, std::initializer_list<Arg> args) {
   TokenStream out;
-  out.reserve(expected_tokens(tmpl));
   Builder(out, span).emit(tmpl, args);
   return out;
 }

@@ -20,6 +20,21 @@ constexpr AsciiChars make_ascii_chars() {
 // refers to its creator's storage.
 constexpr AsciiChars PUNCT_CHARS = make_ascii_chars();
 
+std::string_view punct_text(char c) {
+  unsigned char index = static_cast<unsigned char>(c) & 0x7f;
+  return std::string_view(&PUNCT_CHARS.chars[index], 1);
+}
+
+// The push paths build their leaf in place: no call per layer and no copy,
+// which debug builds would keep.
+Token& add_leaf(std::vector<Token>& tokens, TokenKind kind, std::string_view text, SpanId span) {
+  Token& t = tokens.emplace_back();
+  t.kind = kind;
+  t.span = span;
+  t.text = text;
+  return t;
+}
+
 }  // namespace
 
 Token Token::ident(std::string_view text, SpanId span) {
@@ -35,8 +50,7 @@ Token Token::punct(char c, Spacing spacing, SpanId span) {
   t.kind = TokenKind::Punct;
   t.spacing = spacing;
   t.span = span;
-  unsigned char index = static_cast<unsigned char>(c) & 0x7f;
-  t.text = std::string_view(&PUNCT_CHARS.chars[index], 1);
+  t.text = punct_text(c);
   return t;
 }
 
@@ -55,9 +69,13 @@ const Token* TokenSlice::last_tree() const {
   return last;
 }
 
-void TokenStream::push_ident(std::string_view text, SpanId span) { push(Token::ident(text, span)); }
+void TokenStream::push_ident(std::string_view text, SpanId span) {
+  add_leaf(tokens_, TokenKind::Ident, text, span);
+}
 
-void TokenStream::push_punct(char c, Spacing spacing, SpanId span) { push(Token::punct(c, spacing, span)); }
+void TokenStream::push_punct(char c, Spacing spacing, SpanId span) {
+  add_leaf(tokens_, TokenKind::Punct, punct_text(c), span).spacing = spacing;
+}
 
 void TokenStream::push_puncts(std::string_view chars, SpanId span) {
   for (size_t i = 0; i < chars.size(); ++i) {
@@ -65,7 +83,9 @@ void TokenStream::push_puncts(std::string_view chars, SpanId span) {
   }
 }
 
-void TokenStream::push_literal(std::string_view text, SpanId span) { push(Token::literal(text, span)); }
+void TokenStream::push_literal(std::string_view text, SpanId span) {
+  add_leaf(tokens_, TokenKind::Literal, text, span);
+}
 
 void TokenStream::push_lifetime(std::string_view name_without_apostrophe, SpanId span) {
   push_punct('\'', Spacing::Joint, span);
@@ -84,13 +104,12 @@ size_t TokenStream::open_group(Delimiter delimiter, SpanId span) {
 }
 
 size_t TokenStream::open_group(Delimiter delimiter, SpanId span, SpanId open, SpanId close) {
-  Token t;
+  Token& t = tokens_.emplace_back();
   t.kind = TokenKind::Group;
   t.delimiter = delimiter;
   t.span = span;
   t.open = open;
   t.close = close;
-  tokens_.push_back(t);
   return tokens_.size() - 1;
 }
 

@@ -103,6 +103,14 @@ class TokenStream {
   TokenSlice slice() const { return {tokens_.data(), tokens_.data() + tokens_.size()}; }
   const std::vector<Token>& entries() const { return tokens_; }
   void reserve(size_t n) { tokens_.reserve(n); }
+  // Makes room for `n` more entries. Growth stays geometric, so that many
+  // small calls on one stream do not reallocate each time.
+  void reserve_more(size_t n) {
+    const size_t size = tokens_.size();
+    const size_t capacity = tokens_.capacity();
+    if (capacity - size >= n) return;
+    tokens_.reserve(size + n > 2 * capacity ? size + n : 2 * capacity);
+  }
 
   void push_ident(std::string_view text, SpanId span);
   void push_punct(char c, Spacing spacing, SpanId span);
