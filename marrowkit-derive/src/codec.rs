@@ -77,6 +77,11 @@ pub struct Output<'a> {
 }
 
 #[inline(always)]
+fn u32_of(b0: u8, b1: u8, b2: u8, b3: u8) -> u32 {
+    b0 as u32 | (b1 as u32) << 8 | (b2 as u32) << 16 | (b3 as u32) << 24
+}
+
+#[inline(always)]
 fn le_u32(bytes: &[u8], at: usize) -> u32 {
     bytes[at] as u32 | (bytes[at + 1] as u32) << 8 | (bytes[at + 2] as u32) << 16 | (bytes[at + 3] as u32) << 24
 }
@@ -124,27 +129,25 @@ impl<'a> Output<'a> {
             self.group_end = self.outer_ends.pop().unwrap_or(usize::MAX);
             return Event::Close;
         }
-        let bytes = self.bytes;
         let at = self.at;
-        let left = bytes.len() - at;
-        if left == 0 {
-            return match self.group_end {
-                usize::MAX => Event::End,
-                _ => self.fail("the core's output ends inside a group".to_string()),
-            };
-        }
+        // Each record's fixed part is matched as a whole: one length check
+        // instead of a bounds check per byte.
+        let rest = &self.bytes[at..];
+        let left = rest.len();
         self.records += 1;
-        match bytes[at] {
-            tag::IDENT | tag::LITERAL => {
-                let Some(raw) = record_bytes(bytes, at, 9) else {
+        match *rest {
+            [kind @ (tag::IDENT | tag::LITERAL), s0, s1, s2, s3, n0, n1, n2, n3, ref tail @ ..] => {
+                let len = u32_of(n0, n1, n2, n3) as usize;
+                if tail.len() < len {
                     return self.fail(format!("the core's output ends early at byte {at}"));
-                };
-                let span = le_u32(bytes, at + 1);
-                let is_ident = bytes[at] == tag::IDENT;
+                }
+                let raw = &tail[..len];
+                let span = u32_of(s0, s1, s2, s3);
+                let is_ident = kind == tag::IDENT;
                 // Most identifiers are plain; checking that first also proves
                 // them UTF-8.
                 if is_ident && is_ascii_ident(raw) {
-                    self.at = at + 9 + raw.len();
+                    self.at = at + 9 + len;
                     // SAFETY: `is_ascii_ident` accepts ASCII bytes only.
                     let text = unsafe { std::str::from_utf8_unchecked(raw) };
                     return Event::Ident { span, text, plain: true };
@@ -152,51 +155,45 @@ impl<'a> Output<'a> {
                 let Ok(text) = std::str::from_utf8(raw) else {
                     return self.fail(format!("the core's output has text that is not UTF-8 at byte {at}"));
                 };
-                self.at = at + 9 + raw.len();
+                self.at = at + 9 + len;
                 if is_ident {
                     Event::Ident { span, text, plain: false }
                 } else {
                     Event::Literal { span, text }
                 }
             }
-            tag::PUNCT => {
-                if left < 7 {
-                    return self.fail(format!("the core's output ends early at byte {at}"));
-                }
-                let ch = bytes[at + 5];
+            [tag::PUNCT, s0, s1, s2, s3, ch, spacing, ..] => {
                 if !is_punct_byte(ch) {
                     return self.fail(format!("the core's output has an invalid punctuation byte {ch} at byte {at}"));
                 }
-                let joint = match bytes[at + 6] {
+                let joint = match spacing {
                     0 => false,
                     1 => true,
                     other => return self.fail(format!("the core's output has an invalid spacing {other} at byte {at}")),
                 };
                 self.at = at + 7;
-                Event::Punct { span: le_u32(bytes, at + 1), ch: ch as char, joint }
+                Event::Punct { span: u32_of(s0, s1, s2, s3), ch: ch as char, joint }
             }
-            tag::TEXT => {
-                let Some(raw) = record_bytes(bytes, at, 5) else {
-                    return self.fail(format!("the core's output ends early at byte {at}"));
-                };
-                let Ok(text) = std::str::from_utf8(raw) else {
-                    return self.fail(format!("the core's output has text that is not UTF-8 at byte {at}"));
-                };
-                self.at = at + 5 + raw.len();
-                Event::Text { text }
-            }
-            tag::GROUP => {
-                if left < 10 {
+            [tag::TEXT, n0, n1, n2, n3, ref tail @ ..] => {
+                let len = u32_of(n0, n1, n2, n3) as usize;
+                if tail.len() < len {
                     return self.fail(format!("the core's output ends early at byte {at}"));
                 }
-                let delimiter = match bytes[at + 1] {
+                let Ok(text) = std::str::from_utf8(&tail[..len]) else {
+                    return self.fail(format!("the core's output has text that is not UTF-8 at byte {at}"));
+                };
+                self.at = at + 5 + len;
+                Event::Text { text }
+            }
+            [tag::GROUP, delimiter, s0, s1, s2, s3, e0, e1, e2, e3, ..] => {
+                let delimiter = match delimiter {
                     0 => Delim::Parenthesis,
                     1 => Delim::Brace,
                     2 => Delim::Bracket,
                     3 => Delim::None,
                     other => return self.fail(format!("the core's output has an invalid delimiter {other} at byte {at}")),
                 };
-                let extent = le_u32(bytes, at + 6) as usize;
+                let extent = u32_of(e0, e1, e2, e3) as usize;
                 // Records are at least five bytes, so a real extent fits in the
                 // buffer; this also keeps `end` from overflowing.
                 let end = self.records + extent;
@@ -206,9 +203,16 @@ impl<'a> Output<'a> {
                 self.outer_ends.push(self.group_end);
                 self.group_end = end;
                 self.at = at + 10;
-                Event::Open { delimiter, span: le_u32(bytes, at + 2) }
+                Event::Open { delimiter, span: u32_of(s0, s1, s2, s3) }
             }
-            other => self.fail(format!("the core's output has an unknown token record {other} at byte {at}")),
+            [tag::IDENT | tag::LITERAL | tag::PUNCT | tag::TEXT | tag::GROUP, ..] => {
+                self.fail(format!("the core's output ends early at byte {at}"))
+            }
+            [other, ..] => self.fail(format!("the core's output has an unknown token record {other} at byte {at}")),
+            [] => match self.group_end {
+                usize::MAX => Event::End,
+                _ => self.fail("the core's output ends inside a group".to_string()),
+            },
         }
     }
 
@@ -234,21 +238,6 @@ impl<'a> Iterator for Output<'a> {
     }
 }
 
-// The text of the record at `at`, whose first `header` bytes end with the
-// text's length; `None` if the buffer ends first.
-#[inline(always)]
-fn record_bytes(bytes: &[u8], at: usize, header: usize) -> Option<&[u8]> {
-    let left = bytes.len() - at;
-    if left < header {
-        return None;
-    }
-    let len = le_u32(bytes, at + header - 4) as usize;
-    if left - header < len {
-        return None;
-    }
-    Some(&bytes[at + header..at + header + len])
-}
-
 #[inline(always)]
 fn is_punct_byte(c: u8) -> bool {
     matches!(
@@ -263,16 +252,17 @@ fn is_punct_byte(c: u8) -> bool {
 // A table lookup per byte: range tests cost several branches each in a debug
 // build.
 pub fn is_ascii_ident(name: &[u8]) -> bool {
-    let len = name.len();
-    if len == 0 || IDENT_BYTES[name[0] as usize] != IDENT_START {
+    let [first, ref rest @ ..] = *name else { return false };
+    if IDENT_BYTES[first as usize] != IDENT_START {
         return false;
     }
-    let mut i = 1;
-    while i < len {
-        if IDENT_BYTES[name[i] as usize] == 0 {
+    // Stepping through subslices: no bounds check per byte.
+    let mut rest = rest;
+    while let [c, ref tail @ ..] = *rest {
+        if IDENT_BYTES[c as usize] == 0 {
             return false;
         }
-        i += 1;
+        rest = tail;
     }
     true
 }

@@ -47,69 +47,110 @@ impl Buffer {
         self.bytes = bytes;
     }
 
+    // The room after the bytes written so far; each record's fixed part is
+    // written through one pattern, checked once instead of once per byte.
     #[inline(always)]
-    fn u8(&mut self, value: u8) {
+    fn room(&mut self) -> &mut [u8] {
         let at = self.len;
         let bytes: &mut [u8] = &mut self.bytes;
-        bytes[at] = value;
-        self.len = at + 1;
+        &mut bytes[at..]
     }
 
-    #[inline(always)]
-    fn u32(&mut self, value: u32) {
-        let at = self.len;
-        let bytes: &mut [u8] = &mut self.bytes;
-        bytes[at] = value as u8;
-        bytes[at + 1] = (value >> 8) as u8;
-        bytes[at + 2] = (value >> 16) as u8;
-        bytes[at + 3] = (value >> 24) as u8;
-        self.len = at + 4;
+    fn punct(&mut self, span: u32, ch: u8, joint: bool) {
+        let [tag, s0, s1, s2, s3, c, spacing, ..] = self.room() else { unreachable!("the record's room is reserved") };
+        *tag = tag::PUNCT;
+        *s0 = span as u8;
+        *s1 = (span >> 8) as u8;
+        *s2 = (span >> 16) as u8;
+        *s3 = (span >> 24) as u8;
+        *c = ch;
+        *spacing = joint as u8;
+        self.len += 7;
+    }
+
+    // A group record, its three span ids from `span` on; its extent is
+    // patched in at the returned offset once its contents are written.
+    fn group(&mut self, delimiter: u8, span: u32) -> usize {
+        let [tag, d, s0, s1, s2, s3, o0, o1, o2, o3, c0, c1, c2, c3, e0, e1, e2, e3, ..] = self.room() else {
+            unreachable!("the record's room is reserved")
+        };
+        let open = span + 1;
+        let close = span + 2;
+        *tag = tag::GROUP;
+        *d = delimiter;
+        *s0 = span as u8;
+        *s1 = (span >> 8) as u8;
+        *s2 = (span >> 16) as u8;
+        *s3 = (span >> 24) as u8;
+        *o0 = open as u8;
+        *o1 = (open >> 8) as u8;
+        *o2 = (open >> 16) as u8;
+        *o3 = (open >> 24) as u8;
+        *c0 = close as u8;
+        *c1 = (close >> 8) as u8;
+        *c2 = (close >> 16) as u8;
+        *c3 = (close >> 24) as u8;
+        *e0 = 0;
+        *e1 = 0;
+        *e2 = 0;
+        *e3 = 0;
+        self.len += 18;
+        self.len - 4
     }
 
     #[inline(always)]
     fn patch_u32(&mut self, at: usize, value: u32) {
         let bytes: &mut [u8] = &mut self.bytes;
-        bytes[at] = value as u8;
-        bytes[at + 1] = (value >> 8) as u8;
-        bytes[at + 2] = (value >> 16) as u8;
-        bytes[at + 3] = (value >> 24) as u8;
+        let [b0, b1, b2, b3, ..] = &mut bytes[at..] else { unreachable!("the patched bytes are written") };
+        *b0 = value as u8;
+        *b1 = (value >> 8) as u8;
+        *b2 = (value >> 16) as u8;
+        *b3 = (value >> 24) as u8;
     }
 
-    // A record's span id, then its text's length and bytes. The text is
-    // formatted straight into the buffer: a `String` per token would cost an
-    // allocation and a copy.
-    #[inline(always)]
-    fn span_and_text(&mut self, span: u32, text: &dyn fmt::Display) -> Result<(), String> {
-        self.u32(span);
-        let len_at = self.len;
-        self.u32(0);
+    // An identifier or literal record: its span id, then its text's length
+    // and bytes. The text is formatted straight into the buffer: a `String`
+    // per token would cost an allocation and a copy.
+    fn text_record(&mut self, tag: u8, span: u32, text: &dyn fmt::Display) -> Result<(), String> {
+        let [t, s0, s1, s2, s3, ..] = self.room() else { unreachable!("the record's room is reserved") };
+        *t = tag;
+        *s0 = span as u8;
+        *s1 = (span >> 8) as u8;
+        *s2 = (span >> 16) as u8;
+        *s3 = (span >> 24) as u8;
+        let len_at = self.len + 5;
+        self.len = len_at + 4;
         if write!(self, "{text}").is_err() {
             return Err("a token of the input cannot be written as text".to_string());
         }
-        let len = to_u32(self.len - len_at - 4)?;
-        self.patch_u32(len_at, len);
+        let len = self.len - len_at - 4;
+        if len >= MAX_COUNT {
+            return Err(too_large());
+        }
+        self.patch_u32(len_at, len as u32);
         Ok(())
     }
 }
 
 impl fmt::Write for Buffer {
     fn write_str(&mut self, text: &str) -> fmt::Result {
-        self.reserve(text.len());
-        let at = self.len;
-        self.bytes[at..at + text.len()].copy_from_slice(text.as_bytes());
-        self.len = at + text.len();
+        let len = text.len();
+        self.reserve(len);
+        self.room()[..len].copy_from_slice(text.as_bytes());
+        self.len += len;
         Ok(())
     }
 }
 
-// Records are at most 17 bytes besides their text.
-const RECORD_ROOM: usize = 17;
+// Records are at most 18 bytes besides their text (a group's).
+const RECORD_ROOM: usize = 18;
 
 pub fn encode(input: TokenStream, flags: u32) -> Result<Encoded, String> {
-    let mut out = Buffer { bytes: vec![0; 1024], len: 0 };
-    out.u32(flags);
-    out.u32(0);
-    let mut spans = vec![Span::call_site()];
+    // The flags, then the span count, patched in at the end.
+    let mut out = Buffer { bytes: vec![0; 1024], len: 8 };
+    out.patch_u32(0, flags);
+    let mut spans = Vec::with_capacity(64);
+    spans.push(Span::call_site());
     let mut records = 0usize;
     let mut stack: Vec<Frame> = Vec::new();
     let mut trees = input.into_iter();
@@ -130,42 +171,32 @@ pub fn encode(input: TokenStream, flags: u32) -> Result<Encoded, String> {
         let id = spans.len() as u32;
         match tree {
             TokenTree::Ident(ident) => {
-                out.u8(tag::IDENT);
                 spans.push(ident.span());
-                out.span_and_text(id, &ident)?;
+                out.text_record(tag::IDENT, id, &ident)?;
             }
             TokenTree::Punct(punct) => {
                 let ch = punct.as_char();
                 if !ch.is_ascii() {
                     return Err(format!("unexpected punctuation `{ch}` in the input"));
                 }
-                out.u8(tag::PUNCT);
                 spans.push(punct.span());
-                out.u32(id);
-                out.u8(ch as u8);
-                out.u8(matches!(punct.spacing(), Spacing::Joint) as u8);
+                out.punct(id, ch as u8, matches!(punct.spacing(), Spacing::Joint));
             }
             TokenTree::Literal(literal) => {
-                out.u8(tag::LITERAL);
                 spans.push(literal.span());
-                out.span_and_text(id, &literal)?;
+                out.text_record(tag::LITERAL, id, &literal)?;
             }
             TokenTree::Group(group) => {
-                out.u8(tag::GROUP);
-                out.u8(match group.delimiter() {
+                let delimiter = match group.delimiter() {
                     Delimiter::Parenthesis => 0,
                     Delimiter::Brace => 1,
                     Delimiter::Bracket => 2,
                     Delimiter::None => 3,
-                });
+                };
                 spans.push(group.span());
                 spans.push(group.span_open());
                 spans.push(group.span_close());
-                out.u32(id);
-                out.u32(id + 1);
-                out.u32(id + 2);
-                let extent_at = out.len;
-                out.u32(0);
+                let extent_at = out.group(delimiter, id);
                 let rest = std::mem::replace(&mut trees, group.stream().into_iter());
                 stack.push(Frame { rest, extent_at, records_before: records });
             }

@@ -45,8 +45,12 @@ pub fn build(bytes: &[u8], mut spans: Vec<Span>) -> Result<TokenStream, String> 
                 trees.push(TokenTree::Punct(punct));
             }
             Event::Literal { span, text } => {
-                let Ok(mut literal) = text.parse::<Literal>() else {
-                    return Err(format!("the core produced an invalid literal `{text}`"));
+                let mut literal = match small_integer(text) {
+                    Some(literal) => literal,
+                    None => match text.parse::<Literal>() {
+                        Ok(literal) => literal,
+                        Err(_) => return Err(format!("the core produced an invalid literal `{text}`")),
+                    },
                 };
                 literal.set_span(span_of(spans, span, call_site));
                 trees.push(TokenTree::Literal(literal));
@@ -104,7 +108,7 @@ fn end_trees(trees: &mut Vec<TokenTree>, streams: &mut Vec<TokenStream>, group: 
     if trees.len() == group.trees_from {
         return;
     }
-    let run = trees.drain(group.trees_from..);
+    let run = Tail { trees, from: group.trees_from };
     if streams.len() > group.streams_from {
         let last = streams.len() - 1;
         streams[last].extend(run);
@@ -121,7 +125,7 @@ fn finish(trees: &mut Vec<TokenTree>, streams: &mut Vec<TokenStream>, group: &Op
         if trees.len() == group.trees_from {
             return TokenStream::new();
         }
-        return trees.drain(group.trees_from..).collect();
+        return Tail { trees, from: group.trees_from }.collect();
     }
     end_trees(trees, streams, group);
     let mut stream = std::mem::take(&mut streams[group.streams_from]);
@@ -130,6 +134,48 @@ fn finish(trees: &mut Vec<TokenTree>, streams: &mut Vec<TokenStream>, group: &Op
     }
     streams.truncate(group.streams_from);
     stream
+}
+
+// The trees from `from` on, moved out in order; the vector keeps its room.
+// The compiler's collectors take trees through `for_each`, which here is one
+// plain loop: `Drain` would cost several calls per tree in a debug build.
+struct Tail<'a> {
+    trees: &'a mut Vec<TokenTree>,
+    from: usize,
+}
+
+impl Iterator for Tail<'_> {
+    type Item = TokenTree;
+
+    fn next(&mut self) -> Option<TokenTree> {
+        if self.trees.len() > self.from {
+            Some(self.trees.remove(self.from))
+        } else {
+            None
+        }
+    }
+
+    fn size_hint(&self) -> (usize, Option<usize>) {
+        let n = self.trees.len() - self.from;
+        (n, Some(n))
+    }
+
+    fn for_each<F: FnMut(TokenTree)>(self, mut f: F) {
+        let end = self.trees.len();
+        let mut at = self.from;
+        // SAFETY: the vector first forgets the trees from `from` to `end`,
+        // which stay initialised in its buffer; each is then read once, and
+        // the buffer cannot move while `self` borrows the vector. Should `f`
+        // panic, the trees not yet read leak instead of being dropped twice.
+        unsafe {
+            self.trees.set_len(at);
+            let base = self.trees.as_ptr();
+            while at < end {
+                f(std::ptr::read(base.add(at)));
+                at += 1;
+            }
+        }
+    }
 }
 
 #[inline(always)]
@@ -150,6 +196,30 @@ fn join(first: Span, last: Span) -> Option<Span> {
 #[cfg(not(marrowkit_span_join))]
 fn join(_: Span, _: Span) -> Option<Span> {
     None
+}
+
+// A literal the shim can make without a call into the compiler's lexer: a
+// small decimal integer without suffix, the same token the lexer would make
+// of the text. (`Literal::string` escapes char by char and would cost more
+// than the lexer.)
+fn small_integer(text: &str) -> Option<Literal> {
+    match *text.as_bytes() {
+        [b'0'] => Some(Literal::usize_unsuffixed(0)),
+        [first @ b'1'..=b'9', ref rest @ ..] if rest.len() < 9 => {
+            let mut value = (first - b'0') as usize;
+            let mut i = 0;
+            while i < rest.len() {
+                let digit = rest[i].wrapping_sub(b'0');
+                if digit > 9 {
+                    return None;
+                }
+                value = value * 10 + digit as usize;
+                i += 1;
+            }
+            Some(Literal::usize_unsuffixed(value))
+        }
+        _ => None,
+    }
 }
 
 // Raw identifiers and those beyond ASCII.

@@ -8,5 +8,6 @@
 mod enums;
 mod format;
 mod generics;
+mod large_inputs;
 mod smoke;
 mod structs;
