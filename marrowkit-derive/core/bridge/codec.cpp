@@ -1,10 +1,12 @@
 #include "bridge/codec.h"
 
+#include <bit>
 #include <cstring>
 #include <string>
 
 #include "bridge/text_runs.h"
 #include "token/text_form.h"
+#include "token/uninit_array.h"
 
 namespace marrowkit::bridge {
 namespace {
@@ -39,7 +41,21 @@ bool is_punct_char(char c) {
   }
 }
 
+uint32_t read_u32_at(const uint8_t* p) {
+  // One load where the host is little-endian too; a debug build would not
+  // merge the bytes' loads.
+  if constexpr (std::endian::native == std::endian::little) {
+    uint32_t value;
+    std::memcpy(&value, p, 4);
+    return value;
+  } else {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+  }
+}
+
 // A bounds-checked cursor over the input; every read reports running out.
+// Its reads are inlined by force: a debug build would make a call of each.
 class ByteReader {
  public:
   explicit ByteReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
@@ -48,19 +64,25 @@ class ByteReader {
   bool done() const { return at_ == bytes_.size(); }
   size_t remaining() const { return bytes_.size() - at_; }
 
-  bool u8(uint8_t& value) {
+  [[gnu::always_inline]] bool u8(uint8_t& value) {
     if (remaining() < 1) return false;
     value = bytes_[at_++];
     return true;
   }
-  bool u32(uint32_t& value) {
+  [[gnu::always_inline]] bool u32(uint32_t& value) {
     if (remaining() < 4) return false;
-    value = static_cast<uint32_t>(bytes_[at_]) | static_cast<uint32_t>(bytes_[at_ + 1]) << 8 |
-            static_cast<uint32_t>(bytes_[at_ + 2]) << 16 | static_cast<uint32_t>(bytes_[at_ + 3]) << 24;
+    value = read_u32_at(bytes_.data() + at_);
     at_ += 4;
     return true;
   }
-  bool text(std::string_view& value) {
+  // A span id, which must be below `span_count`.
+  [[gnu::always_inline]] bool span(SpanId& value, uint32_t span_count) {
+    uint32_t id = 0;
+    if (!u32(id) || id >= span_count) return false;
+    value = SpanId{id};
+    return true;
+  }
+  [[gnu::always_inline]] bool text(std::string_view& value) {
     uint32_t len = 0;
     if (!u32(len) || remaining() < len) return false;
     value = std::string_view(reinterpret_cast<const char*>(bytes_.data() + at_), len);
@@ -95,19 +117,21 @@ class ByteCursor {
     bytes(text);
   }
   static void write_u32_at(uint8_t* p, uint32_t value) {
-    p[0] = static_cast<uint8_t>(value);
-    p[1] = static_cast<uint8_t>(value >> 8);
-    p[2] = static_cast<uint8_t>(value >> 16);
-    p[3] = static_cast<uint8_t>(value >> 24);
+    // One store where the host is little-endian too; a debug build would
+    // not merge the bytes' stores.
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(p, &value, 4);
+    } else {
+      p[0] = static_cast<uint8_t>(value);
+      p[1] = static_cast<uint8_t>(value >> 8);
+      p[2] = static_cast<uint8_t>(value >> 16);
+      p[3] = static_cast<uint8_t>(value >> 24);
+    }
   }
 
  private:
   uint8_t* at_;
 };
-
-// The bytes that the records of one entry take at most, as a record or as
-// text with its share of a text record's header: a group record takes 10.
-size_t max_encoded_size(const Token& t) { return t.text.size() + 10; }
 
 // A group being written: as text, or as a record whose extent is filled in
 // once its contents are written.
@@ -147,12 +171,6 @@ CodecStatus decode_input(std::span<const uint8_t> bytes, Input& out) {
 
   std::vector<OpenGroup> open;
   uint64_t records = 0;
-  auto read_span = [&](SpanId& span) {
-    uint32_t id = 0;
-    if (!in.u32(id) || id >= span_count) return false;
-    span = SpanId{id};
-    return true;
-  };
 
   while (true) {
     while (!open.empty() && open.back().end_record == records) {
@@ -167,7 +185,8 @@ CodecStatus decode_input(std::span<const uint8_t> bytes, Input& out) {
     switch (tag) {
       case static_cast<uint8_t>(RecordTag::Ident): {
         std::string_view text;
-        if (!read_span(span) || !in.text(text)) return fail("the input has a broken identifier record");
+        if (!in.span(span, span_count) || !in.text(text))
+          return fail("the input has a broken identifier record");
         if (text.empty()) return fail("the input has an empty identifier");
         out.tokens.push_ident(text, span);
         break;
@@ -175,7 +194,7 @@ CodecStatus decode_input(std::span<const uint8_t> bytes, Input& out) {
       case static_cast<uint8_t>(RecordTag::Punct): {
         uint8_t c = 0;
         uint8_t spacing = 0;
-        if (!read_span(span) || !in.u8(c) || !in.u8(spacing))
+        if (!in.span(span, span_count) || !in.u8(c) || !in.u8(spacing))
           return fail("the input has a broken punctuation record");
         if (!is_punct_char(static_cast<char>(c)) || spacing > 1)
           return fail("the input has invalid punctuation");
@@ -184,7 +203,8 @@ CodecStatus decode_input(std::span<const uint8_t> bytes, Input& out) {
       }
       case static_cast<uint8_t>(RecordTag::Literal): {
         std::string_view text;
-        if (!read_span(span) || !in.text(text)) return fail("the input has a broken literal record");
+        if (!in.span(span, span_count) || !in.text(text))
+          return fail("the input has a broken literal record");
         if (text.empty()) return fail("the input has an empty literal");
         out.tokens.push_literal(text, span);
         break;
@@ -194,8 +214,8 @@ CodecStatus decode_input(std::span<const uint8_t> bytes, Input& out) {
         SpanId open_span;
         SpanId close_span;
         uint32_t extent = 0;
-        if (!in.u8(delimiter) || !read_span(span) || !read_span(open_span) || !read_span(close_span) ||
-            !in.u32(extent)) {
+        if (!in.u8(delimiter) || !in.span(span, span_count) || !in.span(open_span, span_count) ||
+            !in.span(close_span, span_count) || !in.u32(extent)) {
           return fail("the input has a broken group record");
         }
         if (delimiter > static_cast<uint8_t>(Delimiter::None))
@@ -222,34 +242,49 @@ CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, std::vector
   const Token* const end = tokens.end_ptr();
   const size_t n = tokens.entry_count();
 
-  // One pass checks what the shim cannot rebuild, finds which trees have a
-  // next sibling and bounds the size of the output.
-  std::vector<uint8_t> sibling_follows(n);
-  size_t bound = 0;
-  {
-    std::vector<const Token*> group_ends;
-    for (const Token* t = begin; t != end; ++t) {
-      while (!group_ends.empty() && t == group_ends.back()) group_ends.pop_back();
-      const auto at = static_cast<size_t>(t - begin);
-      const Token* parent_end = group_ends.empty() ? end : group_ends.back();
-      if (t->is_punct() && (t->text.size() != 1 || !is_punct_char(t->text[0])))
-        return CodecStatus{"the derive made invalid punctuation", at};
-      if (t->is_group()) {
-        if (t->extent > static_cast<size_t>(parent_end - t) - 1)
-          return CodecStatus{"the derive made a group past the end of its parent", at};
-        group_ends.push_back(t + 1 + t->extent);
-      }
-      sibling_follows[at] = TokenSlice::next_tree(t) != parent_end ? 1 : 0;
-      bound += max_encoded_size(*t);
-    }
-  }
-  const std::vector<uint64_t> run_weight = text_run_weights(tokens, sibling_follows);
-
   const uint32_t given = spans.given_count();
   const uint32_t made = spans.size() > given ? spans.size() - given : 0;
-  const size_t old_size = out.size();
-  out.resize(old_size + 4 + size_t{made} * 13 + bound);
-  ByteCursor encoded(out.data() + old_size);
+  // One pass checks what the shim cannot rebuild, finds which trees have a
+  // next sibling and bounds the size of the output: an entry takes at most
+  // its text and 10 bytes, as a record (a group record takes 10) or as text
+  // with its share of a text record's header.
+  size_t bound = 4 + size_t{made} * 13 + n * 10;
+  const UninitArray<uint64_t> runs(n);
+  uint64_t* const run = runs.data();
+  {
+    std::vector<const Token*> group_ends;
+    // Where the contents of the innermost open group end.
+    const Token* parent_end = end;
+    uint64_t* followed = run;
+    for (const Token* t = begin; t != end; ++t, ++followed) {
+      while (t == parent_end) {
+        group_ends.pop_back();
+        parent_end = group_ends.empty() ? end : group_ends.back();
+      }
+      const Token* next = t + 1;
+      bound += t->text.size();
+      if (t->is_punct()) {
+        if (t->text.size() != 1 || !is_punct_char(t->text[0]))
+          return CodecStatus{"the derive made invalid punctuation", static_cast<size_t>(t - begin)};
+      } else if (t->is_group()) {
+        if (t->extent > static_cast<size_t>(parent_end - t) - 1)
+          return CodecStatus{"the derive made a group past the end of its parent",
+                             static_cast<size_t>(t - begin)};
+        if (t->extent != 0) {
+          next += t->extent;
+          group_ends.push_back(next);
+          *followed = next != parent_end ? 1 : 0;
+          parent_end = next;
+          continue;
+        }
+      }
+      *followed = next != parent_end ? 1 : 0;
+    }
+  }
+  text_run_weights(tokens, std::span(run, n));
+
+  const UninitArray<uint8_t> bytes(bound);
+  ByteCursor encoded(bytes.data());
   encoded.u32(made);
   for (uint32_t id = given; id < given + made; ++id) {
     const SpanEntry& entry = spans.entry(SpanId{id});
@@ -304,8 +339,13 @@ CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, std::vector
     run_length_at = nullptr;
     ++records;
   };
-  for (const Token* t = begin;; ++t) {
-    while (!open.empty() && t == open.back().end) {
+  // Where the contents of the innermost open group end, and whether that
+  // group goes as text.
+  const Token* close_at = end;
+  bool in_text_group = false;
+  const uint64_t* weight_at = run;
+  for (const Token* t = begin;; ++t, ++weight_at) {
+    while (t == close_at && !open.empty()) {
       const OutputGroup& group = open.back();
       if (group.as_text) {
         atom(close_delimiter_text(group.delimiter), TokenKind::Group, false);
@@ -314,17 +354,21 @@ CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, std::vector
         ByteCursor::write_u32_at(group.extent_at, records - group.records_before);
       }
       open.pop_back();
+      close_at = open.empty() ? end : open.back().end;
+      in_text_group = !open.empty() && open.back().as_text;
     }
     if (t == end) break;
 
     // A run of siblings goes as text once it is heavy enough; inside a group
     // written as text, everything is.
-    const uint64_t weight = run_weight[static_cast<size_t>(t - begin)];
-    const bool in_text_group = !open.empty() && open.back().as_text;
-    if (in_text_group || (weight != 0 && (run_length_at != nullptr || weight >= min_text_weight))) {
+    const uint64_t weight = *weight_at;
+    if (in_text_group ||
+        (weight != 0 && (run_length_at != nullptr || (weight & ~RUN_REACHES_END) >= min_text_weight))) {
       if (t->is_group()) {
         atom(open_delimiter_text(t->delimiter), TokenKind::Group, false);
-        open.push_back(OutputGroup{t + 1 + t->extent, nullptr, 0, t->delimiter, true});
+        close_at = t + 1 + t->extent;
+        in_text_group = true;
+        open.push_back(OutputGroup{close_at, nullptr, 0, t->delimiter, true});
       } else {
         atom(t->text, t->kind, t->is_joint());
       }
@@ -354,13 +398,15 @@ CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, std::vector
         encoded.u8(static_cast<uint8_t>(RecordTag::Group));
         encoded.u8(static_cast<uint8_t>(t->delimiter));
         encoded.u32(t->span.value);
-        open.push_back(OutputGroup{t + 1 + t->extent, encoded.position(), records, t->delimiter, false});
+        close_at = t + 1 + t->extent;
+        in_text_group = false;
+        open.push_back(OutputGroup{close_at, encoded.position(), records, t->delimiter, false});
         encoded.u32(0);
         break;
     }
   }
   end_run();
-  out.resize(static_cast<size_t>(encoded.position() - out.data()));
+  out.insert(out.end(), bytes.data(), encoded.position());
   return CodecStatus{};
 }
 

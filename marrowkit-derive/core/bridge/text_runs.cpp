@@ -5,8 +5,10 @@
 namespace marrowkit::bridge {
 namespace {
 
-// Which bytes may start (1) or continue (1 or 2) an ASCII identifier: one
-// lookup a byte, where comparisons cost several in a debug build.
+// Which bytes may continue (bit 0) and start (bit 1) an ASCII identifier:
+// one lookup a byte, where comparisons cost several in a debug build.
+constexpr uint8_t IDENT_CONTINUE = 1;
+constexpr uint8_t IDENT_START = 2;
 struct IdentBytes {
   uint8_t of[256];
 };
@@ -15,7 +17,7 @@ constexpr IdentBytes make_ident_bytes() {
   IdentBytes table{};
   for (int c = 0; c < 256; ++c) {
     const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-    table.of[c] = letter ? 1 : (c >= '0' && c <= '9') ? 2 : 0;
+    table.of[c] = letter ? IDENT_START | IDENT_CONTINUE : (c >= '0' && c <= '9') ? IDENT_CONTINUE : 0;
   }
   return table;
 }
@@ -25,9 +27,15 @@ constexpr IdentBytes IDENT_BYTES = make_ident_bytes();
 bool is_ascii_ident(std::string_view s) {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const size_t n = s.size();
-  if (n == 0 || IDENT_BYTES.of[p[0]] != 1) return false;
-  for (size_t i = 1; i < n; ++i) {
-    if (IDENT_BYTES.of[p[i]] == 0) return false;
+  const uint8_t* const of = IDENT_BYTES.of;
+  if (n == 0 || (of[p[0]] & IDENT_START) == 0) return false;
+  // Four bytes a step: one test for all four.
+  size_t i = 1;
+  for (; i + 4 <= n; i += 4) {
+    if ((of[p[i]] & of[p[i + 1]] & of[p[i + 2]] & of[p[i + 3]] & IDENT_CONTINUE) == 0) return false;
+  }
+  for (; i < n; ++i) {
+    if ((of[p[i]] & IDENT_CONTINUE) == 0) return false;
   }
   return true;
 }
@@ -82,19 +90,20 @@ bool punct_lexes_back(const Token& t, const Token* next_sibling, bool next_safe)
 
 }  // namespace
 
-std::vector<uint64_t> text_run_weights(TokenSlice tokens, std::span<const uint8_t> sibling_follows) {
+void text_run_weights(TokenSlice tokens, std::span<uint64_t> runs) {
   const Token* const begin = tokens.begin_ptr();
   const size_t n = tokens.entry_count();
-  // From the back, so that a tree's contents and next sibling are known
-  // when the tree is: a group is text-safe when its contents form one run.
-  // `from_here[i]` weighs all entries from i to the end.
-  std::vector<uint64_t> from_here(n + 1, 0);
-  std::vector<uint64_t> run(n + 1, 0);
+  if (runs.size() != n) return;
+  uint64_t* const run = runs.data();
+  // From the back, so that a tree's contents and next sibling are known when
+  // the tree is. The bit for a run that reaches its parent's end travels
+  // with the sums, from the tree that ends the parent.
   for (size_t i = n; i-- > 0;) {
     const Token& t = begin[i];
     const size_t end = t.is_group() ? i + 1 + t.extent : i + 1;
-    const bool followed = sibling_follows[i] != 0;
-    from_here[i] = from_here[i + 1] + (t.is_group() ? GROUP_TEXT_WEIGHT : 1);
+    const bool followed = run[i] != 0;
+    const uint64_t after = followed ? run[end] : RUN_REACHES_END;
+    uint64_t weight = 1;
     bool own = t.span.is_call_site();
     switch (t.kind) {
       case TokenKind::Ident:
@@ -104,17 +113,20 @@ std::vector<uint64_t> text_run_weights(TokenSlice tokens, std::span<const uint8_
         own = own && (is_plain_string(t.text) || is_plain_integer(t.text));
         break;
       case TokenKind::Punct:
-        own = own && punct_lexes_back(t, followed ? &begin[i + 1] : nullptr, followed && run[i + 1] != 0);
+        own = own && punct_lexes_back(t, followed ? &begin[i + 1] : nullptr, after != 0);
         break;
       case TokenKind::Group:
-        own = own && t.delimiter != Delimiter::None &&
-              (t.extent == 0 || run[i + 1] == from_here[i + 1] - from_here[end]);
+        weight = GROUP_TEXT_WEIGHT;
+        if (t.extent != 0) {
+          const uint64_t contents = run[i + 1];
+          own = own && (contents & RUN_REACHES_END) != 0;
+          weight += contents & ~RUN_REACHES_END;
+        }
+        own = own && t.delimiter != Delimiter::None;
         break;
     }
-    if (own) run[i] = from_here[i] - from_here[end] + (followed ? run[end] : 0);
+    run[i] = own ? weight + after : 0;
   }
-  run.pop_back();
-  return run;
 }
 
 }  // namespace marrowkit::bridge

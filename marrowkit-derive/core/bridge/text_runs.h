@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <span>
-#include <vector>
 
 #include "token/token.h"
 
@@ -24,10 +23,15 @@ namespace marrowkit::bridge {
 inline constexpr uint32_t GROUP_TEXT_WEIGHT = 7;
 inline constexpr uint32_t MIN_TEXT_RUN_WEIGHT = 8;
 
-// For each entry of `tokens`, the weight of the run of text-safe siblings
-// that starts with the tree there, or 0 when that tree may not travel as
-// text. The groups of `tokens` must lie inside their parents, and
-// `sibling_follows[i]` tells whether the tree at entry i has a next sibling.
-std::vector<uint64_t> text_run_weights(TokenSlice tokens, std::span<const uint8_t> sibling_follows);
+// A run's weight carries this bit when the run goes on to the end of its
+// parent (or of `tokens`): a group is text-safe when its contents form one run.
+inline constexpr uint64_t RUN_REACHES_END = uint64_t{1} << 63;
+
+// Turns `runs`, one value for each entry of `tokens` that is nonzero where the
+// tree at that entry has a next sibling, into the weight of the run of
+// text-safe siblings that starts with the tree there (with RUN_REACHES_END),
+// or 0 where that tree may not travel as text. The groups of `tokens` must
+// lie inside their parents.
+void text_run_weights(TokenSlice tokens, std::span<uint64_t> runs);
 
 }  // namespace marrowkit::bridge

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <string_view>
-#include <utility>
 #include <vector>
+
+#include "token/uninit_array.h"
 
 namespace marrowkit {
 
@@ -23,22 +24,8 @@ class TextArena {
   // A new chunk of `size` bytes, kept until the arena goes.
   char* new_chunk(size_t size);
 
-  // A chunk's bytes, which stay in place when the list of chunks grows. They
-  // are left uninitialised: filling them would cost more than the copies into
-  // them. (<memory> would cost every file of the core more to compile.)
-  class Chunk {
-   public:
-    explicit Chunk(size_t size) : bytes_(new char[size]) {}
-    Chunk(Chunk&& other) noexcept : bytes_(std::exchange(other.bytes_, nullptr)) {}
-    Chunk& operator=(Chunk&&) = delete;
-    ~Chunk() { delete[] bytes_; }
-    char* data() const { return bytes_; }
-
-   private:
-    char* bytes_;
-  };
-
-  std::vector<Chunk> chunks_;
+  // Chunks stay in place when the list of chunks grows.
+  std::vector<UninitArray<char>> chunks_;
   char* cursor_ = nullptr;
   size_t room_ = 0;
 };

@@ -13,34 +13,6 @@ struct OpenGroupInText {
 
 }  // namespace
 
-std::string_view open_delimiter_text(Delimiter d) {
-  switch (d) {
-    case Delimiter::Parenthesis:
-      return "(";
-    case Delimiter::Brace:
-      return "{";
-    case Delimiter::Bracket:
-      return "[";
-    case Delimiter::None:
-      return "";
-  }
-  return "";
-}
-
-std::string_view close_delimiter_text(Delimiter d) {
-  switch (d) {
-    case Delimiter::Parenthesis:
-      return ")";
-    case Delimiter::Brace:
-      return "}";
-    case Delimiter::Bracket:
-      return "]";
-    case Delimiter::None:
-      return "";
-  }
-  return "";
-}
-
 void TextWriter::atom(std::string_view text, TokenKind kind, bool joint) {
   if (!glues_to(glue_, kind) && !out_.empty()) out_.push_back(' ');
   out_.append(text.data(), text.size());

@@ -48,8 +48,15 @@ class TextWriter {
   TextGlue glue_ = TextGlue::None;
 };
 
-// A delimiter's characters; an invisible group has none.
-std::string_view open_delimiter_text(Delimiter d);
-std::string_view close_delimiter_text(Delimiter d);
+// A delimiter's characters, in the order of Delimiter; an invisible group
+// has none.
+inline constexpr std::string_view OPEN_DELIMITER_TEXTS[] = {"(", "{", "[", ""};
+inline constexpr std::string_view CLOSE_DELIMITER_TEXTS[] = {")", "}", "]", ""};
+inline std::string_view open_delimiter_text(Delimiter d) {
+  return OPEN_DELIMITER_TEXTS[static_cast<uint8_t>(d) & 3];
+}
+inline std::string_view close_delimiter_text(Delimiter d) {
+  return CLOSE_DELIMITER_TEXTS[static_cast<uint8_t>(d) & 3];
+}
 
 }  // namespace marrowkit
