@@ -734,5 +734,17 @@ TEST(SplitGenerics, KeepsTheUsersTokensAndSpans) {
   EXPECT_EQ(where(cx, where_clause.entries()[0].span), where(p.lexed, "where"));
 }
 
+// More alternatives than the lookahead keeps inline: the message lists them
+// all, in order, each once.
+TEST(Lookahead, ListsEveryAlternativeOnce) {
+  Lexed lexed = lex_source("x");
+  ParseStream input(lexed.slice(), SpanId::call_site());
+  Lookahead lookahead(input);
+  for (std::string_view word : {"`a`", "`b`", "`c`", "`d`", "`e`", "`f`", "`g`", "`b`", "`h`", "`g`"}) {
+    EXPECT_FALSE(lookahead.check(false, word));
+  }
+  EXPECT_EQ(lookahead.error().message, "expected one of: `a`, `b`, `c`, `d`, `e`, `f`, `g`, `h`");
+}
+
 }  // namespace
 }  // namespace marrowkit::syntax

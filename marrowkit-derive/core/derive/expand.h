@@ -41,6 +41,8 @@ void append_error_impl(TokenStream& out, const ImplHeader& header, InferredBound
 TokenStream fields_pat(const std::vector<Field>& fields, Context& cx);
 // `{ member: source, backtrace: ... , }` for a generated From conversion.
 TokenStream from_initializer(const Field& from, const Field* backtrace, const Token& source_var, Context& cx);
+void append_from_initializer(TokenStream& out, const Field& from, const Field* backtrace,
+                             const Token& source_var, Context& cx);
 // The name a pattern binds a field to: its local identifier, or `_N` for tuple field N.
 Token field_local(const MemberUnraw& member, Context& cx);
 // Appends the `From` conversion built from the `#[from]` field; `variant` names

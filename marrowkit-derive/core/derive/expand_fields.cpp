@@ -31,33 +31,37 @@ TokenStream fields_pat(const std::vector<Field>& fields, Context& cx) {
   return out;
 }
 
-TokenStream from_initializer(const Field& from, const Field* backtrace, const Token& source_var,
-                             Context& cx) {
-  TokenStream from_member;
-  from.member.append_to(from_member, cx);
-  TokenStream some_source;
+void append_from_initializer(TokenStream& out, const Field& from, const Field* backtrace,
+                             const Token& source_var, Context& cx) {
+  // Pushed in place: the braces hold a handful of tokens, fewer than the
+  // temporary streams of a template would copy.
+  const SpanId call_site = SpanId::call_site();
+  const quote::Builder q(out);
+  const size_t group = out.open_group(Delimiter::Brace, call_site);
+  from.member.append_to(out, cx);
+  out.push_punct(':', Spacing::Alone, call_site);
   if (field_is_option(from)) {
-    quote::Builder(some_source)
-        .emit("::core::option::Option::Some ( #source )", {quote::arg("source", source_var)});
+    q.emit("::core::option::Option::Some ( #source )", {quote::arg("source", source_var)});
   } else {
-    some_source.push(source_var);
+    out.push(source_var);
   }
-  TokenStream backtrace_init;
+  out.push_punct(',', Spacing::Alone, call_site);
   if (backtrace != nullptr) {
-    TokenStream backtrace_member;
-    backtrace->member.append_to(backtrace_member, cx);
-    quote::Builder q(backtrace_init);
+    backtrace->member.append_to(out, cx);
     if (backtrace->ty != nullptr && type_is_option(*backtrace->ty)) {
-      q.emit("#member : ::core::option::Option::Some ( ::marrowkit::__private21::Backtrace::capture ( ) ) ,",
-             {quote::arg("member", backtrace_member)});
+      q.emit(": ::core::option::Option::Some ( ::marrowkit::__private21::Backtrace::capture ( ) ) ,");
     } else {
-      q.emit("#member : ::core::convert::From::from ( ::marrowkit::__private21::Backtrace::capture ( ) ) ,",
-             {quote::arg("member", backtrace_member)});
+      q.emit(": ::core::convert::From::from ( ::marrowkit::__private21::Backtrace::capture ( ) ) ,");
     }
   }
-  return quote::quote("{ #from_member : #some_source , #backtrace_init }",
-                      {quote::arg("from_member", from_member), quote::arg("some_source", some_source),
-                       quote::arg("backtrace_init", backtrace_init)});
+  out.close_group(group);
+}
+
+TokenStream from_initializer(const Field& from, const Field* backtrace, const Token& source_var,
+                             Context& cx) {
+  TokenStream out;
+  append_from_initializer(out, from, backtrace, source_var, cx);
+  return out;
 }
 
 const syntax::Type* type_parameter_of_option(const syntax::Type& ty) {

@@ -81,22 +81,13 @@ TokenStream provide_method(const Field* source, const Field& backtrace, Context&
 
 void append_display_impl(TokenStream& out, const Struct& input, const Token& type_ident,
                          const TokenStream& impl_generics, const TokenStream& ty_generics, Context& cx) {
-  TokenStream body;
-  body.reserve(64);
-  quote::Builder q(body);
   const FieldTraits* field_traits = nullptr;
   const FieldTraits transparent_traits{{0, Trait::Display}};
-  if (input.attrs.transparent && !input.fields.empty()) {
+  const bool transparent = input.attrs.transparent && !input.fields.empty();
+  if (transparent) {
     field_traits = &transparent_traits;
-    q.emit("::core::fmt::Display::fmt ( & self . #member , __formatter )",
-           {arg("member", member_tokens(input.fields.front(), cx))});
   } else if (input.attrs.display) {
-    const Display& display = *input.attrs.display;
-    field_traits = &display.field_traits;
-    append_use_as_display(body, display.uses_display_adapter);
-    q.emit("# [ allow ( unused_variables , deprecated ) ] let Self #pat = self ;",
-           {arg("pat", fields_pat(input.fields, cx))});
-    append_display(body, display);
+    field_traits = &input.attrs.display->field_traits;
   } else {
     return;
   }
@@ -107,13 +98,31 @@ void append_display_impl(TokenStream& out, const Struct& input, const Token& typ
       display_bounds.insert(*input.fields[index].ty, trait);
     }
   }
-  quote::Builder(out).emit(
+  // The bounds come from the field traits alone, so the body is written in
+  // place after the header rather than into a stream of its own.
+  const quote::Builder q(out);
+  q.emit(
       "# [ allow ( unused_qualifications ) ] # [ automatically_derived ] "
-      "impl #impl_generics ::core::fmt::Display for #ty #ty_generics #where_clause { "
-      "# [ allow ( clippy::used_underscore_binding ) ] "
-      "fn fmt ( & self , __formatter : & mut ::core::fmt::Formatter ) -> ::core::fmt::Result { #body } }",
+      "impl #impl_generics ::core::fmt::Display for #ty #ty_generics #where_clause",
       {arg("impl_generics", impl_generics), arg("ty", type_ident), arg("ty_generics", ty_generics),
-       arg("where_clause", display_bounds.augment_where_clause(*input.generics)), arg("body", body)});
+       arg("where_clause", display_bounds.augment_where_clause(*input.generics))});
+  const size_t impl_body = out.open_group(Delimiter::Brace, SpanId::call_site());
+  q.emit(
+      "# [ allow ( clippy::used_underscore_binding ) ] "
+      "fn fmt ( & self , __formatter : & mut ::core::fmt::Formatter ) -> ::core::fmt::Result");
+  const size_t fn_body = out.open_group(Delimiter::Brace, SpanId::call_site());
+  if (transparent) {
+    q.emit("::core::fmt::Display::fmt ( & self . #member , __formatter )",
+           {arg("member", member_tokens(input.fields.front(), cx))});
+  } else {
+    const Display& display = *input.attrs.display;
+    append_use_as_display(out, display.uses_display_adapter);
+    q.emit("# [ allow ( unused_variables , deprecated ) ] let Self #pat = self ;",
+           {arg("pat", fields_pat(input.fields, cx))});
+    append_display(out, display);
+  }
+  out.close_group(fn_body);
+  out.close_group(impl_body);
 }
 
 }  // namespace struct_gen
@@ -127,17 +136,6 @@ void append_from_impl(TokenStream& out, const syntax::Generics& generics, const 
   SpanId from_span = from->attrs.from->span;
   Token source = Token::ident("source", from_span);
   TokenStream from_ty = unoptional_type(*from->ty);
-
-  TokenStream constructor;
-  constructor.push(type_ident);
-  if (variant != nullptr) {
-    quote::Builder(constructor).emit(":: #variant", {arg("variant", *variant)});
-  }
-  TokenStream from_fn = quote::quote(
-      "# [ allow ( clippy::redundant_field_names ) ] fn from ( #source : #from_ty ) -> Self { #constructor "
-      "#init }",
-      {arg("source", source), arg("from_ty", from_ty), arg("constructor", constructor),
-       arg("init", from_initializer(*from, distinct_backtrace_field(fields), source, cx))});
 
   TokenStream lifetime_lints;
   if (generics.has_lifetime_params()) {
@@ -153,9 +151,22 @@ void append_from_impl(TokenStream& out, const syntax::Generics& generics, const 
          {arg("lifetime_lints", lifetime_lints)});
   q.spanned(from_span).emit(
       "# [ automatically_derived ] impl #impl_generics ::core::convert::From < #from_ty > "
-      "for #ty #ty_generics #where_clause { #from_fn }",
+      "for #ty #ty_generics #where_clause",
       {arg("impl_generics", impl_generics), arg("from_ty", from_ty), arg("ty", type_ident),
-       arg("ty_generics", ty_generics), arg("where_clause", where_clause), arg("from_fn", from_fn)});
+       arg("ty_generics", ty_generics), arg("where_clause", where_clause)});
+  // The impl's braces take the attribute's span, the method inside keeps the call site.
+  const size_t impl_body = out.open_group(Delimiter::Brace, from_span);
+  q.emit("# [ allow ( clippy::redundant_field_names ) ] fn from ( #source : #from_ty ) -> Self",
+         {arg("source", source), arg("from_ty", from_ty)});
+  const size_t fn_body = out.open_group(Delimiter::Brace, SpanId::call_site());
+  out.push(type_ident);
+  if (variant != nullptr) {
+    out.push_puncts("::", SpanId::call_site());
+    out.push(*variant);
+  }
+  append_from_initializer(out, *from, distinct_backtrace_field(fields), source, cx);
+  out.close_group(fn_body);
+  out.close_group(impl_body);
 }
 
 TokenStream impl_struct(Struct input, Context& cx) {

@@ -214,8 +214,13 @@ syntax::Status expand_shorthand(Display& display, const std::vector<Field>& fiel
 
     TokenStream bound_value;
     if (uses_adapter) {
-      bound_value =
-          quote::quote_spanned(literal_span, "#field . as_display ( )", {quote::arg("field", field_ident)});
+      // `field . as_display ( )`, pushed directly: most placeholders take
+      // this form, and five pushes cost less than a template walk.
+      bound_value.reserve(5);
+      bound_value.push(field_ident);
+      bound_value.push_punct('.', Spacing::Alone, literal_span);
+      bound_value.push_ident("as_display", literal_span);
+      bound_value.close_group(bound_value.open_group(Delimiter::Parenthesis, literal_span));
     } else if (trait == Trait::Pointer) {
       bound_value =
           quote::quote(":: marrowkit :: __private21 :: Var ( #field )", {quote::arg("field", field_ident)});

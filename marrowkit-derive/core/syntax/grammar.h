@@ -50,6 +50,9 @@ bool peek_single_eq(const ParseStream& input, size_t n = 0);
 bool peek_segment_ident(const ParseStream& input, PathStyle style, size_t n = 0);
 // Consumes `seq.size()` punctuation trees.
 void skip_puncts(ParseStream& input, std::string_view seq);
+// Room in `path` for the segments of the path that starts at `input`: one
+// unless a `::` follows the first name.
+void reserve_segments(const ParseStream& input, Path& path);
 
 Result<Type> parse_type_at(ParseStream& input, Nesting& nesting, bool allow_plus);
 Result<Path> parse_path_at(ParseStream& input, Nesting& nesting, PathStyle style);

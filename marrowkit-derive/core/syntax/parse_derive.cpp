@@ -6,6 +6,19 @@ namespace marrowkit::syntax {
 
 namespace {
 
+// The number of comma-separated items in a group's contents, so that the
+// list of parsed nodes is allocated once instead of growing by moves.
+size_t count_items(const ParseStream& contents) {
+  const Token* t = contents.position();
+  const Token* const end = contents.end_position();
+  if (t == end) return 0;
+  size_t items = 1;
+  for (; t < end; t = TokenSlice::next_tree(t)) {
+    if (t->is_punct(',')) ++items;
+  }
+  return items;
+}
+
 Result<Field> parse_named_field(ParseStream& input, grammar::Nesting& nesting) {
   const Token* start = input.position();
   Field field;
@@ -36,6 +49,7 @@ Result<Fields> parse_fields(ParseStream& input, grammar::Nesting& nesting, Field
                 input.parse_group(kind == FieldsKind::Named ? Delimiter::Brace : Delimiter::Parenthesis));
   fields.group = group.group;
   ParseStream& inner = group.contents;
+  fields.fields.reserve(count_items(inner));
   while (!inner.is_empty()) {
     MK_TRY_ASSIGN(Field field, kind == FieldsKind::Named ? parse_named_field(inner, nesting)
                                                          : parse_unnamed_field(inner, nesting));
@@ -139,6 +153,7 @@ Status parse_enum_body(ParseStream& input, grammar::Nesting& nesting, DeriveInpu
   MK_TRY_ASSIGN(node.generics.where_clause, parse_where_clause(input));
   MK_TRY_ASSIGN(GroupContents group, input.parse_group(Delimiter::Brace));
   ParseStream& inner = group.contents;
+  node.variants.reserve(count_items(inner));
   while (!inner.is_empty()) {
     MK_TRY_ASSIGN(Variant variant, parse_variant(inner, nesting));
     node.variants.push_back(std::move(variant));

@@ -38,6 +38,11 @@ void skip_puncts(ParseStream& input, std::string_view seq) {
   for (size_t i = 0; i < seq.size(); ++i) input.next_tree();
 }
 
+void reserve_segments(const ParseStream& input, Path& path) {
+  // `a::b::C` seldom has more than four segments; a lone name has one.
+  path.segments.reserve(peek_path_sep(input, 1) ? 4 : 1);
+}
+
 namespace {
 
 // `Fn(A, B) -> C` after the segment's identifier; the group is next.
@@ -180,6 +185,7 @@ Result<Path> parse_path_at(ParseStream& input, Nesting& nesting, PathStyle style
     path.leading_colon = true;
     skip_puncts(input, "::");
   }
+  reserve_segments(input, path);
   MK_TRY_ASSIGN(PathSegment first, parse_segment_at(input, nesting, style));
   path.segments.push_back(std::move(first));
   MK_TRY(parse_more_segments(input, nesting, style, path));

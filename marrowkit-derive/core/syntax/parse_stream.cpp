@@ -242,10 +242,14 @@ Status ParseStream::expect_end() const {
 }
 
 bool Lookahead::check(bool matched, std::string_view display) {
-  for (std::string_view seen : alternatives_) {
-    if (seen == display) return matched;
+  for (size_t i = 0; i < size(); ++i) {
+    if (same_word(at(i), display)) return matched;
   }
-  alternatives_.push_back(display);
+  if (inline_count_ < INLINE) {
+    inline_[inline_count_++] = display;
+  } else {
+    more_.push_back(display);
+  }
   return matched;
 }
 
@@ -255,25 +259,25 @@ bool Lookahead::peek_string_literal() {
 
 Error Lookahead::error() const {
   std::string message;
-  switch (alternatives_.size()) {
+  switch (size()) {
     case 0:
       if (input_.is_empty()) return input_.error("expected more tokens");
       return Error::at(input_.peek_tree()->span, "unexpected token");
     case 1:
       message = "expected ";
-      message += alternatives_[0];
+      message += at(0);
       break;
     case 2:
       message = "expected ";
-      message += alternatives_[0];
+      message += at(0);
       message += " or ";
-      message += alternatives_[1];
+      message += at(1);
       break;
     default:
       message = "expected one of: ";
-      for (size_t i = 0; i < alternatives_.size(); ++i) {
+      for (size_t i = 0; i < size(); ++i) {
         if (i != 0) message += ", ";
-        message += alternatives_[i];
+        message += at(i);
       }
       break;
   }

@@ -109,8 +109,16 @@ class Lookahead {
   Error error() const;
 
  private:
+  size_t size() const { return inline_count_ + more_.size(); }
+  std::string_view at(size_t i) const { return i < INLINE ? inline_[i] : more_[i - INLINE]; }
+
+  // The parsers offer a handful of alternatives at a time: they fit inline,
+  // and only a longer list allocates.
+  static constexpr size_t INLINE = 6;
   const ParseStream& input_;
-  std::vector<std::string_view> alternatives_;
+  std::string_view inline_[INLINE];
+  size_t inline_count_ = 0;
+  std::vector<std::string_view> more_;
 };
 
 // A custom keyword such as `transparent`: peeks and parses an identifier

@@ -166,6 +166,7 @@ Result<Type> parse_path_type(ParseStream& input, Nesting& nesting, bool allow_pl
     path.leading_colon = true;
     skip_puncts(input, "::");
   }
+  reserve_segments(input, path);
   MK_TRY_ASSIGN(PathSegment first, parse_segment_at(input, nesting, PathStyle::Type));
   path.segments.push_back(std::move(first));
   return finish_path_type(input, nesting, start, std::move(path), allow_plus);
