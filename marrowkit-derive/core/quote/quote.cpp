@@ -7,11 +7,45 @@ namespace marrowkit::quote {
 
 void template_is_malformed(const char* why) { throw std::logic_error(why); }
 
+// Template tokens are built in place, here: the stream's push functions are
+// calls in a debug build, which cost about as much as the token.
+class TokenWriter {
+ public:
+  explicit TokenWriter(TokenStream& out) : out_(out), tokens_(out.tokens_) {}
+
+  [[gnu::always_inline]] Token& leaf(TokenKind kind, std::string_view text, SpanId span) {
+    Token& t = out_.add_entry();
+    t.kind = kind;
+    t.span = span;
+    t.text = text;
+    return t;
+  }
+  // Template punctuation views its character in the template, a static string.
+  // The length is a size_t: an int would make the compiler check the
+  // iterator-pair constructor's concepts, a cost for this whole file.
+  [[gnu::always_inline]] void punct(const char* c, Spacing spacing, SpanId span) {
+    leaf(TokenKind::Punct, std::string_view(c, size_t{1}), span).spacing = spacing;
+  }
+  [[gnu::always_inline]] size_t open_group(Delimiter delimiter, SpanId span) {
+    Token& t = leaf(TokenKind::Group, {}, span);
+    t.delimiter = delimiter;
+    t.open = span;
+    t.close = span;
+    return tokens_.size() - 1;
+  }
+  [[gnu::always_inline]] void close_group(size_t marker) {
+    tokens_[marker].extent = static_cast<uint32_t>(tokens_.size() - marker - 1);
+  }
+
+ private:
+  TokenStream& out_;
+  std::vector<Token>& tokens_;
+};
+
 namespace {
 
 using detail::CharClass;
 using detail::class_of;
-using detail::skip_word;
 
 constexpr size_t NO_ELEMENT = static_cast<size_t>(-1);
 
@@ -34,13 +68,33 @@ bool joins_next(const char* t, size_t next, size_t n) {
 // check of substr (which a debug build keeps as a call) is not needed.
 std::string_view view(const char* p, size_t pos, size_t len) { return std::string_view(p + pos, len); }
 
+// The end of the word (letters, digits, `_`) that starts at or before `i`.
+// A template's text is a whole string literal, so its final NUL, no word
+// character, ends every word without a bounds check.
+size_t skip_word(const char* t, size_t i) {
+  while (class_of(t[i]) <= CharClass::Digit) ++i;
+  return i;
+}
+
 // The end of the identifier at `pos`, `r#` included for a raw one.
 size_t ident_end(const char* t, size_t pos, size_t n) {
-  const size_t end = skip_word(t, pos + 1, n);
+  const size_t end = skip_word(t, pos + 1);
   if (t[pos] == 'r' && end == pos + 1 && end + 1 < n && t[end] == '#' &&
       class_of(t[end + 1]) == CharClass::Word)
-    return skip_word(t, end + 1, n);
+    return skip_word(t, end + 1);
   return end;
+}
+
+// Names and words are short: a loop costs less than the library's
+// comparison, which a debug build calls and which calls memcmp.
+bool same_text(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  const char* const p = a.data();
+  const char* const q = b.data();
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (p[i] != q[i]) return false;
+  }
+  return true;
 }
 
 // The end of the string literal that starts at `pos`.
@@ -52,7 +106,7 @@ size_t string_end(const char* t, size_t pos, size_t n) {
 
 bool is_private_module(std::string_view ident) {
   constexpr std::string_view PRIVATE = "__private21";
-  return ident.size() == PRIVATE.size() && ident[0] == '_' && ident == PRIVATE;
+  return ident.size() == PRIVATE.size() && ident[0] == '_' && same_text(ident, PRIVATE);
 }
 
 Delimiter delimiter_of(char open) {
@@ -95,14 +149,14 @@ std::string quoted_name(std::string_view name) { return std::string("`").append(
 class Emitter {
  public:
   Emitter(TokenStream& out, SpanId span, std::string_view text, std::initializer_list<Arg> args)
-      : out_(out), span_(span), text_(text), args_(args) {}
+      : out_(out), writer_(out), span_(span), text_(text), args_(args) {}
 
   void run() { emit_pieces(0, NO_ELEMENT); }
 
  private:
   const Arg& find(std::string_view name) const {
     for (const Arg& a : args_) {
-      if (a.name == name) return a;
+      if (same_text(a.name, name)) return a;
     }
     generator_defect("no argument for the hole " + quoted_name(name), text_);
   }
@@ -127,25 +181,26 @@ class Emitter {
         case CharClass::Word: {
           const size_t end = ident_end(t, pos, n);
           const std::string_view ident = view(t, pos, end - pos);
-          out_.push_ident(ident, is_private_module(ident) ? SpanId::call_site() : span_);
+          writer_.leaf(TokenKind::Ident, ident, is_private_module(ident) ? SpanId::call_site() : span_);
           pos = end;
           break;
         }
         case CharClass::Digit: {
-          const size_t end = skip_word(t, pos + 1, n);
-          out_.push_literal(view(t, pos, end - pos), span_);
+          const size_t end = skip_word(t, pos + 1);
+          writer_.leaf(TokenKind::Literal, view(t, pos, end - pos), span_);
           pos = end;
           break;
         }
         case CharClass::Quote: {
           const size_t end = string_end(t, pos, n);
-          out_.push_literal(view(t, pos, end - pos), span_);
+          writer_.leaf(TokenKind::Literal, view(t, pos, end - pos), span_);
           pos = end;
           break;
         }
         case CharClass::Apostrophe: {
-          const size_t end = skip_word(t, pos + 1, n);
-          out_.push_lifetime(view(t, pos + 1, end - pos - 1), span_);
+          const size_t end = skip_word(t, pos + 1);
+          writer_.punct(t + pos, Spacing::Joint, span_);
+          writer_.leaf(TokenKind::Ident, view(t, pos + 1, end - pos - 1), span_);
           pos = end;
           break;
         }
@@ -155,26 +210,26 @@ class Emitter {
             break;
           }
           if (pos + 1 < n && class_of(t[pos + 1]) == CharClass::Word) {
-            const size_t end = skip_word(t, pos + 1, n);
+            const size_t end = skip_word(t, pos + 1);
             emit_hole(find(view(t, pos + 1, end - pos - 1)), element);
             pos = end;
             break;
           }
           [[fallthrough]];
         case CharClass::Punct:
-          out_.push_punct(c, joins_next(t, pos + 1, n) ? Spacing::Joint : Spacing::Alone, span_);
+          writer_.punct(t + pos, joins_next(t, pos + 1, n) ? Spacing::Joint : Spacing::Alone, span_);
           ++pos;
           break;
         case CharClass::Open:
           if (depth_ == detail::MAX_TEMPLATE_DEPTH) generator_defect("groups nested too deeply", text_);
-          markers_[depth_++] = out_.open_group(delimiter_of(c), span_, span_, span_);
+          markers_[depth_++] = writer_.open_group(delimiter_of(c), span_);
           ++local_depth;
           ++pos;
           break;
         case CharClass::Close:
           if (local_depth == 0) return pos;
           --local_depth;
-          out_.close_group(markers_[--depth_]);
+          writer_.close_group(markers_[--depth_]);
           ++pos;
           break;
         case CharClass::Other:
@@ -215,7 +270,7 @@ class Emitter {
     const size_t after = r.close + 1;
     const char separator = after < text_.size() && text_[after] != '*' ? text_[after] : 0;
     for (size_t i = 0; i < r.count; ++i) {
-      if (i > 0 && separator != 0) out_.push_punct(separator, Spacing::Alone, span_);
+      if (i > 0 && separator != 0) writer_.punct(text_.data() + after, Spacing::Alone, span_);
       emit_pieces(body, i);
     }
     return after + (separator != 0 ? 2 : 1);
@@ -242,7 +297,7 @@ class Emitter {
           break;
         case CharClass::Digit:
         case CharClass::Apostrophe:
-          pos = skip_word(t, pos + 1, n);
+          pos = skip_word(t, pos + 1);
           break;
         case CharClass::Quote:
           pos = string_end(t, pos, n);
@@ -260,7 +315,7 @@ class Emitter {
             ++pos;
             break;
           }
-          const size_t end = skip_word(t, pos + 1, n);
+          const size_t end = skip_word(t, pos + 1);
           const Arg& a = find(view(t, pos + 1, end - pos - 1));
           pos = end;
           if (a.kind != Arg::Kind::List) break;
@@ -283,10 +338,13 @@ class Emitter {
   }
 
   TokenStream& out_;
+  TokenWriter writer_;
   SpanId span_;
   std::string_view text_;
   std::initializer_list<Arg> args_;
-  size_t markers_[detail::MAX_TEMPLATE_DEPTH] = {};
+  // Written before read (depth_ counts the set ones); left uninitialised, as
+  // clearing it would cost more than many a template.
+  size_t markers_[detail::MAX_TEMPLATE_DEPTH];
   int depth_ = 0;
 };
 

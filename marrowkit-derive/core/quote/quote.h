@@ -27,7 +27,8 @@ consteval void check_template(std::string_view text);
 // repetition holds no other repetition. A `#` not followed by a name or `(` is
 // the punctuation `#` (as in `# [ allow ]`).
 struct Template {
-  std::string_view text;
+  // Always a whole literal: the emitter relies on its final NUL.
+  const std::string_view text;
   // The length comes from the builtin: the library's own strlen is a slow loop
   // in constant evaluation.
 #ifdef MARROWKIT_TEMPLATES_CHECKED

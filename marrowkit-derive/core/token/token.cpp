@@ -125,6 +125,8 @@ void TokenStream::close_group(size_t marker, SpanId span, SpanId close) {
   close_group(marker);
 }
 
+Token& TokenStream::add_entry() { return tokens_.emplace_back(); }
+
 void TokenStream::append(TokenSlice trees) {
   if (trees.empty()) return;
   // The three-way comparison object orders any two pointers, even into

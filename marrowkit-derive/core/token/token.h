@@ -9,6 +9,10 @@
 
 namespace marrowkit {
 
+namespace quote {
+class TokenWriter;
+}
+
 enum class TokenKind : uint8_t { Ident, Punct, Literal, Group };
 enum class Delimiter : uint8_t { Parenthesis, Brace, Bracket, None };
 enum class Spacing : uint8_t { Alone, Joint };
@@ -135,6 +139,11 @@ class TokenStream {
   void append(const TokenStream& other) { append(other.slice()); }
 
  private:
+  // The quote engine writes its template tokens straight into the buffer.
+  friend class quote::TokenWriter;
+  // A new default entry at the end; out of line, so that its writer does not
+  // instantiate the vector's growth.
+  Token& add_entry();
   std::vector<Token> tokens_;
 };
 
