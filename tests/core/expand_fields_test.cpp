@@ -66,8 +66,9 @@ TEST(FromInitializer, InitializesTheFromFieldAndTheBacktrace) {
     if (!m.input) continue;
     const std::vector<Field>& fields = m.as_struct().fields;
     Token source_var = Token::ident("source", SpanId::call_site());
-    TokenStream init = derive::from_initializer(*derive::from_field(fields),
-                                                derive::distinct_backtrace_field(fields), source_var, m.cx());
+    TokenStream init;
+    derive::append_from_initializer(init, *derive::from_field(fields),
+                                    derive::distinct_backtrace_field(fields), source_var, m.cx());
     EXPECT_EQ(text_of(init), normalized(c.expected)) << c.source;
   }
 }
@@ -77,7 +78,8 @@ TEST(FromInitializer, SourceVariableKeepsItsSpan) {
   ASSERT_TRUE(m.input);
   const Field& from = m.as_struct().fields.front();
   Token source_var = Token::ident("source", from.attrs.from->span);
-  TokenStream init = derive::from_initializer(from, nullptr, source_var, m.cx());
+  TokenStream init;
+  derive::append_from_initializer(init, from, nullptr, source_var, m.cx());
   const Token* var = find_token(init, "source");
   ASSERT_NE(var, nullptr);
   EXPECT_EQ(var->span, from.attrs.from->span);

@@ -39,8 +39,7 @@ void append_error_impl(TokenStream& out, const ImplHeader& header, InferredBound
 
 // Destructuring pattern `{ a, b }`, `( _0, _1 )` or `{ }`.
 TokenStream fields_pat(const std::vector<Field>& fields, Context& cx);
-// `{ member: source, backtrace: ... , }` for a generated From conversion.
-TokenStream from_initializer(const Field& from, const Field* backtrace, const Token& source_var, Context& cx);
+// Appends `{ member: source, backtrace: ... , }` for a generated From conversion.
 void append_from_initializer(TokenStream& out, const Field& from, const Field* backtrace,
                              const Token& source_var, Context& cx);
 // The name a pattern binds a field to: its local identifier, or `_N` for tuple field N.

@@ -57,13 +57,6 @@ void append_from_initializer(TokenStream& out, const Field& from, const Field* b
   out.close_group(group);
 }
 
-TokenStream from_initializer(const Field& from, const Field* backtrace, const Token& source_var,
-                             Context& cx) {
-  TokenStream out;
-  append_from_initializer(out, from, backtrace, source_var, cx);
-  return out;
-}
-
 const syntax::Type* type_parameter_of_option(const syntax::Type& ty) {
   if (ty.kind != syntax::TypeKind::Path || ty.path.segments.empty()) return nullptr;
   const syntax::PathSegment& last = ty.path.segments.back();

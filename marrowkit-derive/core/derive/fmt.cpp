@@ -85,8 +85,7 @@ syntax::Status expand_shorthand(Display& display, const std::vector<Field>& fiel
   }
   // The first of two fields with one member keeps it. Built at the first
   // placeholder that names a member: most literals have few or none.
-  SortedSet<MemberPosition> member_positions;
-  bool member_positions_built = false;
+  std::optional<SortedSet<MemberPosition>> member_positions;
 
   const SpanId literal_span = display.format.span;
   // Without escapes the value is a view of the literal itself.
@@ -179,14 +178,13 @@ syntax::Status expand_shorthand(Display& display, const std::vector<Field>& fiel
     if (uses_adapter) any_adapter = true;
     if (member->equals_text("self") && trait == Trait::Display) self_display = true;
 
-    if (!member_positions_built) {
+    if (!member_positions) {
       std::vector<MemberPosition> members;
       members.reserve(fields.size());
       for (uint32_t i = 0; i < fields.size(); ++i) members.push_back(MemberPosition{fields[i].member, i});
-      member_positions = SortedSet<MemberPosition>(std::move(members));
-      member_positions_built = true;
+      member_positions.emplace(std::move(members));
     }
-    const MemberPosition* found = member_positions.find(MemberPosition{*member});
+    const MemberPosition* found = member_positions->find(MemberPosition{*member});
     if (found == nullptr) {
       output += member->display();
       continue;

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "token/same_text.h"
+
 namespace marrowkit::quote {
 
 void template_is_malformed(const char* why) { throw std::logic_error(why); }
@@ -83,18 +85,6 @@ size_t ident_end(const char* t, size_t pos, size_t n) {
       class_of(t[end + 1]) == CharClass::Word)
     return skip_word(t, end + 1);
   return end;
-}
-
-// Names and words are short: a loop costs less than the library's
-// comparison, which a debug build calls and which calls memcmp.
-bool same_text(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  const char* const p = a.data();
-  const char* const q = b.data();
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (p[i] != q[i]) return false;
-  }
-  return true;
 }
 
 // The end of the string literal that starts at `pos`.

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "syntax/literal.h"
+#include "token/same_text.h"
 
 namespace marrowkit::syntax {
 
@@ -45,18 +46,6 @@ constexpr std::array<WordRun, 256> words_by_first_byte() {
   return runs;
 }
 constexpr std::array<WordRun, 256> WORDS_BY_FIRST_BYTE = words_by_first_byte();
-
-// Compared by hand: the library's comparison stays an out-of-line call in
-// the debug build that users get.
-bool same_word(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  const char* x = a.data();
-  const char* y = b.data();
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (x[i] != y[i]) return false;
-  }
-  return true;
-}
 
 // The literal a tree stands for: the tree itself, or the one literal inside
 // invisible groups (a macro's `$l:literal` or `$e:expr` arrives so).
@@ -102,7 +91,7 @@ bool is_reserved_word(std::string_view word) {
   if (word.empty()) return false;
   const WordRun run = WORDS_BY_FIRST_BYTE[static_cast<unsigned char>(word[0])];
   for (size_t i = run.begin; i < run.end; ++i) {
-    if (same_word(RESERVED_WORDS[i], word)) return true;
+    if (same_text(RESERVED_WORDS[i], word)) return true;
   }
   return false;
 }
@@ -243,7 +232,7 @@ Status ParseStream::expect_end() const {
 
 bool Lookahead::check(bool matched, std::string_view display) {
   for (size_t i = 0; i < size(); ++i) {
-    if (same_word(at(i), display)) return matched;
+    if (same_text(at(i), display)) return matched;
   }
   if (inline_count_ < INLINE) {
     inline_[inline_count_++] = display;
