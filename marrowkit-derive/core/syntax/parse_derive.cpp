@@ -7,13 +7,16 @@ namespace marrowkit::syntax {
 namespace {
 
 // The number of comma-separated items in a group's contents, so that the
-// list of parsed nodes is allocated once instead of growing by moves.
+// list of parsed nodes is allocated once instead of growing by moves. Counted
+// up to a cap: a run of stray commas, which the parse rejects at the first,
+// must not make it reserve room for nodes it never builds.
 size_t count_items(const ParseStream& contents) {
+  constexpr size_t MAX_RESERVED_ITEMS = 64;
   const Token* t = contents.position();
   const Token* const end = contents.end_position();
   if (t == end) return 0;
   size_t items = 1;
-  for (; t < end; t = TokenSlice::next_tree(t)) {
+  for (; t < end && items < MAX_RESERVED_ITEMS; t = TokenSlice::next_tree(t)) {
     if (t->is_punct(',')) ++items;
   }
   return items;
