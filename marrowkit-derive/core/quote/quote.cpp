@@ -13,7 +13,7 @@ void template_is_malformed(const char* why) { throw std::logic_error(why); }
 // calls in a debug build, which cost about as much as the token.
 class TokenWriter {
  public:
-  explicit TokenWriter(TokenStream& out) : out_(out), tokens_(out.tokens_) {}
+  explicit TokenWriter(TokenStream& out) : out_(out) {}
 
   [[gnu::always_inline]] Token& leaf(TokenKind kind, std::string_view text, SpanId span) {
     Token& t = out_.add_entry();
@@ -33,15 +33,15 @@ class TokenWriter {
     t.delimiter = delimiter;
     t.open = span;
     t.close = span;
-    return tokens_.size() - 1;
+    return out_.tokens_.size() - 1;
   }
   [[gnu::always_inline]] void close_group(size_t marker) {
-    tokens_[marker].extent = static_cast<uint32_t>(tokens_.size() - marker - 1);
+    std::vector<Token>& tokens = out_.tokens_;
+    tokens[marker].extent = static_cast<uint32_t>(tokens.size() - marker - 1);
   }
 
  private:
   TokenStream& out_;
-  std::vector<Token>& tokens_;
 };
 
 namespace {
