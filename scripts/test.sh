@@ -61,8 +61,10 @@ fi
 
 # The test workspace takes trybuild from Debian's packaged crates.
 make_offline_cargo_home "$scratch/cargo-home"
-section "Rust behaviour and UI tests: stable"
-CARGO_HOME="$scratch/cargo-home" cargo +stable test --manifest-path tests/rust/Cargo.toml
+# The workspace's edition crates compile the behaviour fixtures again in
+# each edition from 2015 to 2024, directly and through `macro_rules!`.
+section "Rust behaviour, edition and UI tests: stable"
+CARGO_HOME="$scratch/cargo-home" cargo +stable test --manifest-path tests/rust/Cargo.toml --workspace
 # Debian's proc-macro2, which trybuild pulls in, turns on nightly features
 # that newer nightlies no longer have; allowing only the features the tests
 # use keeps it on its stable path.
@@ -71,6 +73,9 @@ if $nightly; then
   section "Rust nightly-only tests"
   CARGO_HOME="$scratch/cargo-home" RUSTFLAGS="$nightly_test_flags" \
     cargo +nightly test --manifest-path tests/rust/Cargo.toml --features nightly --test nightly
+  section "Rust edition tests: nightly"
+  CARGO_HOME="$scratch/cargo-home" RUSTFLAGS="$nightly_test_flags" \
+    cargo +nightly test --manifest-path tests/rust/Cargo.toml --workspace --exclude marrowkit-tests
 else
   section "Rust nightly-only tests (skipped: no nightly toolchain)"
 fi
@@ -78,13 +83,13 @@ fi
 # Derived code must not trip even the pedantic and nursery lints.
 strict_lints=(-D warnings -D clippy::pedantic -D clippy::nursery)
 if cargo +stable clippy --version >/dev/null 2>&1; then
-  section "Rust behaviour tests: clippy, stable"
-  CARGO_HOME="$scratch/cargo-home" cargo +stable clippy --manifest-path tests/rust/Cargo.toml --test behaviour -- "${strict_lints[@]}"
+  section "Rust behaviour and edition tests: clippy, stable"
+  CARGO_HOME="$scratch/cargo-home" cargo +stable clippy --manifest-path tests/rust/Cargo.toml --workspace --tests -- "${strict_lints[@]}"
 fi
 if $nightly && cargo +nightly clippy --version >/dev/null 2>&1; then
-  section "Rust behaviour and nightly-only tests: clippy, nightly"
+  section "Rust behaviour, edition and nightly-only tests: clippy, nightly"
   CARGO_HOME="$scratch/cargo-home" RUSTFLAGS="$nightly_test_flags" \
-    cargo +nightly clippy --manifest-path tests/rust/Cargo.toml --features nightly --test behaviour --test nightly -- "${strict_lints[@]}"
+    cargo +nightly clippy --manifest-path tests/rust/Cargo.toml --workspace --tests --features marrowkit-tests/nightly -- "${strict_lints[@]}"
 fi
 
 section "All tests passed"

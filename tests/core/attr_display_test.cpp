@@ -117,6 +117,7 @@ TEST(AppendDisplay, SelfFormattingAddsARecursionWarningAtTheLiteral) {
   Lexed lexed = lex_source("\"{self}\" self");
   Display display;
   display.format = lexed.tokens.entries()[0];
+  display.written_span = display.format.span;
   display.uses_write_macro = true;
   display.displays_self = true;
   TokenStream value;

@@ -137,12 +137,15 @@ TEST(ImplEnum, InfersBoundsInVariantOrder) {
   std::vector<std::string> headers = item_headers(derive::impl_enum(std::move(input), m.cx()));
   EXPECT_EQ(headers,
             normalized_items({
-                "#[allow(unused_qualifications)] #[automatically_derived] impl < T , U > "
+                // A declared bound beside inferred ones allows their repetition.
+                "#[allow(unused_qualifications, clippy::trait_duplication_in_bounds, "
+                "clippy::type_repetition_in_bounds)] #[automatically_derived] impl < T , U > "
                 "::marrowkit::__private21::Error for E < T , U > where U : Clone , "
                 "T : ::marrowkit::__private21::Error + 'static , U : ::marrowkit::__private21::Error , "
                 "Self : ::core::fmt::Debug + ::core::fmt::Display",
                 // Nothing for the `fmt` variant's `T`.
-                "#[allow(unused_qualifications)] #[automatically_derived] impl < T , U > "
+                "#[allow(unused_qualifications, clippy::trait_duplication_in_bounds, "
+                "clippy::type_repetition_in_bounds)] #[automatically_derived] impl < T , U > "
                 "::core::fmt::Display for E < T , U > where U : Clone , "
                 "Option < T > : ::core::fmt::Debug , U : ::core::fmt::Display + ::core::fmt::Debug , "
                 "T : ::core::fmt::Display",
@@ -213,8 +216,10 @@ TEST(ImplEnum, SpansOfSourceAndProvideArms) {
   EXPECT_TRUE(binding->span.is_call_site());
   const Token* delegate = find_token(out, "marrowkit", index_of(out, binding));
   EXPECT_EQ(where(cx, delegate->span), where(m.lexed, "transparent"));
-  EXPECT_EQ(where(cx, find_token(out, "transparent", index_of(out, binding) + 1)->span),
-            where(m.lexed, "transparent"));
+  const Token* use = find_token(out, "transparent", index_of(out, binding) + 1);
+  EXPECT_EQ(where(cx, use->span), where(m.lexed, "transparent"));
+  // ... resolving where the binding was made, whatever the keyword's hygiene.
+  EXPECT_TRUE(cx.spans.resolution(use->span).is_call_site());
 
   // Source arm: `source` bound at the call site, `. as_ref ( ) ?` at the member,
   // `. as_dyn_error ( )` at the `#[source]` attribute.
@@ -223,13 +228,15 @@ TEST(ImplEnum, SpansOfSourceAndProvideArms) {
   EXPECT_TRUE(source->span.is_call_site());
   EXPECT_EQ(where(cx, find_token(out, "as_ref")->span), where(m.lexed, "cause"));
   const Token* dyn_error = find_token(out, "as_dyn_error", index_of(out, source));
-  EXPECT_EQ(dyn_error->span, source_mark);
+  EXPECT_EQ(where(cx, dyn_error->span), where(cx, source_mark));
+  EXPECT_TRUE(cx.spans.resolution(dyn_error->span).is_call_site());
 
   // Provide arm: the forwarding at the member except the bound value and
   // `request`; the own backtrace at the call site.
   const Token* provide = find_token(out, "provide");
   const Token* if_let = find_token(out, "if", index_of(out, provide));
   EXPECT_EQ(where(cx, if_let->span), where(m.lexed, "cause"));
+  EXPECT_TRUE(cx.spans.resolution(if_let->span).is_call_site());
   const Token* eq = find_token(out, "=", index_of(out, if_let));
   EXPECT_TRUE(out.entries()[index_of(out, eq) + 1].span.is_call_site());
   const Token* forward = find_token(out, "marrowkit_provide", index_of(out, if_let));

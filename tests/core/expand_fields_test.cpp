@@ -31,7 +31,7 @@ TEST(FieldsPat, BindsEveryFieldByItsLocalName) {
   }
 }
 
-TEST(FieldsPat, NamesKeepTheirSpansExceptRawReservedWords) {
+TEST(FieldsPat, NamesKeepTheirSpans) {
   Model m = model_of("struct S { a: u8, r#type: u8 }");
   ASSERT_TRUE(m.input);
   TokenStream pat = derive::fields_pat(m.as_struct().fields, m.cx());
@@ -40,7 +40,7 @@ TEST(FieldsPat, NamesKeepTheirSpansExceptRawReservedWords) {
   EXPECT_TRUE(e[0].span.is_call_site());
   EXPECT_EQ(where(m.cx(), e[1].span), where(m.lexed, "a"));
   EXPECT_EQ(e[3].text, "r#type");
-  EXPECT_TRUE(e[3].span.is_call_site());
+  EXPECT_EQ(where(m.cx(), e[3].span), where(m.lexed, "r#type"));
 }
 
 TEST(FromInitializer, InitializesTheFromFieldAndTheBacktrace) {

@@ -10,11 +10,14 @@ namespace {
 
 const std::string ERROR_IMPL =
     "#[allow(unused_qualifications)] #[automatically_derived] impl ::marrowkit::__private21::Error for S ";
+// Struct methods read the fields themselves, so they allow deprecated ones.
 const std::string SOURCE_FN =
-    "fn source ( & self ) -> ::core::option::Option < & ( dyn ::marrowkit::__private21::Error + 'static ) > "
+    "#[allow(deprecated)] fn source ( & self ) -> ::core::option::Option < & ( dyn "
+    "::marrowkit::__private21::Error + 'static ) > "
     "{ use ::marrowkit::__private21::AsDynError as _ ; ";
 const std::string PROVIDE_FN =
-    "fn provide < '_request > ( & '_request self , request : & mut ::core::error::Request < '_request > ) { ";
+    "#[allow(deprecated)] fn provide < '_request > ( & '_request self , request : & mut "
+    "::core::error::Request < '_request > ) { ";
 const std::string PROVIDE_BACKTRACE = "request . provide_ref :: < ::marrowkit::__private21::Backtrace > ";
 const std::string DISPLAY_IMPL =
     "#[allow(unused_qualifications)] #[automatically_derived] impl ::core::fmt::Display for S { "
@@ -58,7 +61,10 @@ TEST(ImplStruct, ItemsFollowTheirTemplates) {
        ERROR_IMPL + "{ " + SOURCE_FN +
            "::marrowkit::__private21::Error::source ( self . 0 . as_dyn_error ( ) ) } }"},
       {"transparent display delegates", "#[error(transparent)] struct S { inner: E }", 1,
-       DISPLAY_IMPL + "::core::fmt::Display::fmt ( & self . inner , __formatter ) } }"},
+       "#[allow(unused_qualifications)] #[automatically_derived] impl ::core::fmt::Display for S { "
+       "#[allow(deprecated, clippy::used_underscore_binding)] "
+       "fn fmt ( & self , __formatter : & mut ::core::fmt::Formatter ) -> ::core::fmt::Result { "
+       "::core::fmt::Display::fmt ( & self . inner , __formatter ) } }"},
       {"backtrace alone", "struct S { backtrace: Backtrace }", 0,
        ERROR_IMPL + "{ " + PROVIDE_FN + PROVIDE_BACKTRACE + "( & self . backtrace ) ; } }"},
       {"marked backtrace beside the source: forward, then provide",
@@ -136,7 +142,9 @@ TEST(ImplStruct, InfersBoundsForGenericStructs) {
         "impl < 'a , const N : usize > ::marrowkit::__private21::Error for S < 'a , N >"}},
       {"a type parameter brings the Self bounds after the declared predicates",
        "struct S<T> where T: Clone, { a: T }",
-       {"#[allow(unused_qualifications)] #[automatically_derived] impl < T > ::marrowkit::__private21::Error "
+       {"#[allow(unused_qualifications, clippy::trait_duplication_in_bounds, "
+        "clippy::type_repetition_in_bounds)] #[automatically_derived] impl < T > "
+        "::marrowkit::__private21::Error "
         "for S < T > where T : Clone , Self : ::core::fmt::Debug + ::core::fmt::Display"}},
       {"a generic Option source is bounded on its inner type, before Self",
        "#[error(\"x\")] struct S<E> { #[source] cause: Option<E> }",
@@ -185,7 +193,8 @@ TEST(ImplStruct, DisplayBoundsFollowTheFieldTraitsOfGenericFields) {
   std::vector<std::string> headers = item_headers(derive::impl_struct(std::move(m.as_struct()), m.cx()));
   ASSERT_EQ(headers.size(), 2u);
   EXPECT_EQ(headers[1],
-            normalized("#[allow(unused_qualifications)] #[automatically_derived] "
+            normalized("#[allow(unused_qualifications, clippy::trait_duplication_in_bounds, "
+                       "clippy::type_repetition_in_bounds)] #[automatically_derived] "
                        "impl < T , U > ::core::fmt::Display for S < T , U > where U : Clone , "
                        "T : ::core::fmt::Debug + ::core::fmt::LowerHex , U : ::core::fmt::Display"));
 }
@@ -205,6 +214,12 @@ TEST(ImplStruct, ProvideNeedsGenericMemberAccess) {
   EXPECT_NE(without[2].find("Backtrace :: capture"), std::string::npos);
 }
 
+// At the location of `mark`, resolving names at the call site.
+void expect_located_at(const Context& cx, SpanId span, SpanId mark) {
+  EXPECT_EQ(where(cx, span), where(cx, mark));
+  EXPECT_TRUE(cx.spans.resolution(span).is_call_site());
+}
+
 TEST(ImplStruct, SpansPointAtTheAttributesThatAskedForTheCode) {
   Model m = model_of("#[error(\"x\")] struct S { #[from] cause: Option<E> }");
   ASSERT_TRUE(m.input);
@@ -217,24 +232,25 @@ TEST(ImplStruct, SpansPointAtTheAttributesThatAskedForTheCode) {
   // `self . cause . as_ref ( ) ? . as_dyn_error ( )`: at the `#[from]` mark, `. as_ref ( ) ?` at the member.
   const Token* some = find_token(out, "Some");
   const Token* self = find_token(out, "self", index_of(out, some));
-  EXPECT_EQ(self->span, from_span);
+  expect_located_at(cx, self->span, from_span);
   EXPECT_EQ(where(cx, find_token(out, "cause", index_of(out, self))->span), where(m.lexed, "cause"));
   EXPECT_EQ(where(cx, find_token(out, "as_ref")->span), where(m.lexed, "cause"));
-  EXPECT_EQ(find_token(out, "as_dyn_error")->span, from_span);
+  expect_located_at(cx, find_token(out, "as_dyn_error")->span, from_span);
 
   // The From item: the outer allow and the function at the call site, the
-  // item and the parameter at the attribute.
+  // item and the parameter at the attribute (resolving at the call site, so
+  // that `::core` keeps the derive's edition).
   const Token* from_trait = find_token(out, "From");
   const Token* outer_allow = find_token(out, "deprecated", index_of(out, find_token(out, "write_str")));
   EXPECT_TRUE(outer_allow->span.is_call_site());
   const Token* automatically_derived = find_token(out, "automatically_derived", index_of(out, outer_allow));
-  EXPECT_EQ(automatically_derived->span, from_span);
-  EXPECT_EQ(find_token(out, "impl", index_of(out, automatically_derived))->span, from_span);
-  EXPECT_EQ(find_token(out, "convert", index_of(out, automatically_derived))->span, from_span);
-  EXPECT_EQ(from_trait->span, from_span);
+  expect_located_at(cx, automatically_derived->span, from_span);
+  expect_located_at(cx, find_token(out, "impl", index_of(out, automatically_derived))->span, from_span);
+  expect_located_at(cx, find_token(out, "convert", index_of(out, automatically_derived))->span, from_span);
+  expect_located_at(cx, from_trait->span, from_span);
   const Token* fn = find_token(out, "fn", index_of(out, from_trait));
   EXPECT_TRUE(fn->span.is_call_site());
-  EXPECT_EQ(find_token(out, "source", index_of(out, fn))->span, from_span);
+  expect_located_at(cx, find_token(out, "source", index_of(out, fn))->span, from_span);
   EXPECT_TRUE(find_token(out, "Self", index_of(out, fn))->span.is_call_site());
 }
 
@@ -245,6 +261,7 @@ TEST(ImplStruct, TransparentSourceIsAtTheKeyword) {
   const Token* source_fn = find_token(out, "AsDynError");
   const Token* marrowkit = find_token(out, "marrowkit", index_of(out, source_fn) + 1);
   EXPECT_EQ(where(m.cx(), marrowkit->span), where(m.lexed, "transparent"));
+  EXPECT_TRUE(m.cx().spans.resolution(marrowkit->span).is_call_site());
   EXPECT_TRUE(find_token(out, "__private21", index_of(out, marrowkit))->span.is_call_site());
   EXPECT_EQ(where(m.cx(), find_token(out, "as_dyn_error")->span), where(m.lexed, "transparent"));
 }

@@ -142,13 +142,24 @@ TEST(ExpandShorthand, RewritesFieldReferences) {
   }
 }
 
-TEST(ExpandShorthand, TheNewLiteralIsAnOrdinaryStringAtTheOldSpan) {
+// The literal captures the locals the body binds at the call site, so it
+// resolves there too; its location stays the user's.
+TEST(ExpandShorthand, TheNewLiteralIsAnOrdinaryStringAtTheOldLocation) {
   Fixture f(R"(r#"say "{x}""#)", "", "x");
   const SpanId literal_span = f.display.format.span;
   ASSERT_TRUE(f.run().ok());
   EXPECT_EQ(f.display.format.text, syntax::string_literal_text("say \"{__display_x}\""));
-  EXPECT_EQ(f.display.format.span, literal_span);
+  const SpanEntry& span = f.lexed.context().spans.entry(f.display.format.span);
+  EXPECT_EQ(span.origin, SpanOrigin::ResolvedAt);
+  EXPECT_EQ(span.a, literal_span);
+  EXPECT_TRUE(span.b.is_call_site());
   EXPECT_TRUE(f.display.format.is_literal());
+
+  // Without placeholders nothing is captured: the literal keeps its span.
+  Fixture plain(R"("plain")", "", "x");
+  const SpanId plain_span = plain.display.format.span;
+  ASSERT_TRUE(plain.run().ok());
+  EXPECT_EQ(plain.display.format.span, plain_span);
 }
 
 // The new literal is the ordinary literal of its value, escapes in one form
@@ -184,18 +195,23 @@ TEST(ExpandShorthand, BindingsCarryTheLiteralSpanAndTheFieldsResolution) {
   ASSERT_EQ(f.display.bindings.size(), 2u);
   const SpanTable& spans = f.lexed.context().spans;
 
+  // The locals and the adapter call are the derive's names: at the literal,
+  // resolved at the call site.
+  const SpanId derived = f.display.format.span;
+  EXPECT_EQ(spans.entry(derived).a, literal_span);
+  EXPECT_TRUE(spans.entry(derived).b.is_call_site());
   const auto& [display_name, display_value] = f.display.bindings[0];
-  EXPECT_EQ(display_name.span, literal_span);
+  EXPECT_EQ(display_name.span, derived);
   const std::vector<Token>& value = display_value.entries();
   ASSERT_EQ(value.size(), 4u);  // x . as_display ()
   const SpanEntry& field = spans.entry(value[0].span);
   EXPECT_EQ(field.origin, SpanOrigin::ResolvedAt);
   EXPECT_EQ(field.a, literal_span);
   EXPECT_EQ(field.b, f.fields[0].member.span());
-  for (size_t i = 1; i < value.size(); ++i) EXPECT_EQ(value[i].span, literal_span) << value[i].text;
+  for (size_t i = 1; i < value.size(); ++i) EXPECT_EQ(value[i].span, derived) << value[i].text;
 
   const auto& [pointer_name, pointer_value] = f.display.bindings[1];
-  EXPECT_EQ(pointer_name.span, literal_span);
+  EXPECT_EQ(pointer_name.span, derived);
   for (const Token& token : pointer_value.entries()) {
     if (token.is_ident("y")) {
       EXPECT_EQ(spans.entry(token.span).b, f.fields[1].member.span());

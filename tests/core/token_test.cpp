@@ -139,6 +139,19 @@ TEST(SpanTable, ResolvedAtTakesLocationFromOneAndNamesFromTheOther) {
   EXPECT_FALSE(table.location(table.resolved_at(given, here)));
 }
 
+TEST(SpanTable, AtCallSiteKeepsTheLocationAndAddsNoNeedlessOperation) {
+  SpanTable table(2);
+  SpanId here = table.add_source({{2, 4}, {2, 8}});
+  SpanId moved = table.at_call_site(here);
+  EXPECT_EQ(table.location(moved), table.location(here));
+  EXPECT_TRUE(table.resolution(moved).is_call_site());
+  const uint32_t size = table.size();
+  EXPECT_EQ(table.at_call_site(moved), moved);
+  EXPECT_TRUE(table.at_call_site(SpanId::call_site()).is_call_site());
+  EXPECT_EQ(table.size(), size);
+  EXPECT_TRUE(table.resolution(table.at_call_site(SpanId{1})).is_call_site());
+}
+
 TEST(SpanTable, JoinCoversBothEndsOrFallsBack) {
   SpanTable table(2);
   SpanId first = table.add_source({{1, 2}, {1, 5}});

@@ -64,23 +64,26 @@ TEST(IdentUnrawTest, ToLocalWritesRawOnlyWhereNeeded) {
   struct Case {
     const char* written;
     const char* local;
-    bool keeps_span;  // else the call site
   };
+  // Every local keeps the span as written, so that it resolves where the
+  // user's other mentions of the field do.
   // clang-format off
   const Case cases[] = {
-      {"r#source", "source",   true},
-      {"message",  "message",  true},
-      {"r#type",   "r#type",   false},  // reserved: a new raw identifier
-      {"r#match",  "r#match",  false},
-      {"r#yield",  "r#yield",  false},
-      {"r#union",  "union",    true},   // contextual words are plain
-      {"r#default", "default", true},
-      {"r#raw",    "raw",      true},
-      {"self",     "self",     true},   // words without a raw form stay plain
-      {"Self",     "Self",     true},
-      {"super",    "super",    true},
-      {"crate",    "crate",    true},
-      {"_",        "_",        true},
+      {"r#source",  "source"},
+      {"message",   "message"},
+      {"r#type",    "r#type"},   // reserved: raw
+      {"r#match",   "r#match"},
+      {"r#yield",   "r#yield"},
+      {"r#gen",     "r#gen"},    // reserved from edition 2024 on: raw in every edition
+      {"gen",       "r#gen"},
+      {"r#union",   "union"},    // contextual words are plain
+      {"r#default", "default"},
+      {"r#raw",     "raw"},
+      {"self",      "self"},     // words without a raw form stay plain
+      {"Self",      "Self"},
+      {"super",     "super"},
+      {"crate",     "crate"},
+      {"_",         "_"},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -90,8 +93,7 @@ TEST(IdentUnrawTest, ToLocalWritesRawOnlyWhereNeeded) {
     const Token local = ids[0].to_local(lexed.context());
     EXPECT_TRUE(local.is_ident()) << c.written;
     EXPECT_EQ(local.text, c.local) << c.written;
-    const std::string expected_place = c.keeps_span ? where(lexed, c.written) : "call site";
-    EXPECT_EQ(where(lexed.context(), local.span), expected_place) << c.written;
+    EXPECT_EQ(local.span, ids[0].span()) << c.written;
   }
 }
 
@@ -163,7 +165,7 @@ TEST(MemberUnrawTest, DisplayAndTokenForm) {
   const std::vector<Token>& e = out.entries();
   EXPECT_EQ(testing::text_of(out), "r#type source 1");
   EXPECT_TRUE(e[0].is_ident());
-  EXPECT_EQ(where(cx, e[0].span), "call site");
+  EXPECT_EQ(e[0].span, ids[0].span());
   EXPECT_EQ(where(cx, e[1].span), where(lexed, "r#source"));
   EXPECT_TRUE(e[2].is_literal());  // unsuffixed, with the index's span
   EXPECT_EQ(e[2].span, ids[1].span());

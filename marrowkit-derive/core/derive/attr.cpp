@@ -49,6 +49,7 @@ syntax::Status parse_display(Attrs& attrs, const syntax::Attribute& attribute, s
   Display display;
   display.attribute = &attribute;
   display.format = *format;
+  display.written_span = format->span;
   display.uses_write_macro = !arguments.empty();
   display.arguments = std::move(arguments);
   attrs.display = std::move(display);

@@ -42,6 +42,7 @@ struct Display {
 
   const syntax::Attribute* attribute = nullptr;
   Token format;           // a string literal token (text as written, with its span)
+  SpanId written_span;    // the literal's span as written, kept when the rewrite respans it
   TokenStream arguments;  // after the format string, leading comma included, or empty
   bool uses_write_macro = false;
   bool uses_display_adapter = false;

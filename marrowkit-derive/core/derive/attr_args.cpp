@@ -87,7 +87,7 @@ class ArgScanner {
           MK_TRY_ASSIGN(const syntax::TupleIndex index, syntax::parse_tuple_index(after_dot));
           input.advance_to(after_dot);
           tail.mark(out_);
-          out_.push_ident(local_name(index.value), index.span);
+          out_.push_ident(local_name(index.value), cx_.spans.at_call_site(index.span));
           at_expr_start = false;
           continue;
         }
@@ -96,7 +96,7 @@ class ArgScanner {
             after_dot.next_tree();
             input.advance_to(after_dot);
             tail.mark(out_);
-            out_.push_ident(local_name(pair->first), after->span);
+            out_.push_ident(local_name(pair->first), cx_.spans.at_call_site(after->span));
             tail.mark(out_);
             out_.push_punct('.', Spacing::Alone, after->span);
             tail.mark(out_);

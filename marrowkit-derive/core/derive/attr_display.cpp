@@ -72,8 +72,10 @@ void append_display(TokenStream& out, const Display& display) {
   const quote::Builder q(out);
   if (display.displays_self) {
     // The compiler then reports the recursion of a display that formats
-    // `self` at the format string.
-    q.spanned(display.format.span).emit("#[warn(unconditional_recursion)] fn _fmt() { _fmt() }");
+    // `self` at the format string. The item keeps the user's resolution: a
+    // lint is silent in code that resolves inside another crate's macro, and
+    // the function names only itself.
+    q.spanned(display.written_span).emit("#[warn(unconditional_recursion)] fn _fmt() { _fmt() }");
   }
   if (display.bindings.empty()) {
     attr_render::append_write_expression(out, display);

@@ -20,7 +20,7 @@ syntax::Result<TokenStream> try_expand(const syntax::DeriveInput& node, Context&
 
 Token call_site_ident(const Token& ident, Context& cx) {
   Token copy = ident;
-  copy.span = cx.spans.resolved_at(ident.span, SpanId::call_site());
+  copy.span = cx.spans.at_call_site(ident.span);
   return copy;
 }
 

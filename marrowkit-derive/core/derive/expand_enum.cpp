@@ -19,7 +19,7 @@ void append_source_arm(TokenStream& arms, const Token& type_ident, const Variant
     if (only.contains_generic) error_bounds.insert(*only.ty, quote::quote("::marrowkit::__private21::Error"));
     q.emit("#ty :: #variant { #member : transparent } =>",
            {arg("ty", type_ident), arg("variant", variant.ident), arg("member", member_tokens(only, cx))});
-    q.spanned(variant.attrs.transparent->span)
+    q.located_at(cx.spans, variant.attrs.transparent->span)
         .emit("::marrowkit::__private21::Error::source ( transparent . as_dyn_error ( ) )");
     q.emit(",");
   } else if (const Field* source = source_field(variant.fields)) {
@@ -28,8 +28,9 @@ void append_source_arm(TokenStream& arms, const Token& type_ident, const Variant
                           quote::quote("::marrowkit::__private21::Error + 'static"));
     }
     TokenStream as_ref;
-    if (field_is_option(*source)) as_ref = quote::quote_spanned(source->member.span(), ". as_ref ( ) ?");
-    TokenStream dyn_suffix = quote::quote_spanned(source_span(*source), ". as_dyn_error ( )");
+    if (field_is_option(*source))
+      as_ref = quote::quote_located(cx.spans, source->member.span(), ". as_ref ( ) ?");
+    TokenStream dyn_suffix = quote::quote_located(cx.spans, source_span(*source), ". as_dyn_error ( )");
     q.emit(
         "#ty :: #variant { #member : source , .. } => "
         "::core::option::Option::Some ( source #as_ref #dyn_suffix ) ,",
@@ -41,15 +42,15 @@ void append_source_arm(TokenStream& arms, const Token& type_ident, const Variant
   }
 }
 
-TokenStream source_provide(const Field& source, const Token& request) {
+TokenStream source_provide(const Field& source, const Token& request, Context& cx) {
   Token binding = Token::ident("source", SpanId::call_site());
   if (field_is_option(source)) {
-    return quote::quote_spanned(source.member.span(),
+    return quote::quote_located(cx.spans, source.member.span(),
                                 "if let ::core::option::Option::Some ( source ) = #binding "
                                 "{ source . marrowkit_provide ( #request ) ; }",
                                 {arg("binding", binding), arg("request", request)});
   }
-  return quote::quote_spanned(source.member.span(), "#binding . marrowkit_provide ( #request ) ;",
+  return quote::quote_located(cx.spans, source.member.span(), "#binding . marrowkit_provide ( #request ) ;",
                               {arg("binding", binding), arg("request", request)});
 }
 
@@ -78,14 +79,15 @@ void append_provide_arm(TokenStream& arms, const Token& type_ident, const Varian
         "#ty :: #variant { #member : source , .. } => "
         "{ use ::marrowkit::__private21::MarrowkitProvide as _ ; #forward }",
         {arg("ty", type_ident), arg("variant", variant.ident), arg("member", member_tokens(*source, cx)),
-         arg("forward", source_provide(*source, request))});
+         arg("forward", source_provide(*source, request, cx))});
   } else if (source != nullptr && backtrace->attrs.backtrace == nullptr) {
     q.emit(
         "#ty :: #variant { #backtrace_member : backtrace , #source_member : source , .. } => "
         "{ use ::marrowkit::__private21::MarrowkitProvide as _ ; #forward #own }",
         {arg("ty", type_ident), arg("variant", variant.ident),
          arg("backtrace_member", member_tokens(*backtrace, cx)),
-         arg("source_member", member_tokens(*source, cx)), arg("forward", source_provide(*source, request)),
+         arg("source_member", member_tokens(*source, cx)),
+         arg("forward", source_provide(*source, request, cx)),
          arg("own", self_provide(*backtrace, request))});
   } else {
     q.emit("#ty :: #variant { #member : backtrace , .. } => { #own }",
@@ -151,12 +153,13 @@ void append_display_impl(TokenStream& out, const Enum& input, const Token& type_
     append_display_arm(arms, type_ident, variant, display_bounds, cx);
   }
   quote::Builder(out).emit(
-      "# [ allow ( unused_qualifications ) ] # [ automatically_derived ] "
+      "# [ allow ( unused_qualifications #bound_lints ) ] # [ automatically_derived ] "
       "impl #impl_generics ::core::fmt::Display for #ty #ty_generics #where_clause { "
       "fn fmt ( & self , __formatter : & mut ::core::fmt::Formatter ) -> ::core::fmt::Result { #import "
       "# [ allow ( unused_variables , deprecated , clippy::used_underscore_binding ) ] "
       "match #void_deref self { #arms } } }",
-      {arg("impl_generics", impl_generics), arg("ty", type_ident), arg("ty_generics", ty_generics),
+      {arg("bound_lints", display_bounds.repeated_bound_lints(*input.generics)),
+       arg("impl_generics", impl_generics), arg("ty", type_ident), arg("ty_generics", ty_generics),
        arg("where_clause", display_bounds.augment_where_clause(*input.generics)), arg("import", import),
        arg("void_deref", void_deref), arg("arms", arms)});
 }

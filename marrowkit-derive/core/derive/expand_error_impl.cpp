@@ -14,10 +14,11 @@ void append_error_impl(TokenStream& out, const ImplHeader& header, InferredBound
     error_bounds.insert_self(Trait::Display);
   }
   quote::Builder(out).emit(
-      "# [ allow ( unused_qualifications ) ] # [ automatically_derived ] "
+      "# [ allow ( unused_qualifications #bound_lints ) ] # [ automatically_derived ] "
       "impl #impl_generics ::marrowkit::__private21::Error for #ty #ty_generics #where_clause "
       "{ #source_method #provide_method }",
-      {arg("impl_generics", header.impl_generics), arg("ty", header.type_ident),
+      {arg("bound_lints", error_bounds.repeated_bound_lints(header.generics)),
+       arg("impl_generics", header.impl_generics), arg("ty", header.type_ident),
        arg("ty_generics", header.ty_generics),
        arg("where_clause", error_bounds.augment_where_clause(header.generics)),
        arg("source_method", source_method), arg("provide_method", provide_method)});

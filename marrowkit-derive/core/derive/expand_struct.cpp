@@ -18,7 +18,7 @@ TokenStream source_method(const Struct& input, const Field* source, InferredBoun
     const Field& only = input.fields.front();
     if (only.contains_generic) error_bounds.insert(*only.ty, quote::quote("::marrowkit::__private21::Error"));
     body =
-        quote::quote_spanned(input.attrs.transparent->span,
+        quote::quote_located(cx.spans, input.attrs.transparent->span,
                              "::marrowkit::__private21::Error::source ( self . #member . as_dyn_error ( ) )",
                              {arg("member", member_tokens(only, cx))});
   } else if (source != nullptr) {
@@ -27,16 +27,18 @@ TokenStream source_method(const Struct& input, const Field* source, InferredBoun
                           quote::quote("::marrowkit::__private21::Error + 'static"));
     }
     TokenStream as_ref;
-    if (field_is_option(*source)) as_ref = quote::quote_spanned(source->member.span(), ". as_ref ( ) ?");
+    if (field_is_option(*source))
+      as_ref = quote::quote_located(cx.spans, source->member.span(), ". as_ref ( ) ?");
     const TokenStream dyn_error =
-        quote::quote_spanned(source_span(*source), "self . #member #as_ref . as_dyn_error ( )",
+        quote::quote_located(cx.spans, source_span(*source), "self . #member #as_ref . as_dyn_error ( )",
                              {arg("member", member_tokens(*source, cx)), arg("as_ref", as_ref)});
     body = quote::quote("::core::option::Option::Some ( #dyn_error )", {arg("dyn_error", dyn_error)});
   } else {
     return {};
   }
   return quote::quote(
-      "fn source ( & self ) -> ::core::option::Option < & ( dyn ::marrowkit::__private21::Error + 'static ) "
+      "# [ allow ( deprecated ) ] fn source ( & self ) -> ::core::option::Option < & ( dyn "
+      "::marrowkit::__private21::Error + 'static ) "
       "> "
       "{ use ::marrowkit::__private21::AsDynError as _ ; #body }",
       {arg("body", body)});
@@ -50,7 +52,7 @@ TokenStream provide_method(const Field* source, const Field& backtrace, Context&
   if (source != nullptr) {
     q.emit("use ::marrowkit::__private21::MarrowkitProvide as _ ;");
     TokenStream member = member_tokens(*source, cx);
-    quote::Builder spanned = q.spanned(source->member.span());
+    const quote::Builder spanned = q.located_at(cx.spans, source->member.span());
     if (field_is_option(*source)) {
       spanned.emit(
           "if let ::core::option::Option::Some ( source ) = & self . #member "
@@ -74,6 +76,7 @@ TokenStream provide_method(const Field* source, const Field& backtrace, Context&
     }
   }
   return quote::quote(
+      "# [ allow ( deprecated ) ] "
       "fn provide < '_request > ( & '_request self , #request : & mut ::core::error::Request < '_request > ) "
       "{ #body }",
       {arg("request", request), arg("body", body)});
@@ -102,14 +105,20 @@ void append_display_impl(TokenStream& out, const Struct& input, const Token& typ
   // place after the header rather than into a stream of its own.
   const quote::Builder q(out);
   q.emit(
-      "# [ allow ( unused_qualifications ) ] # [ automatically_derived ] "
+      "# [ allow ( unused_qualifications #bound_lints ) ] # [ automatically_derived ] "
       "impl #impl_generics ::core::fmt::Display for #ty #ty_generics #where_clause",
-      {arg("impl_generics", impl_generics), arg("ty", type_ident), arg("ty_generics", ty_generics),
+      {arg("bound_lints", display_bounds.repeated_bound_lints(*input.generics)),
+       arg("impl_generics", impl_generics), arg("ty", type_ident), arg("ty_generics", ty_generics),
        arg("where_clause", display_bounds.augment_where_clause(*input.generics))});
   const size_t impl_body = out.open_group(Delimiter::Brace, SpanId::call_site());
+  // A transparent display reads the field itself; any other reads it through
+  // the pattern, whose `let` allows `deprecated`.
+  TokenStream field_lints;
+  if (transparent) field_lints = quote::quote("deprecated ,");
   q.emit(
-      "# [ allow ( clippy::used_underscore_binding ) ] "
-      "fn fmt ( & self , __formatter : & mut ::core::fmt::Formatter ) -> ::core::fmt::Result");
+      "# [ allow ( #field_lints clippy::used_underscore_binding ) ] "
+      "fn fmt ( & self , __formatter : & mut ::core::fmt::Formatter ) -> ::core::fmt::Result",
+      {arg("field_lints", field_lints)});
   const size_t fn_body = out.open_group(Delimiter::Brace, SpanId::call_site());
   if (transparent) {
     q.emit("::core::fmt::Display::fmt ( & self . #member , __formatter )",
@@ -133,7 +142,9 @@ void append_from_impl(TokenStream& out, const syntax::Generics& generics, const 
   using quote::arg;
   const Field* from = from_field(fields);
   if (from == nullptr || !from->attrs.from) return;
-  SpanId from_span = from->attrs.from->span;
+  // The impl points at the `#[from]` mark, so that a conflicting impl is
+  // reported there.
+  const SpanId from_span = cx.spans.at_call_site(from->attrs.from->span);
   Token source = Token::ident("source", from_span);
   TokenStream from_ty = unoptional_type(*from->ty);
 

@@ -88,6 +88,13 @@ syntax::Status expand_shorthand(Display& display, const std::vector<Field>& fiel
   std::optional<SortedSet<MemberPosition>> member_positions;
 
   const SpanId literal_span = display.format.span;
+  // The locals the rewrite names, and the literal that captures them, point
+  // at the literal but resolve at the call site, where the body binds them.
+  std::optional<SpanId> at_literal;
+  const auto derived_at_literal = [&] {
+    if (!at_literal) at_literal = cx.spans.at_call_site(literal_span);
+    return *at_literal;
+  };
   // Without escapes the value is a view of the literal itself.
   std::optional<std::string> unescaped;
   std::optional<std::string_view> value = syntax::verbatim_string_literal_value(display.format.text);
@@ -202,7 +209,7 @@ syntax::Status expand_shorthand(Display& display, const std::vector<Field>& fiel
     bound_locals[index] |= kind;
 
     // A generated name, never raw nor reserved: it is its own local.
-    const Token binding = Token::ident(cx.text.save(local), literal_span);
+    const Token binding = Token::ident(cx.text.save(local), derived_at_literal());
     const Field& field = fields[index];
     Token field_ident =
         field.member.is_named()
@@ -216,9 +223,10 @@ syntax::Status expand_shorthand(Display& display, const std::vector<Field>& fiel
       // this form, and five pushes cost less than a template walk.
       bound_value.reserve(5);
       bound_value.push(field_ident);
-      bound_value.push_punct('.', Spacing::Alone, literal_span);
-      bound_value.push_ident("as_display", literal_span);
-      bound_value.close_group(bound_value.open_group(Delimiter::Parenthesis, literal_span));
+      const SpanId span = derived_at_literal();
+      bound_value.push_punct('.', Spacing::Alone, span);
+      bound_value.push_ident("as_display", span);
+      bound_value.close_group(bound_value.open_group(Delimiter::Parenthesis, span));
     } else if (trait == Trait::Pointer) {
       bound_value =
           quote::quote(":: marrowkit :: __private21 :: Var ( #field )", {quote::arg("field", field_ident)});
@@ -232,7 +240,8 @@ syntax::Status expand_shorthand(Display& display, const std::vector<Field>& fiel
   // A literal that comes out as it was written keeps its text.
   const std::string_view format_text =
       output == display.format.text ? display.format.text : cx.text.save(output);
-  display.format = Token::literal(format_text, literal_span);
+  display.format =
+      Token::literal(format_text, display.uses_write_macro ? derived_at_literal() : literal_span);
   display.uses_display_adapter = any_adapter;
   display.displays_self = self_display;
   FieldTraits field_traits;

@@ -1,5 +1,6 @@
 #include "derive/generics.h"
 
+#include "quote/quote.h"
 #include "token/text_form.h"
 
 namespace marrowkit::derive {
@@ -25,6 +26,14 @@ void crawl(const SortedSet<std::string_view>& names, const syntax::Type& ty, boo
         crawl(names, *argument.type, found);
     }
   }
+}
+
+bool declares_type_bounds(const syntax::Generics& generics) {
+  if (generics.where_clause && !generics.where_clause->predicates.empty()) return true;
+  for (const syntax::GenericParam& param : generics.params) {
+    if (param.kind == syntax::GenericParamKind::Type && !param.bounds.empty()) return true;
+  }
+  return false;
 }
 
 TokenStream tokens_of(const syntax::Type& ty) {
@@ -79,6 +88,14 @@ void InferredBounds::insert_self(Trait trait) {
   TokenStream self_type;
   self_type.push_ident("Self", SpanId::call_site());
   insert(std::move(self_type), trait_tokens(trait));
+}
+
+TokenStream InferredBounds::repeated_bound_lints(const syntax::Generics& generics) const {
+  // Which inferred bound repeats a declared one would take name resolution
+  // to know (`fmt::Display` may be `::core::fmt::Display`), so where both
+  // exist the impl allows the repetition rather than leave a bound out.
+  if (types_.empty() || !generics_detail::declares_type_bounds(generics)) return {};
+  return quote::quote(",clippy::trait_duplication_in_bounds,clippy::type_repetition_in_bounds");
 }
 
 TokenStream InferredBounds::augment_where_clause(const syntax::Generics& generics) const {

@@ -35,6 +35,10 @@ class InferredBounds {
   // The declaration's where clause followed by one predicate per bounded
   // type; nothing when the result has no predicate.
   TokenStream augment_where_clause(const syntax::Generics& generics) const;
+  // `, clippy::trait_duplication_in_bounds , clippy::type_repetition_in_bounds`
+  // for the `allow` of an impl whose inferred predicates may repeat bounds
+  // that the declaration states; nothing otherwise.
+  TokenStream repeated_bound_lints(const syntax::Generics& generics) const;
 
  private:
   // A type or a bound with its token text, which decides whether two are the same.

@@ -29,10 +29,13 @@ std::string_view IdentUnraw::unraw() const {
 Token IdentUnraw::to_local(Context& cx) const {
   Token local = ident_;
   local.text = unraw();
-  if (!syntax::is_reserved_word(local.text) || !has_raw_form(local.text)) return local;
+  if (!syntax::is_reserved_in_some_edition(local.text) || !has_raw_form(local.text)) return local;
+  // The raw form keeps the span of the name as written: the field's binding
+  // and the format arguments that name it must resolve alike.
   std::string raw = "r#";
   raw += local.text;
-  return Token::ident(cx.text.save(raw), SpanId::call_site());
+  local.text = cx.text.save(raw);
+  return local;
 }
 
 std::string MemberUnraw::display() const {

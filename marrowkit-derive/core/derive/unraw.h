@@ -24,8 +24,8 @@ class IdentUnraw {
   std::string_view unraw() const;                           // `r#` removed
   SpanId span() const { return ident_.span; }
   void set_span(SpanId span) { ident_.span = span; }
-  // An identifier fit for a local binding name: the unraw form, or a raw
-  // identifier at the call site where the unraw text is a reserved word.
+  // An identifier fit for a local binding name, with the span as written: the
+  // unraw form, or the raw form where the unraw text is reserved in any edition.
   Token to_local(Context& cx) const;
 
   friend bool operator==(const IdentUnraw& a, const IdentUnraw& b) { return a.unraw() == b.unraw(); }

@@ -357,4 +357,8 @@ TokenStream quote_spanned(SpanId span, Template tmpl, std::initializer_list<Arg>
   return out;
 }
 
+TokenStream quote_located(SpanTable& spans, SpanId location, Template tmpl, std::initializer_list<Arg> args) {
+  return quote_spanned(spans.at_call_site(location), tmpl, args);
+}
+
 }  // namespace marrowkit::quote

@@ -71,7 +71,14 @@ class Builder {
  public:
   explicit Builder(TokenStream& out, SpanId span = SpanId::call_site()) : out_(&out), span_(span) {}
 
+  // Template tokens with exactly this span, name resolution included.
   Builder spanned(SpanId span) const { return Builder(*out_, span); }
+  // Template tokens that point at `location` but resolve names at the call
+  // site: the names a template writes (`self`, bindings, `::core` paths) are
+  // the derive's own, whatever hygiene and edition the user's token has.
+  Builder located_at(SpanTable& spans, SpanId location) const {
+    return Builder(*out_, spans.at_call_site(location));
+  }
   void emit(Template tmpl, std::initializer_list<Arg> args = {}) const;
   TokenStream& out() const { return *out_; }
 
@@ -83,6 +90,9 @@ class Builder {
 // One template into a new stream.
 TokenStream quote(Template tmpl, std::initializer_list<Arg> args = {});
 TokenStream quote_spanned(SpanId span, Template tmpl, std::initializer_list<Arg> args = {});
+// As `Builder::located_at`.
+TokenStream quote_located(SpanTable& spans, SpanId location, Template tmpl,
+                          std::initializer_list<Arg> args = {});
 
 }  // namespace marrowkit::quote
 

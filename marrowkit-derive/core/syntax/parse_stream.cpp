@@ -12,7 +12,11 @@ namespace {
 constexpr std::array RESERVED_WORDS = {
 #define MK_RESERVED_WORD(word) std::string_view(word),
 #include "syntax/reserved_words.def"
-#undef MK_RESERVED_WORD
+};
+
+constexpr std::array LATER_EDITION_WORDS = {
+#define MK_LATER_EDITION_WORD(word) std::string_view(word),
+#include "syntax/reserved_words.def"
 };
 
 static_assert(RESERVED_WORDS.size() == 52);
@@ -92,6 +96,14 @@ bool is_reserved_word(std::string_view word) {
   const WordRun run = WORDS_BY_FIRST_BYTE[static_cast<unsigned char>(word[0])];
   for (size_t i = run.begin; i < run.end; ++i) {
     if (same_text(RESERVED_WORDS[i], word)) return true;
+  }
+  return false;
+}
+
+bool is_reserved_in_some_edition(std::string_view word) {
+  if (is_reserved_word(word)) return true;
+  for (std::string_view later : LATER_EDITION_WORDS) {
+    if (same_text(later, word)) return true;
   }
   return false;
 }

@@ -11,6 +11,9 @@ namespace marrowkit::syntax {
 
 // True for the 52 words that cannot be plain identifiers (reserved_words.def).
 bool is_reserved_word(std::string_view word);
+// Also true for the words only a later edition reserves (`gen`), which
+// generated code must write raw to parse in every edition.
+bool is_reserved_in_some_edition(std::string_view word);
 
 // A lifetime as two tokens: a joint apostrophe and an identifier.
 struct Lifetime {

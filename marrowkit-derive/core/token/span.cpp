@@ -40,6 +40,12 @@ SpanId SpanTable::resolved_at(SpanId location, SpanId resolution) {
   return SpanId{static_cast<uint32_t>(entries_.size() - 1)};
 }
 
+SpanId SpanTable::at_call_site(SpanId location) {
+  const SpanEntry& e = entry(location);
+  if (location.is_call_site() || (e.origin == SpanOrigin::ResolvedAt && e.b.is_call_site())) return location;
+  return resolved_at(location, SpanId::call_site());
+}
+
 SpanId SpanTable::join(SpanId first, SpanId last, SpanId fallback) {
   SpanEntry e;
   e.origin = SpanOrigin::Join;

@@ -64,6 +64,10 @@ class SpanTable {
 
   SpanId add_source(SourceRange range);
   SpanId resolved_at(SpanId location, SpanId resolution);
+  // `location`'s place with the call site's name resolution, hygiene and
+  // edition: the span of every token that names something the derive made or
+  // imports. A span that resolves at the call site already is its own answer.
+  SpanId at_call_site(SpanId location);
   SpanId join(SpanId first, SpanId last, SpanId fallback);
 
   // Where a span points, for tests and tools: a source range, or nothing for

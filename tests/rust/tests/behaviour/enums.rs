@@ -207,7 +207,7 @@ fn variants_return_their_source() {
         (Sources::TransparentNamed { inner: Box::new(boom()) }, "boom", None),
         (Sources::Nothing, "none here", None),
     ];
-    for (index, (error, display, source)) in cases.into_iter().enumerate() {
+    for (index, (error, display, source)) in (0..).zip(cases) {
         assert_eq!(error.to_string(), display, "case {index}");
         assert_eq!(source_text(&error), source, "case {index}: {error}");
     }

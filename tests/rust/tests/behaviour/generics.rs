@@ -97,6 +97,35 @@ fn generic_struct_fields_get_the_bounds_their_use_needs() {
     assert_eq!(converted.source.kind(), io::ErrorKind::Other);
 }
 
+// Bounds written in the declaration, which the inferred ones repeat: the
+// impls must not trip the lints against repeated bounds.
+#[derive(Error, Debug)]
+#[error("lookup of {key} failed")]
+struct Lookup<K: fmt::Display + fmt::Debug> {
+    key: K,
+}
+
+#[derive(Error, Debug)]
+#[allow(clippy::type_repetition_in_bounds)]
+enum Layered<E: StdError + 'static>
+where
+    E: Send,
+{
+    #[error("layer over {0}")]
+    Layer(#[source] E),
+    #[error(transparent)]
+    Through(E),
+}
+
+#[test]
+fn bounds_written_inline_are_not_repeated() {
+    assert_eq!(Lookup { key: "port" }.to_string(), "lookup of port failed");
+    let layered = Layered::Layer(boom());
+    assert_eq!(layered.to_string(), "layer over boom");
+    assert_eq!(layered.source().map(ToString::to_string).as_deref(), Some("boom"));
+    assert_eq!(Layered::Through(boom()).to_string(), "boom");
+}
+
 // The error trait needs `Self: Debug + Display`; here both are written by
 // hand, Display only for displayable `T`.
 #[derive(Error)]

@@ -142,7 +142,7 @@ fn source_comes_from_the_marked_or_named_field() {
         (&OptionalSource { cause: None }, None),
         (&OptionalSourceByName { source: Some(boom()) }, boom_source.clone()),
     ];
-    for (index, (error, expected)) in cases.into_iter().enumerate() {
+    for (index, (error, expected)) in (0..).zip(cases) {
         assert_eq!(source_text(error), expected, "case {index}: {error}");
     }
     assert_eq!(source_text(&OptionalSourceByName { source: None }), None);
@@ -283,6 +283,76 @@ fn from_conversions_wrap_the_source_and_capture_backtraces() {
 }
 
 // The `?` operator is what users write the conversions for.
+// Fields named by a word that only edition 2024 reserves, in every role.
+#[derive(Error, Debug)]
+#[error("generation {gen} overflowed at {}", .r#gen)]
+struct Overflowed {
+    r#gen: u64,
+}
+
+#[derive(Error, Debug)]
+#[error(transparent)]
+struct GenThrough {
+    r#gen: io::Error,
+}
+
+#[derive(Error, Debug)]
+#[error("generation source")]
+struct GenSource {
+    #[source]
+    r#gen: io::Error,
+}
+
+#[derive(Error, Debug)]
+#[error("generation from")]
+struct GenFrom {
+    #[from]
+    r#gen: io::Error,
+}
+
+#[test]
+fn fields_named_by_later_keywords() {
+    assert_eq!(Overflowed { r#gen: 3 }.to_string(), "generation 3 overflowed at 3");
+    assert_eq!(GenThrough { r#gen: boom() }.to_string(), "boom");
+    assert_eq!(source_text(&GenSource { r#gen: boom() }).as_deref(), Some("boom"));
+    assert_eq!(source_text(&GenFrom::from(boom())).as_deref(), Some("boom"));
+}
+
+// Deprecated fields: the derived code that reads them must not warn.
+#[derive(Error, Debug)]
+#[error(transparent)]
+struct Legacy {
+    #[deprecated]
+    inner: io::Error,
+}
+
+#[derive(Error, Debug)]
+#[error("legacy source")]
+struct LegacySource {
+    #[deprecated]
+    #[source]
+    cause: io::Error,
+    #[deprecated]
+    trace: Backtrace,
+}
+
+#[derive(Error, Debug)]
+#[error("legacy from")]
+struct LegacyFrom {
+    #[deprecated]
+    #[from]
+    cause: io::Error,
+}
+
+#[test]
+#[allow(deprecated)]
+fn deprecated_fields_are_read_without_warnings() {
+    assert_eq!(Legacy { inner: boom() }.to_string(), "boom");
+    let with_trace = LegacySource { cause: boom(), trace: Backtrace::disabled() };
+    assert_eq!(source_text(&with_trace).as_deref(), Some("boom"));
+    assert_eq!(source_text(&LegacyFrom::from(boom())).as_deref(), Some("boom"));
+}
+
 #[test]
 fn question_mark_converts() {
     fn read() -> Result<(), FromWithBacktrace> {
