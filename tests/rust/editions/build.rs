@@ -145,10 +145,10 @@ fn item_length(text: &str) -> usize {
     while i < bytes.len() {
         match bytes[i] {
             b'/' if bytes.get(i + 1) == Some(&b'/') => {
-                i = text[i..].find('\n').map_or(bytes.len(), |n| i + n)
+                i = text[i..].find('\n').map_or(bytes.len(), |n| i + n);
             }
             b'/' if bytes.get(i + 1) == Some(&b'*') => {
-                i = text[i..].find("*/").map_or(bytes.len(), |n| i + n + 2)
+                i = text[i..].find("*/").map_or(bytes.len(), |n| i + n + 2);
             }
             b'r' if is_raw_string_start(&bytes[i..]) => i += raw_string_length(&text[i..]),
             b'"' => i += quoted_length(&bytes[i..], b'"'),
