@@ -99,7 +99,7 @@ class ArgScanner {
           after_dot.next_tree();
           input.advance_to(after_dot);
           tail.mark(out_);
-          out_.push_ident(local_name(index.value), index.span);
+          out_.push_ident(local_name(index.value), cx_.spans.resolved_at(index.span, SpanId::call_site()));
           at_expr_start = false;
           continue;
         }
@@ -108,7 +108,7 @@ class ArgScanner {
             after_dot.next_tree();
             input.advance_to(after_dot);
             tail.mark(out_);
-            out_.push_ident(local_name(pair->first), after->span);
+            out_.push_ident(local_name(pair->first), cx_.spans.resolved_at(after->span, SpanId::call_site()));
             tail.mark(out_);
             out_.push_punct('.', Spacing::Alone, after->span);
             tail.mark(out_);
