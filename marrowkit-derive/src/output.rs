@@ -236,9 +236,10 @@ fn make_unusual_ident(text: &str, span: Span) -> Result<Ident, String> {
         };
     }
     // Identifiers beyond ASCII are left to the compiler's own lexer, which
+    // knows which characters continue one (combining marks, `·`, ...) and
     // reports bad text as an error instead of panicking.
     let bad = || format!("the core produced an invalid identifier `{text}`");
-    if name.is_empty() || !name.chars().all(|c| c == '_' || c.is_alphanumeric()) {
+    if name.is_empty() || !name.chars().all(|c| c == '_' || c.is_ascii_alphanumeric() || !c.is_ascii()) {
         return Err(bad());
     }
     let mut parsed = text.parse::<TokenStream>().map_err(|_| bad())?.into_iter();

@@ -58,15 +58,21 @@ const RewriteCase REWRITES[] = {
     {", if .a { 1 } else { .b }", ", if a { 1 } else { b }",   "keywords that begin expressions"},
     {", match .x { _ => .y }",    ", match x { _ => y }",      "match and its arms"},
     {", r#if .a, x? .b, x: .c",   ", r#if . a , x ? . b , x : . c", "tokens that begin no expression"},
+    // `$( ... )` is an invisible group, as a macro substitutes a fragment.
+    {", .$(0), .$($(1)), .$(0.1)", ", _0 , _1 , _0 . 1",        "a literal in groups reads as the bare literal"},
+    {", .$(name).len()",          ", \u27e6 name \u27e7 . len ( )", "an identifier keeps its groups"},
+    {", .$(0 1), .$(), .$((0))",  ", . \u27e6 0 1 \u27e7 , . \u27e6 \u27e7 , . \u27e6 ( 0 ) \u27e7",
+     "a group of more or less than one token is no name"},
+    {", .$(self)",                ", . \u27e6 self \u27e7",       "nor is a reserved word in a group"},
 };
 // clang-format on
 
 TEST(ParseTokenExpr, RewritesFieldShorthands) {
   for (const RewriteCase& c : REWRITES) {
-    Lexed lexed = lex_source(c.input);
+    Lexed lexed = testing::lex_with_invisible_groups(c.input);
     syntax::Result<TokenStream> out = scan(lexed);
     ASSERT_TRUE(out.ok()) << c.input << ": " << out.error().message;
-    EXPECT_EQ(text_of(out.value()), c.expected) << c.why;
+    EXPECT_EQ(text_of(out.value(), /*mark_invisible=*/true), c.expected) << c.why;
   }
 }
 
@@ -133,12 +139,13 @@ const FailCase FAILURES[] = {
     {", .0u8",        "expected unsuffixed integer",            "0u8"},
     {", f(x, [.1i32])", "expected unsuffixed integer",          "1i32"},
     {", .4294967296", "number too large to fit in target type", "4294967296"},
+    {", .$($(0u8))",  "expected unsuffixed integer",            "0u8"},
 };
 // clang-format on
 
 TEST(ParseTokenExpr, TupleIndexErrorsEndTheScan) {
   for (const FailCase& c : FAILURES) {
-    Lexed lexed = lex_source(c.input);
+    Lexed lexed = testing::lex_with_invisible_groups(c.input);
     syntax::Result<TokenStream> out = scan(lexed);
     ASSERT_FALSE(out.ok()) << c.input;
     EXPECT_EQ(out.error().message, c.message) << c.input;

@@ -23,8 +23,9 @@ struct Collected {
   std::optional<syntax::Result<Attrs>> attrs;
 };
 
+// `$( ... )` in the source stands for an invisible group.
 Collected collect(std::string_view source, bool can_join = true) {
-  Collected c{lex_source(source, can_join), std::nullopt, std::nullopt};
+  Collected c{testing::lex_with_invisible_groups(source, can_join), std::nullopt, std::nullopt};
   syntax::Result<syntax::DeriveInput> node = syntax::parse_derive_input(c.lexed.slice(), SpanId::call_site());
   if (!node) {
     ADD_FAILURE() << "parse error: " << node.error().message << "\n  in: " << source;
@@ -41,12 +42,12 @@ std::string summary(const Attrs& attrs) {
   if (attrs.display) {
     const Display& d = *attrs.display;
     out += "display " + std::string(d.format.text);
-    if (!d.arguments.empty()) out += " args `" + text_of(d.arguments) + "`";
+    if (!d.arguments.empty()) out += " args `" + text_of(d.arguments, /*mark_invisible=*/true) + "`";
     if (d.uses_write_macro) out += " write";
     out += ";";
   }
   if (attrs.transparent) out += "transparent;";
-  if (attrs.fmt) out += "fmt `" + text_of(attrs.fmt->path) + "`;";
+  if (attrs.fmt) out += "fmt `" + text_of(attrs.fmt->path, /*mark_invisible=*/true) + "`;";
   if (attrs.source) out += "source;";
   if (attrs.backtrace) out += "backtrace;";
   if (attrs.from) out += "from;";
@@ -83,6 +84,9 @@ const AcceptCase ACCEPTED[] = {
     {"#[error(fmt = crate::show::<T>)]",            "fmt `crate :: show ::< T >`;"},
     {"#[error(fmt = <T as Show>::show)]",           "fmt `< T as Show >:: show`;"},
     {"#[error(\"a\")] #[error(fmt = f)] #[error(transparent)]", "display \"a\";transparent;fmt `f`;"},
+    // Fragments that a macro substituted keep their invisible groups.
+    {"#[error(fmt = $(<T as Show>::show))]",       "fmt `\u27e6 < T as Show >:: show \u27e7`;"},
+    {"#[error(\"{}\", .$(0), .$(name))]",           "display \"{}\" args `, _0 , \u27e6 name \u27e7` write;"},
     {"#[from(x)] #[from] #[from = 1]",              "from;"},
     {"#[backtrace] #[source] #[from]",              "source;backtrace;from;"},
 };

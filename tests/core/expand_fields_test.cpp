@@ -125,5 +125,29 @@ TEST(OptionDetection, OnlyAnOptionOfOneTypeCounts) {
   }
 }
 
+// A type that a macro substituted is an Option when the type inside its
+// groups is one; the tokens printed keep every group.
+TEST(OptionDetection, LooksThroughInvisibleGroups) {
+  struct Case {
+    const char* type;
+    const char* unoptional;  // with invisible groups marked
+    bool is_option;
+  };
+  const Case cases[] = {
+      {"$(Option<T>)", "T", true},
+      {"$($(Option<$(T)>))", "\u27e6 T \u27e7", true},
+      {"$(Box<E>)", "\u27e6 Box < E > \u27e7", false},
+      {"$(&Option<T>)", "\u27e6 & Option < T > \u27e7", false},
+  };
+  for (const Case& c : cases) {
+    Lexed lexed = lex_with_invisible_groups(c.type);
+    syntax::ParseStream input(lexed.slice(), SpanId::call_site());
+    syntax::Result<syntax::Type> ty = syntax::parse_type(input);
+    ASSERT_TRUE(ty) << c.type << ": " << ty.error().message;
+    EXPECT_EQ(derive::type_is_option(*ty), c.is_option) << c.type;
+    EXPECT_EQ(text_of(derive::unoptional_type(*ty), /*mark_invisible=*/true), c.unoptional) << c.type;
+  }
+}
+
 }  // namespace
 }  // namespace marrowkit::testing

@@ -32,10 +32,10 @@ struct Model {
   }
 };
 
-// Builds the model of `source`; a parse or model error is a test failure and
-// leaves `input` empty.
+// Builds the model of `source`, where `$( ... )` stands for an invisible
+// group; a parse or model error is a test failure and leaves `input` empty.
 inline Model model_of(std::string_view source, bool can_join = true) {
-  Model m{lex_source(source, can_join), nullptr, std::nullopt};
+  Model m{lex_with_invisible_groups(source, can_join), nullptr, std::nullopt};
   syntax::Result<syntax::DeriveInput> node = syntax::parse_derive_input(m.lexed.slice(), SpanId::call_site());
   if (!node) {
     ADD_FAILURE() << "parse error: " << node.error().message << "\n  in: " << source;

@@ -120,7 +120,14 @@ const RewriteCase REWRITES[] = {
     {R"("{self:?}")",               "",                    "x",      "{self:?}",            "", "", "w"},
     {R"("{nosuch}")",               "",                    "x",      "{nosuch}",            "", "", "wa"},
     {R"("{nosuch:?}")",             "",                    "x",      "{nosuch:?}",          "", "", "w"},
-    {R"("{café}")",                 "",                    "caf",    "{__field_café}",      "__field_caf = caf", "0 Display", "w"},
+    // Names are read by the compiler's Unicode rules and compared as written.
+    {R"("chemin {café}")",          "",                    "café",   "chemin {__display_café}",
+     "__display_café = café . as_display ( )", "0 Display", "wa"},
+    {R"("{café}")",                 "",                    "caf",    "{café}",              "", "", "wa"},
+    {R"("{col·lecció:?} {名前}")",  "",                    "col·lecció 名前",
+     "{__field_col·lecció:?} {__display_名前}",
+     "__field_col·lecció = col·lecció; __display_名前 = 名前 . as_display ( )", "0 Debug, 1 Display", "wa"},
+    {"\"{e\u0301} {\u0301e} {€e}\"",  "",               "e",      "{e\u0301} {\u0301e} {€e}", "", "", "wa"},
     {R"(r"a\b{x}")",                "",                    "x",      "a\\b{__display_x}",
      "__display_x = x . as_display ( )", "0 Display", "wa"},
 };
@@ -272,9 +279,9 @@ TEST(ExpandShorthand, TakeIntAndTakeIdentStopAtTheFirstCharacterOutsideTheirSet)
   EXPECT_EQ(take_int(rest), "");
   EXPECT_EQ(take_ident(rest), "x");
   EXPECT_EQ(rest, "");
-  rest = "a_1Zé:?}";
-  EXPECT_EQ(take_ident(rest), "a_1Z");
-  EXPECT_EQ(rest, "é:?}");
+  rest = "a_1Zé€:?}";
+  EXPECT_EQ(take_ident(rest), "a_1Zé");
+  EXPECT_EQ(rest, "€:?}");
 }
 
 }  // namespace

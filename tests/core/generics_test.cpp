@@ -55,6 +55,12 @@ TEST(ParamsInScopeTest, ContainsGeneric) {
       {"<'a, const N: usize>", "N",               false},  // const parameters are not types
       {"<'T>", "Option<T>",                       false},
       {"<T: Clone = u8>", "T",                    true},
+      // A type that a macro substituted is the type inside its groups.
+      {"<T>", "$(T)",                             true},
+      {"<T>", "Vec<$(T)>",                        true},
+      {"<T>", "$($(Option<T>))",                  true},
+      {"<T>", "$(&T)",                            false},
+      {"<T>", "$(U)",                             false},
   };
   // clang-format on
   for (const Case& c : cases) {

@@ -108,28 +108,30 @@ TEST_P(DeepNestingTest, EndsInACompileErrorAtTheLevelBeyondTheLimit) {
 INSTANTIATE_TEST_SUITE_P(Limits, DeepNestingTest, ::testing::ValuesIn(DEEP_CASES),
                          [](const ::testing::TestParamInfo<DeepCase>& info) { return info.param.id; });
 
-// Invisible groups, as macros produce them, nest without the lexer's help.
+// Invisible groups, as macros produce them, nest around a field's type and
+// around the path of `fmt = ...`; `$( ... )` stands for one.
 TEST(LimitsTest, DeepInvisibleGroupsEndInACompileError) {
-  testing::Lexed lexed = testing::lex_source("#[error(\"x\")] struct S");
-  Context& cx = lexed.context();
-  TokenStream tokens = lexed.tokens;
-  const size_t field_group = tokens.open_group(Delimiter::Parenthesis, SpanId::call_site());
-  std::vector<size_t> markers;
-  markers.reserve(DEEP);
-  for (uint32_t i = 0; i < DEEP; ++i) {
-    const SpanId span = cx.spans.add_source({{2, i}, {2, i + 1}});
-    markers.push_back(tokens.open_group(Delimiter::None, span));
+  struct Case {
+    const char* before;
+    const char* inner;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"#[error(\"x\")] struct S(", "u8", ");"},
+      {"#[error(fmt = ", "f", ")] enum E { V }"},
+  };
+  for (const Case& c : cases) {
+    const std::string source =
+        std::string(c.before) + repeat("$(", DEEP) + c.inner + repeat(")", DEEP) + c.after;
+    const testing::Lexed lexed = testing::lex_with_invisible_groups(source);
+    const Expansion e = expand(lexed);
+    EXPECT_EQ(compile_error_message(e.out), TYPE_LIMIT) << c.before;
+    // At the group one level too deep, whose span is its parenthesis.
+    const size_t first_beyond =
+        std::string_view(c.before).size() + 2 * static_cast<size_t>(syntax::MAX_NESTING) + 1;
+    EXPECT_EQ(error_column(e, lexed.context()), static_cast<int>(first_beyond)) << c.before;
+    EXPECT_LT(e.out.entry_count(), 200u) << c.before;
   }
-  tokens.push_ident("u8", SpanId::call_site());
-  for (size_t i = markers.size(); i-- > 0;) tokens.close_group(markers[i]);
-  tokens.close_group(field_group);
-  tokens.push_punct(';', Spacing::Alone, SpanId::call_site());
-
-  const TokenStream out = derive::derive_error(tokens.slice(), cx);
-  EXPECT_EQ(compile_error_message(out), TYPE_LIMIT);
-  const auto at = cx.spans.location(out.entries()[0].span);
-  ASSERT_TRUE(at.has_value());
-  EXPECT_EQ(at->begin, (SourcePoint{2, static_cast<uint32_t>(syntax::MAX_NESTING)}));
 }
 
 // Deep or long input that needs no limit: tokens the derive only carries

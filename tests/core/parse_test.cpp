@@ -15,6 +15,7 @@ namespace marrowkit::syntax {
 namespace {
 
 using testing::lex_source;
+using testing::lex_with_invisible_groups;
 using testing::Lexed;
 using testing::text_of;
 using testing::where;
@@ -388,37 +389,6 @@ std::string describe(const Type& ty) {
   return "?";
 }
 
-// Lexes `source`, turning every `$( ... )` into an invisible group, the way
-// a macro hands over a substituted fragment.
-struct Grouped {
-  Lexed lexed;
-  TokenStream tokens;
-};
-
-void copy_with_invisible_groups(TokenSlice trees, TokenStream& out) {
-  for (const Token* t = trees.begin_ptr(); t < trees.end_ptr(); t = TokenSlice::next_tree(t)) {
-    const Token* next = TokenSlice::next_tree(t);
-    if (t->is_punct('$') && next < trees.end_ptr() && next->is_group(Delimiter::Parenthesis)) {
-      const size_t marker = out.open_group(Delimiter::None, next->span, next->open, next->close);
-      copy_with_invisible_groups(TokenSlice::contents(next), out);
-      out.close_group(marker);
-      t = next;
-    } else if (t->is_group()) {
-      const size_t marker = out.open_group(t->delimiter, t->span, t->open, t->close);
-      copy_with_invisible_groups(TokenSlice::contents(t), out);
-      out.close_group(marker);
-    } else {
-      out.push(*t);
-    }
-  }
-}
-
-Grouped with_invisible_groups(std::string_view source) {
-  Grouped g{lex_source(source), TokenStream()};
-  copy_with_invisible_groups(g.lexed.slice(), g.tokens);
-  return g;
-}
-
 struct TypeCase {
   const char* source;
   const char* picture;
@@ -506,7 +476,7 @@ const TypeCase TYPES[] = {
 
 TEST(ParseType, EveryFormParsesAsWhatItIs) {
   for (const TypeCase& c : TYPES) {
-    Grouped g = with_invisible_groups(c.source);
+    Lexed g = lex_with_invisible_groups(c.source);
     Result<Type> ty = parse_all<Type>(g.tokens.slice(), SpanId::call_site(), parse_type);
     if (*c.picture == '\0') {
       EXPECT_FALSE(ty.ok()) << c.source << " parsed as " << describe(ty.value());
@@ -541,12 +511,65 @@ TEST(ParseType, StopsWhereTheTypeEnds) {
       {"m!$(x)", "m", false},
   };
   for (const Case& c : cases) {
-    Grouped g = with_invisible_groups(c.source);
+    Lexed g = lex_with_invisible_groups(c.source);
     ParseStream input(g.tokens.slice(), SpanId::call_site());
     Result<Type> ty = c.no_bounds ? parse_type_no_bounds(input) : parse_type(input);
     ASSERT_TRUE(ty.ok()) << c.source << ": " << ty.error().message;
     EXPECT_EQ(text_of(ty->tokens), c.type) << c.source;
     EXPECT_EQ(ty->tokens.end_ptr(), input.position()) << c.source;
+  }
+}
+
+// A path that a macro substituted, as a `path` or an `expr` fragment, is the
+// path the group holds, and keeps the group in its tokens.
+TEST(ParseExprPath, AnInvisibleGroupHoldingAPathIsThatPath) {
+  struct Case {
+    const char* source;
+    const char* segments;
+    bool qualified;
+  };
+  const Case cases[] = {
+      {"$(show)", "show", false},
+      {"$(a::b::<u8>)", "a b", false},
+      {"$(<T as Tr>::f)", "Tr f", true},
+      {"$($(f))", "f", false},
+  };
+  for (const Case& c : cases) {
+    Lexed g = lex_with_invisible_groups(c.source);
+    Result<ExprPath> path = parse_all<ExprPath>(g.slice(), SpanId::call_site(), parse_expr_path);
+    ASSERT_TRUE(path.ok()) << c.source << ": " << path.error().message;
+    std::string segments;
+    for (const PathSegment& segment : path->path.segments) {
+      if (!segments.empty()) segments += ' ';
+      segments += segment.ident->text;
+    }
+    EXPECT_EQ(segments, c.segments) << c.source;
+    EXPECT_EQ(path->qself.has_value(), c.qualified) << c.source;
+    EXPECT_EQ(path->tokens.begin_ptr(), g.slice().begin_ptr()) << c.source;
+    EXPECT_EQ(path->tokens.end_ptr(), g.slice().end_ptr()) << c.source;
+  }
+}
+
+TEST(ParseExprPath, AGroupMustHoldOnePathAndNothingElse) {
+  struct Case {
+    const char* source;
+    const char* message;
+    const char* at;  // "" for the close of the outer group
+  };
+  const Case cases[] = {
+      {"$(f())", "unexpected token", "("},
+      {"$(|f| f)", "expected identifier", "|"},
+      {"$()", "unexpected end of input, expected identifier", ""},
+  };
+  for (const Case& c : cases) {
+    Lexed g = lex_with_invisible_groups(c.source);
+    ParseStream input(g.slice(), SpanId::call_site());
+    Result<ExprPath> path = parse_expr_path(input);
+    ASSERT_FALSE(path.ok()) << c.source;
+    EXPECT_EQ(path.error().message, c.message) << c.source;
+    const std::string at = *c.at != '\0' ? where(g, c.at) : where(g.context(), g.slice().begin_ptr()->close);
+    EXPECT_EQ(where(g.context(), path.error().start), at) << c.source;
+    EXPECT_EQ(input.position(), g.slice().begin_ptr()) << c.source;
   }
 }
 

@@ -44,6 +44,8 @@ TEST(FieldRolesTest, RolesOfAFieldList) {
       {"{ trace: &Backtrace }",                                 "-",      "-", "-", "-"},
       {"{ trace: Backtrace<u8> }",                              "-",      "-", "-", "-"},
       {"{ trace: backtrace }",                                  "-",      "-", "-", "-"},
+      {"{ trace: $($(std::backtrace::Backtrace)) }",            "-",      "-", "trace", "trace"},
+      {"{ trace: $(Option<Backtrace>) }",                       "-",      "-", "-", "-"},
       {"{ #[backtrace] trace: Option<Backtrace> }",             "-",      "-", "trace", "trace"},
       {"{ first: Backtrace, #[backtrace] second: Backtrace }",  "-",      "-", "second", "second"},
       {"{ #[from] #[backtrace] source: E }",                    "source", "source", "source", "-"},

@@ -33,6 +33,44 @@ Lexed lex_source(std::string_view source, bool can_join) {
   return lexed;
 }
 
+Lexed lex_with_invisible_groups(std::string_view source, bool can_join) {
+  Lexed lexed = lex_source(source, can_join);
+  TokenStream out;
+  out.reserve(lexed.tokens.entry_count());
+  // The groups open in `out`, with where their trees end in the lexed
+  // stream: a loop, so that deep nesting needs no stack.
+  struct Open {
+    const Token* end;
+    size_t marker;
+  };
+  std::vector<Open> open;
+  const Token* t = lexed.slice().begin_ptr();
+  const Token* const end = lexed.slice().end_ptr();
+  while (t < end || !open.empty()) {
+    const Token* const level_end = open.empty() ? end : open.back().end;
+    if (t == level_end) {
+      out.close_group(open.back().marker);
+      open.pop_back();
+      continue;
+    }
+    const Token* group = t->is_group() ? t : nullptr;
+    Delimiter delimiter = t->delimiter;
+    if (t->is_punct('$') && t + 1 < level_end && (t + 1)->is_group(Delimiter::Parenthesis)) {
+      group = t + 1;
+      delimiter = Delimiter::None;
+    }
+    if (group == nullptr) {
+      out.push(*t++);
+      continue;
+    }
+    open.push_back(
+        {TokenSlice::next_tree(group), out.open_group(delimiter, group->span, group->open, group->close)});
+    t = group + 1;
+  }
+  lexed.tokens = std::move(out);
+  return lexed;
+}
+
 std::string text_of(TokenSlice tokens, bool mark_invisible) { return to_text(tokens, mark_invisible); }
 std::string text_of(const TokenStream& tokens, bool mark_invisible) {
   return to_text(tokens, mark_invisible);

@@ -30,6 +30,10 @@ struct Lexed {
 // Lexes `source` with a fresh Context; a lex error is a test failure and
 // gives an empty stream.
 Lexed lex_source(std::string_view source, bool can_join = true);
+// Lexes `source`, then makes every `$( ... )` an invisible group with the
+// parentheses' spans, the way a macro hands over a substituted fragment:
+// `Vec<$(T)>` is `Vec < ⟦ T ⟧ >`.
+Lexed lex_with_invisible_groups(std::string_view source, bool can_join = true);
 
 // The text form of tokens, as `to_text` prints it.
 std::string text_of(TokenSlice tokens, bool mark_invisible = false);

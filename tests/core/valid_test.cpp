@@ -68,6 +68,7 @@ const RejectCase REJECTED[] = {
     {"struct S<'a> { #[from] inner: Option<Cow<'a, str>> }", NON_STATIC, "Option<Cow<'a, str>>"},
     {"struct S<'a> { #[source] inner: a::Ref<'a> }",         NON_STATIC, "a::Ref<'a>"},
     {"struct S<'a> { #[source] inner: Box<&'a E> }",         NON_STATIC, "Box<&'a E>"},
+    {"struct S<'a> { #[source] inner: $(Box<&'a E>) }",      NON_STATIC, "(Box<&'a E>)"},  // the group's span
     {"struct S { #[error(\"x\")] a: u8 }",                   NOT_ON_FIELD, "#[error(\"x\")]"},
     {"struct S { #[error(fmt = f)] a: u8 }",                 NOT_ON_FIELD, "#[error(fmt = f)]"},
     {"enum E { #[error(\"a\")] A { #[error(\"b\")] b: u8 } }", NOT_ON_FIELD, "#[error(\"b\")]"},

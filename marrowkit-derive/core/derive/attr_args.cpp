@@ -34,6 +34,15 @@ bool is_literal_of(const Token* token, syntax::LiteralKind kind) {
   return token != nullptr && token->is_literal() && syntax::literal_kind(token->text) == kind;
 }
 
+// Where to read the name after a dot: a macro's fragment, such as
+// `$i:literal`, is read inside its invisible groups as if bare.
+syntax::ParseStream inside_fragment(const syntax::ParseStream& stream) {
+  const Token* tree = stream.peek_tree();
+  const Token* inner = syntax::inside_invisible_groups(tree);
+  if (inner == tree) return stream;
+  return syntax::ParseStream(TokenSlice(inner, TokenSlice::next_tree(inner)), tree->close);
+}
+
 // The two tuple indices of a float literal such as `0.1` that the lexer read
 // after a dot, as in `.0.1`; nothing for `0.1f32`, `1e3` or `1.2.3`.
 struct IndexPair {
@@ -76,15 +85,18 @@ class ArgScanner {
       if (at_expr_start && next.is_punct('.')) {
         syntax::ParseStream after_dot = input.fork();
         after_dot.next_tree();
-        const Token* after = after_dot.peek_tree();
-        if (after_dot.peek_ident()) {
-          // The dot goes; the name is read on the next pass as an ordinary token.
+        syntax::ParseStream name = inside_fragment(after_dot);
+        const Token* after = name.peek_tree();
+        if (name.peek_ident()) {
+          // The dot goes; the name, in its groups if any, is read on the next
+          // pass as an ordinary tree.
           input.advance_to(after_dot);
           at_expr_start = false;
           continue;
         }
         if (is_literal_of(after, syntax::LiteralKind::Integer)) {
-          MK_TRY_ASSIGN(const syntax::TupleIndex index, syntax::parse_tuple_index(after_dot));
+          MK_TRY_ASSIGN(const syntax::TupleIndex index, syntax::parse_tuple_index(name));
+          after_dot.next_tree();
           input.advance_to(after_dot);
           tail.mark(out_);
           out_.push_ident(local_name(index.value), cx_.spans.at_call_site(index.span));

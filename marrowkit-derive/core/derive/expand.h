@@ -48,6 +48,7 @@ Token field_local(const MemberUnraw& member, Context& cx);
 // the enum variant it constructs, or is null for a struct.
 void append_from_impl(TokenStream& out, const syntax::Generics& generics, const Token& type_ident,
                       const Token* variant, const std::vector<Field>& fields, Context& cx);
+// The `T` of `Option<T>`, perhaps inside a macro's invisible groups; null for any other type.
 const syntax::Type* type_parameter_of_option(const syntax::Type& ty);
 bool type_is_option(const syntax::Type& ty);
 // The field's member as tokens: `name` or the tuple index.

@@ -57,7 +57,8 @@ void append_from_initializer(TokenStream& out, const Field& from, const Field* b
   out.close_group(group);
 }
 
-const syntax::Type* type_parameter_of_option(const syntax::Type& ty) {
+const syntax::Type* type_parameter_of_option(const syntax::Type& written) {
+  const syntax::Type& ty = written.ungrouped();
   if (ty.kind != syntax::TypeKind::Path || ty.path.segments.empty()) return nullptr;
   const syntax::PathSegment& last = ty.path.segments.back();
   if (last.ident == nullptr || !last.ident->is_ident("Option")) return nullptr;

@@ -7,12 +7,12 @@
 
 #include "quote/quote.h"
 #include "syntax/literal.h"
+#include "token/ident_chars.h"
 
 namespace marrowkit::derive {
 namespace fmt_detail {
 
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_ascii_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // The formatting trait a placeholder asks for, by the last character of its spec.
 Trait trait_of_spec(std::string_view spec) {
@@ -110,7 +110,7 @@ syntax::Status expand_shorthand(Display& display, const std::vector<Field>& fiel
   }
   std::string_view rest = *value;
   // The rewritten literal's text, built as it goes: the parts copied from the
-  // value are escaped again, the names put in are plain ASCII.
+  // value are escaped again, the names put in need no escapes.
   std::string output;
   output.reserve(rest.size() + 2);
   output += '"';
@@ -159,10 +159,13 @@ syntax::Status expand_shorthand(Display& display, const std::vector<Field>& fiel
       const std::optional<uint32_t> index = parse_u32(digits);
       if (!index) return syntax::Status::success();
       member = MemberUnraw::unnamed(*index, literal_span);
-    } else if (is_ascii_alpha(rest.front()) || rest.front() == '_') {
+    } else {
+      // A raw name stays as written, as does a placeholder that names nothing.
       if (rest.starts_with("r#")) continue;
-      // An ASCII word, never raw: compared with the explicit names as it is.
+      // A word as written, never raw: compared with the explicit names and
+      // the fields' names byte for byte, as the compiler compares them.
       const std::string_view name = take_ident(rest);
+      if (name.empty()) continue;
       if (name == "_") {
         output += '_';
         continue;
@@ -172,8 +175,6 @@ syntax::Status expand_shorthand(Display& display, const std::vector<Field>& fiel
         continue;
       }
       member = MemberUnraw::named(IdentUnraw(Token::ident(name, literal_span)));
-    } else {
-      continue;
     }
 
     const auto here = static_cast<size_t>(rest.data() - value->data());
@@ -264,11 +265,7 @@ std::string_view take_int(std::string_view& rest) {
 }
 
 std::string_view take_ident(std::string_view& rest) {
-  size_t n = 0;
-  while (n < rest.size() &&
-         (fmt_detail::is_ascii_alpha(rest[n]) || fmt_detail::is_ascii_digit(rest[n]) || rest[n] == '_')) {
-    ++n;
-  }
+  const size_t n = ident_length(rest);
   const std::string_view taken = rest.substr(0, n);
   rest.remove_prefix(n);
   return taken;

@@ -34,8 +34,10 @@ TokenStream between(const syntax::ParseStream& begin, const syntax::ParseStream&
 syntax::Status expand_shorthand(Display& display, const std::vector<Field>& fields, ContainerKind kind,
                                 Context& cx);
 
-// The longest prefix of ASCII digits / of ASCII letters, digits and `_`, removed from `rest`.
+// The longest prefix of ASCII digits, removed from `rest`.
 std::string_view take_int(std::string_view& rest);
+// The identifier that `rest` begins with, by the compiler's Unicode rules,
+// removed from `rest`; empty when it begins with none.
 std::string_view take_ident(std::string_view& rest);
 
 }  // namespace marrowkit::derive

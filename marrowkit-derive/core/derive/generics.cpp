@@ -7,9 +7,10 @@ namespace marrowkit::derive {
 namespace {
 namespace generics_detail {
 
-// Visits every path type reachable through qualified selves and angle-bracketed
-// type arguments; other kinds of type hide what they contain.
-void crawl(const SortedSet<std::string_view>& names, const syntax::Type& ty, bool& found) {
+// Visits every path type reachable through invisible groups, qualified selves
+// and angle-bracketed type arguments; other kinds of type hide what they contain.
+void crawl(const SortedSet<std::string_view>& names, const syntax::Type& written, bool& found) {
+  const syntax::Type& ty = written.ungrouped();
   if (ty.kind != syntax::TypeKind::Path) return;
   if (ty.qself) {
     crawl(names, *ty.qself->type, found);

@@ -37,7 +37,8 @@ const Field* distinct_backtrace_field(const std::vector<Field>& fields) {
   return backtrace;
 }
 
-bool is_backtrace(const syntax::Type& ty) {
+bool is_backtrace(const syntax::Type& written) {
+  const syntax::Type& ty = written.ungrouped();
   if (ty.kind != syntax::TypeKind::Path || ty.path.segments.empty()) return false;
   const syntax::PathSegment& last = ty.path.segments.back();
   if (!last.ident->is_ident("Backtrace")) return false;

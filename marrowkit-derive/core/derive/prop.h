@@ -13,7 +13,8 @@ const Field* source_field(const std::vector<Field>& fields);
 const Field* backtrace_field(const std::vector<Field>& fields);
 const Field* distinct_backtrace_field(const std::vector<Field>& fields);
 
-// A path type whose last segment is `Backtrace` without generic arguments.
+// A path type whose last segment is `Backtrace` without generic arguments,
+// perhaps inside a macro's invisible groups.
 bool is_backtrace(const syntax::Type& ty);
 SpanId source_span(const Field& field);
 

@@ -10,7 +10,8 @@ syntax::Error at_attribute(const syntax::Attribute* attribute, const char* messa
   return syntax::Error::spanning(attribute->tokens, message);
 }
 
-bool contains_non_static_lifetime(const syntax::Type& ty) {
+bool contains_non_static_lifetime(const syntax::Type& written) {
+  const syntax::Type& ty = written.ungrouped();
   switch (ty.kind) {
     case syntax::TypeKind::Path: {
       if (ty.path.segments.empty()) return false;

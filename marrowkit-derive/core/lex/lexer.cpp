@@ -2,65 +2,14 @@
 
 #include <vector>
 
+#include "token/ident_chars.h"
+
 namespace marrowkit::lex {
 
 namespace {
 
-// One decoded UTF-8 character; `size` 0 marks the end of input or a byte
-// sequence that is not UTF-8.
-struct Char {
-  uint32_t code = 0;
-  size_t size = 0;
-};
-
-Char decode_at(std::string_view s, size_t pos) {
-  if (pos >= s.size()) return {};
-  auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-  unsigned char b0 = byte(pos);
-  if (b0 < 0x80) return {b0, 1};
-  size_t n = b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC2 ? 2 : 0;
-  if (n == 0 || b0 > 0xF4 || pos + n > s.size()) return {};
-  uint32_t code = b0 & (0x7F >> n);
-  for (size_t i = 1; i < n; ++i) {
-    if ((byte(pos + i) & 0xC0) != 0x80) return {};
-    code = (code << 6) | (byte(pos + i) & 0x3F);
-  }
-  static constexpr uint32_t MIN_CODE[5] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < MIN_CODE[n] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {};
-  return {code, n};
-}
-
-struct CodeRange {
-  uint32_t first;
-  uint32_t last;
-};
-
-// Non-ASCII characters that are not letters of identifiers: symbols,
-// punctuation and emoji. Every other non-ASCII character counts as a letter.
-constexpr CodeRange NON_IDENT_RANGES[] = {
-    {0x80, 0xA9},     {0xAB, 0xB4},     {0xB6, 0xB9},     {0xBB, 0xBF},     {0xD7, 0xD7},
-    {0xF7, 0xF7},     {0x2000, 0x206F}, {0x20A0, 0x20CF}, {0x2100, 0x214F}, {0x2190, 0x2BFF},
-    {0x2E00, 0x2E7F}, {0x3000, 0x3003}, {0x3008, 0x3020}, {0xFE10, 0xFE1F}, {0xFE30, 0xFE4F},
-    {0xFEFF, 0xFEFF}, {0xFF00, 0xFF0F}, {0xFF1A, 0xFF20}, {0xFFF0, 0xFFFF}, {0x1F000, 0x1FAFF},
-};
-
-bool is_non_ascii_letter(uint32_t c) {
-  for (const CodeRange& r : NON_IDENT_RANGES) {
-    if (c >= r.first && c <= r.last) return false;
-  }
-  return true;
-}
-
-bool is_ident_start(Char c) {
-  if (c.size == 0) return false;
-  if (c.code < 0x80)
-    return (c.code >= 'a' && c.code <= 'z') || (c.code >= 'A' && c.code <= 'Z') || c.code == '_';
-  return is_non_ascii_letter(c.code);
-}
-
-bool is_ident_continue(Char c) {
-  return is_ident_start(c) || (c.code >= '0' && c.code <= '9' && c.size == 1);
-}
+bool is_ident_start(DecodedChar c) { return c.size != 0 && marrowkit::is_ident_start(c.code); }
+bool is_ident_continue(DecodedChar c) { return c.size != 0 && marrowkit::is_ident_continue(c.code); }
 
 bool is_whitespace(uint32_t c) {
   return c == ' ' || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0x200E || c == 0x200F || c == 0x2028 ||
@@ -158,7 +107,7 @@ class Lexer {
   char peek(size_t ahead = 0) const { return pos_ + ahead < src_.size() ? src_[pos_ + ahead] : '\0'; }
   bool at_end(size_t ahead = 0) const { return pos_ + ahead >= src_.size(); }
   bool starts_with(std::string_view s) const { return src_.substr(pos_).starts_with(s); }
-  Char peek_char(size_t ahead_bytes = 0) const { return decode_at(src_, pos_ + ahead_bytes); }
+  DecodedChar peek_char(size_t ahead_bytes = 0) const { return decode_utf8(src_, pos_ + ahead_bytes); }
   SourcePoint point() const { return {line_, column_}; }
 
   // Moves over `n` bytes, counting lines and characters.
@@ -195,7 +144,7 @@ class Lexer {
 
   void skip_trivia() {
     while (!at_end() && !error_) {
-      Char c = peek_char();
+      DecodedChar c = peek_char();
       if (c.size != 0 && is_whitespace(c.code)) {
         advance(c.size);
       } else if (starts_with("//")) {
@@ -275,7 +224,7 @@ class Lexer {
       out_.push_punct(c, is_punct_char(peek()) ? Spacing::Joint : Spacing::Alone, span_from(begin));
       return;
     }
-    Char ch = peek_char();
+    DecodedChar ch = peek_char();
     if (is_ident_start(ch)) return word();
     if (ch.size == 0) return fail("invalid UTF-8 in source", point());
     std::string message = "unknown start of token: ";
@@ -381,7 +330,7 @@ class Lexer {
   void quote_or_lifetime() {
     SourcePoint begin = point();
     size_t start = pos_;
-    Char next = peek_char(1);
+    DecodedChar next = peek_char(1);
     bool is_char = peek(1) == '\\' || (next.size != 0 && peek(1 + next.size) == '\'');
     if (!is_char && is_ident_start(next)) {
       advance(1);

@@ -100,6 +100,11 @@ struct Type {
   Type& operator=(Type&&) noexcept = default;
   ~Type();
 
+  // The type inside the invisible groups that a macro substituted it in,
+  // or this type when it is not grouped: what it is for every question asked
+  // of its form. Printing takes `tokens`, which keep the groups.
+  const Type& ungrouped() const;
+
   TypeKind kind = TypeKind::Infer;
   TokenSlice tokens;
   // Path

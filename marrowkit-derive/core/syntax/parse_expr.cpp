@@ -119,9 +119,27 @@ bool peek_expr_start(const ParseStream& input) {
   }
 }
 
-Result<ExprPath> parse_expr_path(ParseStream& input) {
+namespace {
+
+Result<ExprPath> parse_expr_path_at(ParseStream& input, grammar::Nesting& nesting);
+
+// A path or an expression that a macro substituted arrives in an invisible
+// group: the path that fills the group, with the group's tokens.
+Result<ExprPath> parse_grouped_expr_path(ParseStream& input, grammar::Nesting& nesting) {
+  grammar::NestingLevel level(nesting);
+  if (level.too_deep()) return grammar::nested_too_deeply(input);
+  const Token* group = input.peek_tree();
+  MK_TRY_ASSIGN(ExprPath expr,
+                parse_all<ExprPath>(TokenSlice::contents(group), group->close,
+                                    [&](ParseStream& inner) { return parse_expr_path_at(inner, nesting); }));
+  input.next_tree();
+  expr.tokens = input.since(group);
+  return expr;
+}
+
+Result<ExprPath> parse_expr_path_at(ParseStream& input, grammar::Nesting& nesting) {
+  if (input.peek_group(Delimiter::None)) return parse_grouped_expr_path(input, nesting);
   const Token* start = input.position();
-  grammar::Nesting nesting;
   ExprPath expr;
   if (input.peek_punct('<')) {
     input.next_tree();
@@ -145,6 +163,13 @@ Result<ExprPath> parse_expr_path(ParseStream& input) {
   }
   expr.tokens = input.since(start);
   return expr;
+}
+
+}  // namespace
+
+Result<ExprPath> parse_expr_path(ParseStream& input) {
+  grammar::Nesting nesting;
+  return parse_expr_path_at(input, nesting);
 }
 
 }  // namespace marrowkit::syntax

@@ -51,13 +51,9 @@ constexpr std::array<WordRun, 256> words_by_first_byte() {
 }
 constexpr std::array<WordRun, 256> WORDS_BY_FIRST_BYTE = words_by_first_byte();
 
-// The literal a tree stands for: the tree itself, or the one literal inside
-// invisible groups (a macro's `$l:literal` or `$e:expr` arrives so).
+// The literal a tree stands for, itself or inside invisible groups.
 const Token* literal_inside(const Token* tree) {
-  while (tree != nullptr && tree->is_group(Delimiter::None) && tree->extent >= 1 &&
-         tree[1].tree_size() == tree->extent) {
-    tree = tree + 1;
-  }
+  tree = inside_invisible_groups(tree);
   return tree != nullptr && tree->is_literal() ? tree : nullptr;
 }
 
@@ -90,6 +86,14 @@ std::string backticked(std::string_view prefix, std::string_view text) {
 }
 
 }  // namespace
+
+const Token* inside_invisible_groups(const Token* tree) {
+  while (tree != nullptr && tree->is_group(Delimiter::None) && tree->extent >= 1 &&
+         tree[1].tree_size() == tree->extent) {
+    tree = tree + 1;
+  }
+  return tree;
+}
 
 bool is_reserved_word(std::string_view word) {
   if (word.empty()) return false;

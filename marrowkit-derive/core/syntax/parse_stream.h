@@ -15,6 +15,11 @@ bool is_reserved_word(std::string_view word);
 // generated code must write raw to parse in every edition.
 bool is_reserved_in_some_edition(std::string_view word);
 
+// The tree that `tree` stands for: itself, or the one tree inside the
+// invisible groups around it, as a macro hands over a substituted fragment
+// (`$l:literal`, `$e:expr`). Null for null.
+const Token* inside_invisible_groups(const Token* tree);
+
 // A lifetime as two tokens: a joint apostrophe and an identifier.
 struct Lifetime {
   const Token* apostrophe = nullptr;

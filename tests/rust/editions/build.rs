@@ -13,9 +13,10 @@ use std::fmt::Write as _;
 use std::fs;
 use std::path::PathBuf;
 
-const FIXTURES: [&str; 6] = [
+const FIXTURES: [&str; 7] = [
     "enums",
     "format",
+    "fragments",
     "generics",
     "large_inputs",
     "smoke",

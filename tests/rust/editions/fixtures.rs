@@ -4,6 +4,8 @@
 mod enums;
 #[path = "../tests/behaviour/format.rs"]
 mod format;
+#[path = "../tests/behaviour/fragments.rs"]
+mod fragments;
 #[path = "../tests/behaviour/generics.rs"]
 mod generics;
 #[path = "../tests/behaviour/large_inputs.rs"]

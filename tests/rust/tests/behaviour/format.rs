@@ -1,5 +1,6 @@
 // Format strings: field references inside the string, format specs, escapes,
-// raw names and explicit arguments that take precedence over fields.
+// raw names, names beyond ASCII and explicit arguments that take precedence
+// over fields.
 
 use marrowkit::Error;
 use std::error::Error as StdError;
@@ -71,6 +72,16 @@ struct PathField {
     path: PathBuf,
 }
 
+// Names beyond ASCII, read by the compiler's rules for identifiers: a name
+// goes on through `·` and ends before `.`, and a generic one gets its bound.
+#[derive(Error, Debug)]
+#[error("chemin {café}, {col·lecció:?}, {名前}.")]
+struct UnicodeNames<T> {
+    café: PathBuf,
+    col·lecció: Vec<u8>,
+    名前: T,
+}
+
 #[derive(Error, Debug)]
 enum VariantRefs {
     #[error("{0}+{1}={2:03}")]
@@ -83,7 +94,8 @@ enum VariantRefs {
 fn placeholders_use_fields_with_their_format_spec() {
     let specs = Specs { name: "disk", code: 255, ratio: 0.5 };
     let named = ExplicitShadowsField { value: 1 };
-    let cases: [(&dyn StdError, &str); 14] = [
+    let unicode = UnicodeNames { café: PathBuf::from("a/b"), col·lecció: vec![1], 名前: 'x' };
+    let cases: [(&dyn StdError, &str); 15] = [
         (&specs, "disk is \"disk\"; 0xff FF 377 0b11111111 [     255] [255  ] [  disk   ] 0.50 5e-1 5E-1"),
         (&TupleRefs(10, vec![1, 255]), "10 then [1, 255] then   10 then [1, ff]"),
         (&Escaped { value: 3 }, "{literal} {3} }"),
@@ -95,6 +107,7 @@ fn placeholders_use_fields_with_their_format_spec() {
         (&NoPlaceholders, "no placeholders at all"),
         (&SelfDebug { code: 5 }, "SelfDebug { code: 5 } is debug"),
         (&PathField { path: PathBuf::from("config/app.toml") }, "cannot open config/app.toml (\"config/app.toml\")"),
+        (&unicode, "chemin a/b, [1], x."),
         (&VariantRefs::Sum(1, 2, 3), "1+2=003"),
         (&VariantRefs::Named { left: -1, right: 2 }, " -1|2  |"),
         (&VariantRefs::Named { left: 100, right: -100 }, "100|-100|"),

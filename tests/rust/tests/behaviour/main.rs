@@ -7,6 +7,7 @@
 
 mod enums;
 mod format;
+mod fragments;
 mod generics;
 mod large_inputs;
 mod smoke;
