@@ -59,6 +59,10 @@ else
   section "Rust workspace: nightly (skipped: no nightly toolchain)"
 fi
 
+# Both crates packaged as for publishing, offline, and a user crate built
+# from the packages alone: a file missing from a package fails here.
+bash scripts/package.sh
+
 # The test workspace takes trybuild from Debian's packaged crates.
 make_offline_cargo_home "$scratch/cargo-home"
 # The workspace's edition crates compile the behaviour fixtures again in

@@ -55,3 +55,9 @@ pub mod __private21 {
     #[cfg(feature = "std")]
     pub use std::backtrace::Backtrace;
 }
+
+// The examples of the crate's README, which the registry shows, run as doc
+// tests too.
+#[cfg(doctest)]
+#[doc = include_str!("../README.md")]
+struct ReadmeDoctests;

@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# Packages marrowkit-derive and marrowkit as they would be published, then
+# builds and runs a small user crate that takes both from the packaged
+# `.crate` files alone, and the runtime package's own examples and tests from
+# its unpacked copy: a file that a package lacks fails here, not for users.
+# Needs no registry: everything happens offline in a temporary folder.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/lib.sh
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+section "Packages: cargo package of marrowkit-derive and marrowkit"
+# Packaged in one command, the runtime crate is verified against the derive
+# just packaged (cargo puts it in a registry of its own under the target
+# folder), so the exact-version dependency needs no registry.
+cargo +stable package --offline --allow-dirty --target-dir "$work/target" \
+  -p marrowkit-derive -p marrowkit 2>&1 | tee "$work/package.log"
+# Cargo drops a test or an example whose file the package lacks, and says so.
+if grep '^warning: ignoring' "$work/package.log" >&2; then
+  echo "error: a target of the packages is left out of them; add its files to \`include\`" >&2
+  exit 1
+fi
+
+# The packages become a directory source that stands in for the registry.
+vendor="$work/vendor"
+mkdir -p "$vendor"
+for crate in "$work"/target/package/*.crate; do
+  name="$(basename "$crate" .crate)"
+  tar -xzf "$crate" -C "$vendor"
+  printf '{"files":{},"package":"%s"}\n' "$(sha256sum "$crate" | cut -d' ' -f1)" \
+    >"$vendor/$name/.cargo-checksum.json"
+done
+runtime="$(basename "$(ls -d "$vendor"/marrowkit-[0-9]*)")"
+derive="$(basename "$(ls -d "$vendor"/marrowkit-derive-[0-9]*)")"
+version="${runtime#marrowkit-}"
+
+# What the registry shows and the licenses the manifests declare.
+for package in "$runtime" "$derive"; do
+  for file in README.md LICENSE-MIT LICENSE-APACHE; do
+    if [ ! -f "$vendor/$package/$file" ] || [ ! -s "$vendor/$package/$file" ]; then
+      echo "error: the $package package has no $file" >&2
+      exit 1
+    fi
+  done
+  cmp LICENSE-MIT "$vendor/$package/LICENSE-MIT"
+  cmp LICENSE-APACHE "$vendor/$package/LICENSE-APACHE"
+done
+
+mkdir -p "$work/cargo-home"
+cat >"$work/cargo-home/config.toml" <<CONFIG
+[source.crates-io]
+replace-with = "packaged"
+
+[source.packaged]
+directory = "$vendor"
+
+[net]
+offline = true
+CONFIG
+
+# Cargo, offline, with the packages as its only source; one target folder
+# shared by the builds below, which all take the derive from the packages.
+packaged_cargo() {
+  local toolchain="$1"
+  shift
+  CARGO_HOME="$work/cargo-home" CARGO_TARGET_DIR="$work/user-target" RUSTFLAGS=-Dwarnings \
+    cargo "+$toolchain" "$@"
+}
+
+# A user's crate that derives with each kind of attribute.
+user="$work/user"
+mkdir -p "$user/src"
+cat >"$user/Cargo.toml" <<MANIFEST
+[package]
+name = "packaged-user"
+version = "0.0.0"
+edition = "2021"
+publish = false
+
+[dependencies]
+marrowkit = "=$version"
+
+[workspace]
+MANIFEST
+cat >"$user/src/main.rs" <<'RUST'
+use marrowkit::Error;
+use std::backtrace::Backtrace;
+use std::error::Error as _;
+use std::{fmt, io, num::ParseIntError};
+
+#[derive(Debug, Error)]
+enum AppError {
+    #[error("cannot read {name}")]
+    Read { name: String, source: io::Error },
+    #[error("bad number")]
+    Number(#[from] ParseIntError, Backtrace),
+    #[error(transparent)]
+    Other(#[from] Wrapped<fmt::Error>),
+    #[error(fmt = show_code)]
+    Code(u8),
+}
+
+fn show_code(code: &u8, f: &mut fmt::Formatter) -> fmt::Result {
+    write!(f, "code {code:#04x}")
+}
+
+#[derive(Debug, Error)]
+#[error("while {doing}")]
+struct Wrapped<E> {
+    doing: &'static str,
+    #[source]
+    cause: E,
+}
+
+fn number(text: &str) -> Result<u32, AppError> {
+    Ok(text.parse()?)
+}
+
+fn main() {
+    let error = AppError::Read { name: "a.conf".into(), source: io::Error::other("denied") };
+    assert_eq!(error.to_string(), "cannot read a.conf");
+    assert_eq!(error.source().unwrap().to_string(), "denied");
+
+    let error = number("x").unwrap_err();
+    assert_eq!(error.to_string(), "bad number");
+    assert!(matches!(error, AppError::Number(..)));
+
+    let error = AppError::from(Wrapped { doing: "formatting", cause: fmt::Error });
+    assert_eq!(error.to_string(), "while formatting");
+    assert_eq!(error.source().unwrap().to_string(), fmt::Error.to_string());
+    assert_eq!(AppError::Code(7).to_string(), "code 0x07");
+    println!("the packaged crates derive as expected");
+}
+RUST
+
+section "Packages: a user crate built from them, stable"
+packaged_cargo stable run --manifest-path "$user/Cargo.toml"
+
+# The runtime package's examples and tests, from an unpacked copy of its own.
+mkdir -p "$work/unpacked"
+tar -xzf "$work/target/package/$runtime.crate" -C "$work/unpacked"
+section "Packages: the runtime package's examples and tests, stable"
+packaged_cargo stable test --all-targets --manifest-path "$work/unpacked/$runtime/Cargo.toml"
+
+# On nightly the derive takes other paths (`provide`, span joins).
+if has_toolchain nightly; then
+  section "Packages: a user crate built from them, nightly"
+  packaged_cargo nightly run --manifest-path "$user/Cargo.toml"
+else
+  section "Packages: a user crate built from them, nightly (skipped: no nightly toolchain)"
+fi
