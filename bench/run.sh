@@ -5,10 +5,12 @@
 #    marrowkit, against the same crate deriving with the floor derive of
 #    bench/expansion (which only walks its input and returns marrowkit's
 #    implementations pre-rendered as text);
-#  - cold build of marrowkit-derive (C++ core and shim, debug, 2 jobs), built
-#    as a dependency (no incremental compilation, as for a crate from a
-#    registry) and as a workspace member, next to that of a dependency-free
-#    proc-macro crate (the floor);
+#  - cold build of marrowkit-derive (C++ core and shim, debug, 2 jobs), wall
+#    and CPU seconds, built as a dependency (no incremental compilation, as
+#    for a crate from a registry) and as a workspace member, next to that of a
+#    dependency-free proc-macro crate (the floor); and what marrowkit adds to
+#    a project that already builds serde's derive, next to what derive_more
+#    adds (both peers from Debian's packaged crates);
 #  - derives per second of the core in process (bench/core, Google Benchmark),
 #    when CMake and Google Benchmark are installed.
 #
@@ -79,35 +81,78 @@ if [[ "$skip" != *" expansion "* ]]; then
 fi
 
 if [[ "$skip" != *" build "* ]]; then
-  # $1: "dependency" (how a crate from a registry is built: no incremental
-  # compilation) or "member" (a workspace member, incremental).
+  # Wall and CPU (user + system, the compilers included) seconds of one cold
+  # build, as "wall cpu". $1: "dependency" (how a crate from a registry is
+  # built: no incremental compilation) or "member" (a workspace member,
+  # incremental); $2: the target folder, emptied first; the rest goes to cargo.
   cold_build() {
     local as="$1" target="$2"
     shift 2
     local incremental=0
     [ "$as" = member ] && incremental=1
     rm -rf "$target"
-    local start end
-    start="$(date +%s.%N)"
-    CARGO_INCREMENTAL="$incremental" CARGO_TARGET_DIR="$target" cargo +stable build --offline -q -j2 "$@"
-    end="$(date +%s.%N)"
-    awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f\n", b - a }'
+    local TIMEFORMAT='%R %U %S'
+    { time CARGO_INCREMENTAL="$incremental" CARGO_TARGET_DIR="$target" cargo +stable build --offline -q -j2 "$@" 2>/dev/null; } 2>&1 |
+      awk '{ printf "%.3f %.3f\n", $1, $2 + $3 }'
   }
+  # Best and median wall and CPU of `runs` cold builds, as
+  # "wall_best wall_median cpu_best cpu_median".
+  cold_builds() {
+    local results
+    results="$(for _ in $(seq "$runs"); do cold_build "$@"; done)"
+    printf '%s %s\n' "$(cut -d' ' -f1 <<<"$results" | best_median)" "$(cut -d' ' -f2 <<<"$results" | best_median)"
+  }
+  ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a / b }'; }
+
   echo "cold builds" >&2
   # The floor of the smallest expansion workspace stands for a dependency-free proc-macro crate.
   floor_ws="$work/expansion-${sizes[0]}"
   [ -d "$floor_ws/floor" ] || python3 "$repo/bench/expansion/gen.py" "$floor_ws" "${sizes[0]}" "$repo"
-  read -r dep_best dep_median < <(for _ in $(seq "$runs"); do
-    cold_build dependency "$work/cold-marrowkit" --manifest-path "$repo/Cargo.toml" -p marrowkit-derive
-  done | best_median)
-  read -r mem_best mem_median < <(for _ in $(seq "$runs"); do
-    cold_build member "$work/cold-marrowkit" --manifest-path "$repo/Cargo.toml" -p marrowkit-derive
-  done | best_median)
-  read -r fl_best fl_median < <(for _ in $(seq "$runs"); do
-    cold_build dependency "$work/cold-floor" --manifest-path "$floor_ws/Cargo.toml" -p floor
-  done | best_median)
-  results+=("$(printf 'cold build, debug, -j2  marrowkit-derive as a dependency %s s (median %s), as a workspace member %s s (median %s)  dependency-free proc macro %s s (median %s)' \
-    "$dep_best" "$dep_median" "$mem_best" "$mem_median" "$fl_best" "$fl_median")")
+  read -r fw_best fw_median fc_best fc_median < <(cold_builds dependency "$work/cold-floor" \
+    --manifest-path "$floor_ws/Cargo.toml" -p floor)
+  read -r dw_best dw_median dc_best dc_median < <(cold_builds dependency "$work/cold-marrowkit" \
+    --manifest-path "$repo/Cargo.toml" -p marrowkit-derive)
+  read -r mw_best mw_median mc_best mc_median < <(cold_builds member "$work/cold-marrowkit" \
+    --manifest-path "$repo/Cargo.toml" -p marrowkit-derive)
+  results+=("$(printf 'cold build, debug, -j2, wall / CPU seconds (best, median in brackets):')")
+  results+=("$(printf '  dependency-free proc macro          %s (%s) / %s (%s)' "$fw_best" "$fw_median" "$fc_best" "$fc_median")")
+  results+=("$(printf '  marrowkit-derive as a dependency    %s (%s) / %s (%s)   %sx / %sx the floor' \
+    "$dw_best" "$dw_median" "$dc_best" "$dc_median" "$(ratio "$dw_best" "$fw_best")" "$(ratio "$dc_best" "$fc_best")")")
+  results+=("$(printf '  marrowkit-derive as a member        %s (%s) / %s (%s)' "$mw_best" "$mw_median" "$mc_best" "$mc_median")")
+
+  # What an error derive adds to a project that already builds serde's derive
+  # (and so syn), against derive_more: the peers come from Debian's packaged
+  # crates, through a cargo home made for the purpose.
+  source "$repo/scripts/lib.sh"
+  if ensure_packages librust-serde-derive-dev librust-derive-more-dev >&2; then
+    peers="$work/peers"
+    make_offline_cargo_home "$peers/cargo-home"
+    write_peer() {
+      local name="$1" deps="$2"
+      mkdir -p "$peers/$name/src"
+      printf '[package]\nname = "%s"\nversion = "0.0.0"\nedition = "2021"\npublish = false\n\n[workspace]\n\n[dependencies]\nserde_derive = "1"\n%s\n' \
+        "$name" "$deps" >"$peers/$name/Cargo.toml"
+      : >"$peers/$name/src/lib.rs"
+    }
+    write_peer serde_only ""
+    write_peer with_marrowkit "marrowkit = { path = \"$repo/marrowkit\" }"
+    write_peer with_derive_more 'derive_more = "0.99"'
+    for name in serde_only with_marrowkit with_derive_more; do
+      CARGO_HOME="$peers/cargo-home" cargo +stable generate-lockfile -q --offline --manifest-path "$peers/$name/Cargo.toml"
+    done
+    peer_builds() {
+      CARGO_HOME="$peers/cargo-home" cold_builds dependency "$peers/target-$1" --manifest-path "$peers/$1/Cargo.toml"
+    }
+    read -r sw _ sc _ < <(peer_builds serde_only)
+    read -r kw _ kc _ < <(peer_builds with_marrowkit)
+    read -r vw _ vc _ < <(peer_builds with_derive_more)
+    added() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%+.2f", a - b }'; }
+    results+=("$(printf '  a project with serde'"'"'s derive      %s / %s' "$sw" "$sc")")
+    results+=("$(printf '    plus marrowkit                   %s / %s s (best of each)' "$(added "$kw" "$sw")" "$(added "$kc" "$sc")")")
+    results+=("$(printf '    plus derive_more 0.99            %s / %s s' "$(added "$vw" "$sw")" "$(added "$vc" "$sc")")")
+  else
+    results+=("  peers: skipped (Debian's librust-serde-derive-dev and librust-derive-more-dev could not be installed)")
+  fi
 fi
 
 if [[ "$skip" != *" core "* ]]; then
