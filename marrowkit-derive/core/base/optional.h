@@ -1,0 +1,83 @@
+#pragma once
+
+#include <new>
+
+#include "base/utility.h"
+
+namespace marrowkit {
+
+struct Nullopt {
+  explicit constexpr Nullopt(int) {}
+};
+inline constexpr Nullopt nullopt{0};
+
+// A value or nothing: the part of `std::optional` the core uses.
+template <class T>
+class Optional {
+ public:
+  Optional() {}
+  Optional(Nullopt) {}
+  Optional(const T& value) : has_value_(true) { new (&value_) T(value); }
+  Optional(T&& value) : has_value_(true) { new (&value_) T(marrowkit::move(value)); }
+  Optional(const Optional& other) : has_value_(other.has_value_) {
+    if (has_value_) new (&value_) T(other.value_);
+  }
+  Optional(Optional&& other) noexcept : has_value_(other.has_value_) {
+    if (has_value_) new (&value_) T(marrowkit::move(other.value_));
+  }
+  Optional& operator=(const Optional& other) {
+    if (this != &other) {
+      reset();
+      if (other.has_value_) emplace(other.value_);
+    }
+    return *this;
+  }
+  Optional& operator=(Optional&& other) noexcept {
+    if (this != &other) {
+      reset();
+      if (other.has_value_) emplace(marrowkit::move(other.value_));
+    }
+    return *this;
+  }
+  Optional& operator=(Nullopt) {
+    reset();
+    return *this;
+  }
+  ~Optional() { reset(); }
+
+  bool has_value() const { return has_value_; }
+  explicit operator bool() const { return has_value_; }
+  T& operator*() & { return value_; }
+  const T& operator*() const& { return value_; }
+  T&& operator*() && { return marrowkit::move(value_); }
+  T* operator->() { return &value_; }
+  const T* operator->() const { return &value_; }
+  T& value() & { return value_; }
+  const T& value() const& { return value_; }
+  T&& value() && { return marrowkit::move(value_); }
+  T value_or(T fallback) const { return has_value_ ? value_ : fallback; }
+
+  template <class... Args>
+  T& emplace(Args&&... args) {
+    reset();
+    new (&value_) T(marrowkit::forward<Args>(args)...);
+    has_value_ = true;
+    return value_;
+  }
+  void reset() {
+    if (has_value_) value_.~T();
+    has_value_ = false;
+  }
+
+  friend bool operator==(const Optional& a, const Optional& b) {
+    return a.has_value_ == b.has_value_ && (!a.has_value_ || a.value_ == b.value_);
+  }
+
+ private:
+  union {
+    T value_;
+  };
+  bool has_value_ = false;
+};
+
+}  // namespace marrowkit
