@@ -29,6 +29,13 @@ sizes=("$@")
 [ "${#sizes[@]}" -gt 0 ] || sizes=(400 1600)
 mkdir -p "$work"
 
+# Cargo resolves the derive's Windows-only `cc` on every host; offline it
+# comes from Debian's packaged crates.
+source "$repo/scripts/lib.sh"
+ensure_packages librust-cc-dev
+make_offline_cargo_home "$work/cargo-home"
+export CARGO_HOME="$work/cargo-home"
+
 # Best and median of the numbers on stdin, as "best median".
 best_median() {
   sort -g | awk '{ v[NR] = $1 } END { printf "%.3f %.3f\n", v[1], v[int((NR + 1) / 2)] }'
