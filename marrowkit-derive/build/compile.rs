@@ -7,9 +7,12 @@ use std::ffi::OsString;
 use std::io;
 use std::path::{Path, PathBuf};
 use std::process::ExitStatus;
-use std::sync::mpsc;
+use std::sync::{Arc, Condvar, Mutex};
 use std::thread;
 use std::time::Duration;
+
+// The compilers that have exited, with their units, and the signal that one has.
+type Finished = Arc<(Mutex<Vec<(PathBuf, io::Result<ExitStatus>)>>, Condvar)>;
 
 /// Compiles each unit into an object beside it, at most `jobs` at once and
 /// never more than the job slots allow, and returns the objects.
@@ -27,7 +30,7 @@ pub fn compile_units(
     .max(1);
     // Each compiler is waited for on a thread of its own, which gives its
     // token back as soon as it exits, whatever this thread is doing.
-    let (done, finished) = mpsc::channel::<(PathBuf, io::Result<ExitStatus>)>();
+    let finished: Finished = Arc::default();
     let mut pending = units.iter().peekable();
     let mut running = 0;
     let mut objects = Vec::new();
@@ -48,11 +51,13 @@ pub fn compile_units(
             let object = unit.with_extension(compiler.object_extension());
             match compiler.compile(flags, &unit, &object).spawn() {
                 Ok(mut child) => {
-                    let done = done.clone();
+                    let finished = Arc::clone(&finished);
                     thread::spawn(move || {
                         let status = child.wait();
                         drop(token);
-                        let _ = done.send((unit, status));
+                        let (list, signal) = &*finished;
+                        list.lock().unwrap_or_else(|e| e.into_inner()).push((unit, status));
+                        signal.notify_one();
                     });
                     running += 1;
                     objects.push(object);
@@ -66,8 +71,14 @@ pub fn compile_units(
         // While a unit waits for a token, the jobserver is looked at again
         // every few milliseconds.
         let waiting = failure.is_none() && pending.peek().is_some() && running < limit;
-        let next = if waiting { finished.recv_timeout(Duration::from_millis(5)).ok() } else { finished.recv().ok() };
-        let Some((unit, status)) = next else { continue };
+        let (list, signal) = &*finished;
+        let mut exited = list.lock().unwrap_or_else(|e| e.into_inner());
+        if exited.is_empty() {
+            let wait = if waiting { Duration::from_millis(5) } else { Duration::from_secs(1) };
+            exited = signal.wait_timeout(exited, wait).unwrap_or_else(|e| e.into_inner()).0;
+        }
+        let Some((unit, status)) = exited.pop() else { continue };
+        drop(exited);
         running -= 1;
         let message = match status {
             Ok(status) if status.success() => continue,

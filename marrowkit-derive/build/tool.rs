@@ -8,39 +8,39 @@ use std::process::{Command, Stdio};
 
 /// The environment of the build script: the target and host triples and the
 /// variables read, each of which is reported to cargo as one to rerun on.
-type Lookup = Box<dyn Fn(&str) -> Option<String>>;
-
 pub struct BuildEnv {
     pub target: String,
     pub host: String,
-    lookup: Lookup,
-    report: bool,
+    // Fixed variables in place of the process's (for tests); none are then reported.
+    fixed: Option<Vec<(String, String)>>,
 }
 
 impl BuildEnv {
     pub fn from_cargo() -> BuildEnv {
         let host = std::env::var("HOST").unwrap_or_default();
         let target = std::env::var("TARGET").unwrap_or_else(|_| host.clone());
-        BuildEnv { target, host, lookup: Box::new(|name| std::env::var(name).ok()), report: true }
+        BuildEnv { target, host, fixed: None }
     }
 
     #[cfg(test)]
     pub fn fixed(target: &str, host: &str, vars: &[(&str, &str)]) -> BuildEnv {
-        let vars: Vec<(String, String)> = vars.iter().map(|(k, v)| (k.to_string(), v.to_string())).collect();
-        let lookup = move |name: &str| vars.iter().find(|(k, _)| k == name).map(|(_, v)| v.clone());
-        BuildEnv { target: target.into(), host: host.into(), lookup: Box::new(lookup), report: false }
+        let vars = vars.iter().map(|(k, v)| (k.to_string(), v.to_string())).collect();
+        BuildEnv { target: target.into(), host: host.into(), fixed: Some(vars) }
     }
 
     /// A variable that cargo itself sets for build scripts.
     pub fn cargo_var(&self, name: &str) -> Option<String> {
-        (self.lookup)(name)
+        match &self.fixed {
+            Some(vars) => vars.iter().find(|(k, _)| k == name).map(|(_, v)| v.clone()),
+            None => std::env::var(name).ok(),
+        }
     }
 
     pub fn var(&self, name: &str) -> Option<String> {
-        if self.report {
+        if self.fixed.is_none() {
             println!("cargo:rerun-if-env-changed={name}");
         }
-        (self.lookup)(name)
+        self.cargo_var(name)
     }
 
     /// A tool setting as `cc` reads it: `VAR_<target>`, the same with `_` for
