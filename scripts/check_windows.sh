@@ -40,6 +40,8 @@ printf '%s\n' "${sources[@]}" | xargs -P "$(nproc)" -I{} sh -c \
   '"$0" "$@" -O1 -c {} -o "'"$scratch"'/$(echo {} | tr / _).o"' "$mingw" "${flags[@]}"
 "$mingw" -static -o "$scratch/marrowkit-expand.exe" "$scratch"/*.o "$out_dir/libmarrowkit_core.a"
 export WINEDEBUG=-all WINEPREFIX="$scratch/wine"
+# A new prefix first, so that wine's own messages stay out of the output.
+wineboot --init >/dev/null 2>&1 || true
 # name, expected status, arguments (as CMakeLists.txt runs them)
 fixtures=(
   "derives.expected 1 --no-rustfmt derives.rs"

@@ -111,6 +111,13 @@ expect_peak "a FIFO jobserver with one token, cargo -j4" 2 \
 grep -q -- "--jobserver-auth=fifo:" "$scratch/compiles.log"
 exec 9>&-
 
+section "The crate with clang and libc++ (as on macOS): the demo builds and runs"
+# A new target folder: the build script must run again with these settings.
+CXX=clang++-14 CXXFLAGS=-stdlib=libc++ \
+  cargo build -q --offline -p marrowkit-demo --target-dir "$scratch/target-libcxx"
+"$scratch/target-libcxx/debug/marrowkit-demo" >/dev/null
+echo "ok: clang++-14 -stdlib=libc++, linked with libc++"
+
 section "Cross build: CXX names the target's compiler, the proc-macro is built with the host's"
 # As a cross setup exports them: CXX for aarch64, and the host's compiler
 # under HOST_CXX or CXX_<host triple>. An explicit --target puts cargo in

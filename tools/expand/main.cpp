@@ -104,6 +104,11 @@ int expand(const std::string& path, const marrowkit::expand_tool::ExpandOptions&
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // The same bytes on every machine: no CR before each newline.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+#endif
   marrowkit::expand_tool::ExpandOptions options;
   std::string path;
   for (int i = 1; i < argc; ++i) {
@@ -137,11 +142,6 @@ int main(int argc, char** argv) {
 #ifdef SIGPIPE
   // A rustfmt that quits early must not take the tool down with it.
   std::signal(SIGPIPE, SIG_IGN);
-#endif
-#ifdef _WIN32
-  // The same bytes on every machine: no CR before each newline.
-  _setmode(_fileno(stdout), _O_BINARY);
-  _setmode(_fileno(stderr), _O_BINARY);
 #endif
   return expand(path, options);
 }
