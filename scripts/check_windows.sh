@@ -69,7 +69,7 @@ done
 section "The build script type-checked for Windows hosts (rustc 1.96, -Zbuild-std)"
 # A crate whose program is the build script itself, with cc as on Windows;
 # the standard library's own dependencies come from the Rust sources.
-std_vendor=/usr/src/rustc-1.96.0/library/vendor
+std_vendor="$(dpkg -L rust-web-src | grep -m1 '/library/vendor$')"
 crates="$scratch/crates"
 mkdir -p "$crates"
 for crate in "$std_vendor"/* "$(debian_crate_dir)"/*; do
