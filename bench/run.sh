@@ -31,6 +31,13 @@ sizes=("$@")
 [ "${#sizes[@]}" -gt 0 ] || sizes=(400 1600)
 mkdir -p "$work"
 
+# Cargo resolves the derive's Windows-only `cc` on every host; offline it
+# comes from Debian's packaged crates.
+source "$repo/scripts/lib.sh"
+ensure_packages librust-cc-dev
+make_offline_cargo_home "$work/cargo-home"
+export CARGO_HOME="$work/cargo-home"
+
 # Best and median of the numbers on stdin, as "best median".
 best_median() {
   sort -g | awk '{ v[NR] = $1 } END { printf "%.3f %.3f\n", v[1], v[int((NR + 1) / 2)] }'
@@ -123,10 +130,9 @@ if [[ "$skip" != *" build "* ]]; then
   # What an error derive adds to a project that already builds serde's derive
   # (and so syn), against derive_more: the peers come from Debian's packaged
   # crates, through a cargo home made for the purpose.
-  source "$repo/scripts/lib.sh"
   if ensure_packages librust-serde-derive-dev librust-derive-more-dev >&2; then
     peers="$work/peers"
-    make_offline_cargo_home "$peers/cargo-home"
+    peer_home="$CARGO_HOME"
     write_peer() {
       local name="$1" deps="$2"
       mkdir -p "$peers/$name/src"
@@ -138,10 +144,10 @@ if [[ "$skip" != *" build "* ]]; then
     write_peer with_marrowkit "marrowkit = { path = \"$repo/marrowkit\" }"
     write_peer with_derive_more 'derive_more = "0.99"'
     for name in serde_only with_marrowkit with_derive_more; do
-      CARGO_HOME="$peers/cargo-home" cargo +stable generate-lockfile -q --offline --manifest-path "$peers/$name/Cargo.toml"
+      CARGO_HOME="$peer_home" cargo +stable generate-lockfile -q --offline --manifest-path "$peers/$name/Cargo.toml"
     done
     peer_builds() {
-      CARGO_HOME="$peers/cargo-home" cold_builds dependency "$peers/target-$1" --manifest-path "$peers/$1/Cargo.toml"
+      CARGO_HOME="$peer_home" cold_builds dependency "$peers/target-$1" --manifest-path "$peers/$1/Cargo.toml"
     }
     read -r sw _ sc _ < <(peer_builds serde_only)
     read -r kw _ kc _ < <(peer_builds with_marrowkit)

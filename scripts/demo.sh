@@ -5,7 +5,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
 
-ensure_packages g++ cmake make libgtest-dev
+ensure_packages g++ cmake make libgtest-dev librust-cc-dev
+
+# Cargo resolves the build script's Windows-only `cc` here too; it comes from
+# Debian's packaged crates, through a cargo home of the script's own.
+cargo_home="$(mktemp -d)"
+trap 'rm -rf "$cargo_home"' EXIT
+make_offline_cargo_home "$cargo_home"
+export CARGO_HOME="$cargo_home"
 
 # The same build folder as the test command's first build, so one serves both.
 section "C++ core, tests and tools (CMake, g++)"

@@ -34,11 +34,13 @@ has_toolchain() {
 
 # The folder into which Debian's librust-*-dev packages unpack their crates.
 debian_crate_dir() {
-  dpkg -L librust-trybuild-dev | grep -m1 '/cargo/registry$'
+  dpkg -L librust-cc-dev | grep -m1 '/cargo/registry$'
 }
 
-# A cargo home that takes crates from Debian's packages only, for the test
-# workspace; made in a temporary folder, never in the repository.
+# A cargo home that takes crates from Debian's packages only: `cc` (which the
+# derive's build script uses on Windows hosts, and which cargo resolves on
+# every host) and the test workspace's trybuild. Made in a temporary folder,
+# never in the repository.
 make_offline_cargo_home() {
   local home="$1"
   mkdir -p "$home"

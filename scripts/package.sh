@@ -11,27 +11,45 @@ source scripts/lib.sh
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
+# A directory source stands in for the registry: the packages go into it as
+# they are made, beside Debian's `cc`, which the derive's manifest names for
+# Windows hosts and cargo resolves everywhere.
+vendor="$work/vendor"
+mkdir -p "$vendor" "$work/cargo-home"
+cp -r "$(debian_crate_dir)"/cc-[0-9]* "$vendor/"
+cat >"$work/cargo-home/config.toml" <<CONFIG
+[source.crates-io]
+replace-with = "packaged"
+
+[source.packaged]
+directory = "$vendor"
+
+[net]
+offline = true
+CONFIG
+
+# Packages one crate, verified by building it from the package against what
+# the directory source holds, and adds the package to that source.
+package() {
+  local name="$1"
+  CARGO_HOME="$work/cargo-home" cargo +stable package --offline --allow-dirty --registry crates-io \
+    --target-dir "$work/target" -p "$name" 2>&1 | tee -a "$work/package.log"
+  local crate
+  crate="$(ls "$work"/target/package/"$name"-[0-9]*.crate)"
+  tar -xzf "$crate" -C "$vendor"
+  printf '{"files":{},"package":"%s"}\n' "$(sha256sum "$crate" | cut -d' ' -f1)" \
+    >"$vendor/$(basename "$crate" .crate)/.cargo-checksum.json"
+}
+
 section "Packages: cargo package of marrowkit-derive and marrowkit"
-# Packaged in one command, the runtime crate is verified against the derive
-# just packaged (cargo puts it in a registry of its own under the target
-# folder), so the exact-version dependency needs no registry.
-cargo +stable package --offline --allow-dirty --target-dir "$work/target" \
-  -p marrowkit-derive -p marrowkit 2>&1 | tee "$work/package.log"
+# The runtime crate's exact-version dependency is met by the derive's package.
+package marrowkit-derive
+package marrowkit
 # Cargo drops a test or an example whose file the package lacks, and says so.
 if grep '^warning: ignoring' "$work/package.log" >&2; then
   echo "error: a target of the packages is left out of them; add its files to \`include\`" >&2
   exit 1
 fi
-
-# The packages become a directory source that stands in for the registry.
-vendor="$work/vendor"
-mkdir -p "$vendor"
-for crate in "$work"/target/package/*.crate; do
-  name="$(basename "$crate" .crate)"
-  tar -xzf "$crate" -C "$vendor"
-  printf '{"files":{},"package":"%s"}\n' "$(sha256sum "$crate" | cut -d' ' -f1)" \
-    >"$vendor/$name/.cargo-checksum.json"
-done
 runtime="$(basename "$(ls -d "$vendor"/marrowkit-[0-9]*)")"
 derive="$(basename "$(ls -d "$vendor"/marrowkit-derive-[0-9]*)")"
 version="${runtime#marrowkit-}"
@@ -48,19 +66,7 @@ for package in "$runtime" "$derive"; do
   cmp LICENSE-APACHE "$vendor/$package/LICENSE-APACHE"
 done
 
-mkdir -p "$work/cargo-home"
-cat >"$work/cargo-home/config.toml" <<CONFIG
-[source.crates-io]
-replace-with = "packaged"
-
-[source.packaged]
-directory = "$vendor"
-
-[net]
-offline = true
-CONFIG
-
-# Cargo, offline, with the packages as its only source; one target folder
+# Cargo, offline, with the packages (and `cc`) as its only source; one target folder
 # shared by the builds below, which all take the derive from the packages.
 packaged_cargo() {
   local toolchain="$1"

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
 
-ensure_packages g++ clang libclang-rt-14-dev cmake make libgtest-dev googletest librust-trybuild-dev clang-format
+ensure_packages g++ clang libclang-rt-14-dev cmake make libgtest-dev googletest librust-trybuild-dev librust-cc-dev clang-format
 
 jobs="$(nproc)"
 scratch="$(mktemp -d)"
@@ -15,6 +15,11 @@ nightly=false
 if has_toolchain nightly; then
   nightly=true
 fi
+# Every cargo run takes crates from Debian's packages: trybuild for the test
+# workspace, and `cc`, the derive's build-dependency on Windows hosts, which
+# cargo resolves (but never builds) on this one.
+make_offline_cargo_home "$scratch/cargo-home"
+export CARGO_HOME="$scratch/cargo-home"
 
 section "C++ formatting (clang-format)"
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
@@ -42,7 +47,7 @@ ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
 section "C++ core: libFuzzer targets (clang++, sanitizers), 20 seconds each"
 tests/fuzz/run.sh 20
 
-# The main workspace has no dependencies: it must build with no registry at all.
+# Offline: the main workspace needs nothing from a registry but `cc`.
 section "Rust workspace: stable"
 RUSTFLAGS=-Dwarnings cargo +stable build --workspace --all-targets --offline
 RUSTFLAGS=-Dwarnings cargo +stable test --workspace --offline
@@ -63,8 +68,6 @@ fi
 # from the packages alone: a file missing from a package fails here.
 bash scripts/package.sh
 
-# The test workspace takes trybuild from Debian's packaged crates.
-make_offline_cargo_home "$scratch/cargo-home"
 # The workspace's edition crates compile the behaviour fixtures again in
 # each edition from 2015 to 2024, directly and through `macro_rules!`.
 section "Rust behaviour, edition and UI tests: stable"
@@ -95,5 +98,8 @@ if $nightly && cargo +nightly clippy --version >/dev/null 2>&1; then
   CARGO_HOME="$scratch/cargo-home" RUSTFLAGS="$nightly_test_flags" \
     cargo +nightly clippy --manifest-path tests/rust/Cargo.toml --workspace --tests --features marrowkit-tests/nightly -- "${strict_lints[@]}"
 fi
+
+# Compilers, standard libraries, the build script's driver and a cross build.
+bash scripts/test_platforms.sh
 
 section "All tests passed"

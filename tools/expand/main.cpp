@@ -9,6 +9,11 @@
 #include <string>
 #include <string_view>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "explain.h"
 #include "lex/lexer.h"
 #include "report.h"
@@ -99,6 +104,11 @@ int expand(const std::string& path, const marrowkit::expand_tool::ExpandOptions&
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // The same bytes on every machine: no CR before each newline.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+#endif
   marrowkit::expand_tool::ExpandOptions options;
   std::string path;
   for (int i = 1; i < argc; ++i) {
@@ -129,7 +139,9 @@ int main(int argc, char** argv) {
     std::cerr << USAGE;
     return 2;
   }
+#ifdef SIGPIPE
   // A rustfmt that quits early must not take the tool down with it.
   std::signal(SIGPIPE, SIG_IGN);
+#endif
   return expand(path, options);
 }

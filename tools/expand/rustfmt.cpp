@@ -1,3 +1,4 @@
+#ifndef _WIN32
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -6,11 +7,20 @@
 
 #include <cerrno>
 
+extern char** environ;
+#endif
+
 #include "expand_tool.h"
 
-extern char** environ;
-
 namespace marrowkit::expand_tool {
+
+#ifdef _WIN32
+
+// Windows builds print the tool's own layout: piping through a child process
+// is left to the POSIX build.
+std::optional<std::string> run_rustfmt(std::string_view) { return std::nullopt; }
+
+#else
 
 namespace {
 
@@ -92,5 +102,7 @@ std::optional<std::string> run_rustfmt(std::string_view code) {
   if (!sent || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || output.empty()) return std::nullopt;
   return output;
 }
+
+#endif
 
 }  // namespace marrowkit::expand_tool

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bridge/text_runs.h"
+#include "token/compiler.h"
 #include "token/text_form.h"
 #include "token/uninit_array.h"
 
@@ -64,25 +65,25 @@ class ByteReader {
   bool done() const { return at_ == bytes_.size(); }
   size_t remaining() const { return bytes_.size() - at_; }
 
-  [[gnu::always_inline]] bool u8(uint8_t& value) {
+  MARROWKIT_ALWAYS_INLINE bool u8(uint8_t& value) {
     if (remaining() < 1) return false;
     value = bytes_[at_++];
     return true;
   }
-  [[gnu::always_inline]] bool u32(uint32_t& value) {
+  MARROWKIT_ALWAYS_INLINE bool u32(uint32_t& value) {
     if (remaining() < 4) return false;
     value = read_u32_at(bytes_.data() + at_);
     at_ += 4;
     return true;
   }
   // A span id, which must be below `span_count`.
-  [[gnu::always_inline]] bool span(SpanId& value, uint32_t span_count) {
+  MARROWKIT_ALWAYS_INLINE bool span(SpanId& value, uint32_t span_count) {
     uint32_t id = 0;
     if (!u32(id) || id >= span_count) return false;
     value = SpanId{id};
     return true;
   }
-  [[gnu::always_inline]] bool text(std::string_view& value) {
+  MARROWKIT_ALWAYS_INLINE bool text(std::string_view& value) {
     uint32_t len = 0;
     if (!u32(len) || remaining() < len) return false;
     value = std::string_view(reinterpret_cast<const char*>(bytes_.data() + at_), len);
@@ -320,7 +321,7 @@ CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, std::vector
   uint8_t* run_length_at = nullptr;
   TextGlue glue = TextGlue::None;
   // Inlined by force: a debug build would otherwise make a call per atom.
-  auto atom = [&](std::string_view text, TokenKind kind, bool joint) __attribute__((always_inline)) {
+  auto atom = [&](std::string_view text, TokenKind kind, bool joint) MARROWKIT_ALWAYS_INLINE {
     if (run_length_at == nullptr) {
       encoded.u8(static_cast<uint8_t>(RecordTag::Text));
       run_length_at = encoded.position();
@@ -414,7 +415,7 @@ InternalError internal_error(std::string_view what) noexcept {
   constexpr std::string_view PREFIX = "internal error in marrowkit: ";
   constexpr size_t MAX_WHAT = 400;
   // The records around the text take under 128 bytes.
-  static_assert(std::tuple_size_v<decltype(InternalError::bytes)> >= 128 + PREFIX.size() + MAX_WHAT);
+  static_assert(std::tuple_size<decltype(InternalError::bytes)>::value >= 128 + PREFIX.size() + MAX_WHAT);
   InternalError result;
   uint8_t* p = result.bytes.data();
   auto u8 = [&](uint8_t v) { *p++ = v; };

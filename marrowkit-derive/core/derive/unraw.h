@@ -1,5 +1,6 @@
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,7 +30,10 @@ class IdentUnraw {
   Token to_local(Context& cx) const;
 
   friend bool operator==(const IdentUnraw& a, const IdentUnraw& b) { return a.unraw() == b.unraw(); }
-  friend auto operator<=>(const IdentUnraw& a, const IdentUnraw& b) { return a.unraw() <=> b.unraw(); }
+  friend auto operator<=>(const IdentUnraw& a, const IdentUnraw& b) {
+    // string_view's own <=> is missing from libc++ before 16.
+    return a.unraw().compare(b.unraw()) <=> 0;
+  }
   // Compared with the text as written, raw prefix included.
   bool equals_text(std::string_view text) const { return ident_.text == text; }
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "token/compiler.h"
 #include "token/same_text.h"
 
 namespace marrowkit::quote {
@@ -15,7 +16,7 @@ class TokenWriter {
  public:
   explicit TokenWriter(TokenStream& out) : out_(out) {}
 
-  [[gnu::always_inline]] Token& leaf(TokenKind kind, std::string_view text, SpanId span) {
+  MARROWKIT_ALWAYS_INLINE Token& leaf(TokenKind kind, std::string_view text, SpanId span) {
     Token& t = out_.add_entry();
     t.kind = kind;
     t.span = span;
@@ -25,17 +26,17 @@ class TokenWriter {
   // Template punctuation views its character in the template, a static string.
   // The length is a size_t: an int would make the compiler check the
   // iterator-pair constructor's concepts, a cost for this whole file.
-  [[gnu::always_inline]] void punct(const char* c, Spacing spacing, SpanId span) {
+  MARROWKIT_ALWAYS_INLINE void punct(const char* c, Spacing spacing, SpanId span) {
     leaf(TokenKind::Punct, std::string_view(c, size_t{1}), span).spacing = spacing;
   }
-  [[gnu::always_inline]] size_t open_group(Delimiter delimiter, SpanId span) {
+  MARROWKIT_ALWAYS_INLINE size_t open_group(Delimiter delimiter, SpanId span) {
     Token& t = leaf(TokenKind::Group, {}, span);
     t.delimiter = delimiter;
     t.open = span;
     t.close = span;
     return out_.tokens_.size() - 1;
   }
-  [[gnu::always_inline]] void close_group(size_t marker) {
+  MARROWKIT_ALWAYS_INLINE void close_group(size_t marker) {
     std::vector<Token>& tokens = out_.tokens_;
     tokens[marker].extent = static_cast<uint32_t>(tokens.size() - marker - 1);
   }

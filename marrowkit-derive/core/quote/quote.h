@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "token/compiler.h"
 #include "token/token.h"
 
 namespace marrowkit::quote {
@@ -29,14 +30,14 @@ consteval void check_template(std::string_view text);
 struct Template {
   // Always a whole literal: the emitter relies on its final NUL.
   const std::string_view text;
-  // The length comes from the builtin: the library's own strlen is a slow loop
-  // in constant evaluation.
 #ifdef MARROWKIT_TEMPLATES_CHECKED
   // The core's own build (CMake, every test run) has checked these very
   // templates; the crate's build trusts them and saves the constant evaluation.
-  consteval Template(const char* literal) : text(literal, __builtin_strlen(literal)) {}
+  consteval Template(const char* literal) : text(literal, MARROWKIT_LITERAL_LENGTH(literal)) {}
 #else
-  consteval Template(const char* literal) : text(literal, __builtin_strlen(literal)) { check_template(text); }
+  consteval Template(const char* literal) : text(literal, MARROWKIT_LITERAL_LENGTH(literal)) {
+    check_template(text);
+  }
 #endif
 };
 

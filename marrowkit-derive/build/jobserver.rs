@@ -1,0 +1,343 @@
+// The client side of the jobserver that cargo hands to build scripts in
+// CARGO_MAKEFLAGS: on Unix a pipe (its two descriptors, or the path of a named
+// FIFO) that holds one byte per free job slot, on Windows a named semaphore.
+// Tokens are taken without waiting, so a busy build only means fewer
+// compilers at once, and each is given back when its compiler has exited.
+
+use std::sync::Arc;
+
+/// How many compilers may run: the build script's own job slot, plus one
+/// for each token taken from cargo's jobserver, or a fixed number.
+pub enum Slots {
+    Jobserver(Arc<Client>),
+    Fixed(usize),
+}
+
+impl Slots {
+    /// Cargo's jobserver, or `jobs` (cargo's NUM_JOBS) without one. A
+    /// jobserver that is announced but cannot be used allows one compiler.
+    pub fn from_env(jobs: usize) -> Slots {
+        let Ok(flags) = std::env::var("CARGO_MAKEFLAGS") else {
+            return Slots::Fixed(jobs);
+        };
+        match auth(&flags) {
+            None => Slots::Fixed(jobs),
+            Some(auth) => match imp::Client::open(auth) {
+                Some(client) => Slots::Jobserver(Arc::new(Client(client))),
+                None => Slots::Fixed(1),
+            },
+        }
+    }
+}
+
+pub struct Client(imp::Client);
+
+/// A job slot taken from the jobserver, given back when dropped.
+pub struct Token {
+    client: Arc<Client>,
+    byte: u8,
+}
+
+impl Client {
+    pub fn try_acquire(self: &Arc<Self>) -> Option<Token> {
+        self.0.try_acquire().map(|byte| Token { client: Arc::clone(self), byte })
+    }
+}
+
+impl Drop for Token {
+    fn drop(&mut self) {
+        self.client.0.release(self.byte);
+    }
+}
+
+/// The jobserver named in make-style flags: the last `--jobserver-auth=`,
+/// or `--jobserver-fds=` of older makes.
+pub fn auth(flags: &str) -> Option<&str> {
+    flags
+        .split_whitespace()
+        .rev()
+        .find_map(|flag| flag.strip_prefix("--jobserver-auth=").or_else(|| flag.strip_prefix("--jobserver-fds=")))
+        .filter(|auth| !auth.is_empty())
+}
+
+/// The two forms a Unix jobserver comes in.
+#[cfg_attr(not(unix), allow(dead_code))]
+#[derive(Debug, PartialEq, Eq)]
+pub enum UnixAuth<'a> {
+    Fifo(&'a str),
+    Fds(i32, i32),
+}
+
+#[cfg_attr(not(unix), allow(dead_code))]
+pub fn unix_auth(auth: &str) -> Option<UnixAuth<'_>> {
+    if let Some(path) = auth.strip_prefix("fifo:") {
+        return Some(UnixAuth::Fifo(path)).filter(|_| !path.is_empty());
+    }
+    let (read, write) = auth.split_once(',')?;
+    let (read, write) = (read.trim().parse::<i32>().ok()?, write.trim().parse::<i32>().ok()?);
+    // make passes -1,-1 to commands it does not trust with the jobserver.
+    (read >= 0 && write >= 0).then_some(UnixAuth::Fds(read, write))
+}
+
+#[cfg(unix)]
+mod imp {
+    use super::{unix_auth, UnixAuth};
+    use std::ffi::{c_int, c_short};
+    use std::fs::{File, OpenOptions};
+    use std::io::{ErrorKind, Read, Write};
+    use std::os::unix::fs::{FileTypeExt, OpenOptionsExt};
+    use std::os::unix::io::{AsRawFd, BorrowedFd};
+
+    pub struct Client {
+        read: File,
+        write: File,
+        // Whether a read returns at once when the pipe is empty.
+        non_blocking: bool,
+    }
+
+    impl Client {
+        pub fn open(auth: &str) -> Option<Client> {
+            match unix_auth(auth)? {
+                UnixAuth::Fifo(path) => {
+                    // A FIFO opened anew is a file description of our own,
+                    // whose reads can be made not to wait. Opened for writing
+                    // too, so the open itself never waits for a writer.
+                    let mut options = OpenOptions::new();
+                    options.read(true).write(true);
+                    if let Some(flag) = o_nonblock() {
+                        options.custom_flags(flag);
+                    }
+                    let file = options.open(path).ok()?;
+                    is_fifo(&file)?;
+                    Some(Client { read: file.try_clone().ok()?, write: file, non_blocking: o_nonblock().is_some() })
+                }
+                UnixAuth::Fds(read, write) => {
+                    // The inherited descriptors share their file description
+                    // (and its blocking mode) with cargo and every other job,
+                    // so they are only duplicated, never changed.
+                    let read = duplicate(read)?;
+                    let write = duplicate(write)?;
+                    is_fifo(&read)?;
+                    is_fifo(&write)?;
+                    Some(Client { read, write, non_blocking: false })
+                }
+            }
+        }
+
+        pub fn try_acquire(&self) -> Option<u8> {
+            // On a blocking pipe the read comes only once poll says a byte is
+            // there. Another process may take it first, and the read then
+            // waits for the next token; the tokens this client holds are given
+            // back by the threads that wait for its compilers, so that wait
+            // always ends.
+            if !self.non_blocking && !is_readable(&self.read) {
+                return None;
+            }
+            let mut byte = [0u8; 1];
+            loop {
+                match (&self.read).read(&mut byte) {
+                    Ok(1) => return Some(byte[0]),
+                    Err(e) if e.kind() == ErrorKind::Interrupted => continue,
+                    _ => return None,
+                }
+            }
+        }
+
+        pub fn release(&self, byte: u8) {
+            let _ = (&self.write).write_all(&[byte]);
+        }
+    }
+
+    fn duplicate(fd: i32) -> Option<File> {
+        // SAFETY: the descriptor is borrowed only for the dup itself, which
+        // fails with EBADF, and changes nothing, if it is not open.
+        let borrowed = unsafe { BorrowedFd::borrow_raw(fd) };
+        borrowed.try_clone_to_owned().ok().map(File::from)
+    }
+
+    fn is_fifo(file: &File) -> Option<()> {
+        file.metadata().ok()?.file_type().is_fifo().then_some(())
+    }
+
+    // O_NONBLOCK differs between platforms (and between Linux's
+    // architectures); where it is not known here, reads wait behind poll.
+    fn o_nonblock() -> Option<c_int> {
+        if cfg!(any(
+            target_vendor = "apple",
+            target_os = "freebsd",
+            target_os = "openbsd",
+            target_os = "netbsd",
+            target_os = "dragonfly"
+        )) {
+            Some(0x4)
+        } else if cfg!(any(target_os = "linux", target_os = "android")) {
+            if cfg!(any(
+                target_arch = "mips",
+                target_arch = "mips64",
+                target_arch = "mips32r6",
+                target_arch = "mips64r6"
+            )) {
+                Some(0x80)
+            } else if cfg!(any(target_arch = "sparc", target_arch = "sparc64")) {
+                Some(0x4000)
+            } else {
+                Some(0o4000)
+            }
+        } else if cfg!(any(target_os = "solaris", target_os = "illumos")) {
+            Some(0x80)
+        } else {
+            None
+        }
+    }
+
+    #[repr(C)]
+    struct PollFd {
+        fd: c_int,
+        events: c_short,
+        revents: c_short,
+    }
+
+    const POLLIN: c_short = 0x1;
+
+    #[cfg(any(target_os = "linux", target_os = "solaris", target_os = "illumos", target_os = "aix"))]
+    type NfdsT = std::ffi::c_ulong;
+    #[cfg(not(any(target_os = "linux", target_os = "solaris", target_os = "illumos", target_os = "aix")))]
+    type NfdsT = std::ffi::c_uint;
+
+    extern "C" {
+        fn poll(fds: *mut PollFd, nfds: NfdsT, timeout: c_int) -> c_int;
+    }
+
+    fn is_readable(file: &File) -> bool {
+        let mut fd = PollFd { fd: file.as_raw_fd(), events: POLLIN, revents: 0 };
+        // SAFETY: one valid pollfd, and a timeout of zero.
+        let ready = unsafe { poll(&mut fd, 1, 0) };
+        ready == 1 && fd.revents & POLLIN != 0
+    }
+}
+
+#[cfg(windows)]
+mod imp {
+    use std::ffi::{c_void, CString};
+
+    type Handle = *mut c_void;
+    const SYNCHRONIZE: u32 = 0x0010_0000;
+    const SEMAPHORE_MODIFY_STATE: u32 = 0x0002;
+    const WAIT_OBJECT_0: u32 = 0;
+
+    #[link(name = "kernel32")]
+    extern "system" {
+        fn OpenSemaphoreA(access: u32, inherit: i32, name: *const u8) -> Handle;
+        fn WaitForSingleObject(handle: Handle, milliseconds: u32) -> u32;
+        fn ReleaseSemaphore(handle: Handle, count: i32, previous: *mut i32) -> i32;
+        fn CloseHandle(handle: Handle) -> i32;
+    }
+
+    /// The named semaphore cargo counts its free job slots with.
+    pub struct Client(Handle);
+
+    // SAFETY: a semaphore handle may be used from any thread.
+    unsafe impl Send for Client {}
+    unsafe impl Sync for Client {}
+
+    impl Client {
+        pub fn open(auth: &str) -> Option<Client> {
+            let name = CString::new(auth).ok()?;
+            // SAFETY: a NUL-terminated name; a null handle means failure.
+            let handle = unsafe { OpenSemaphoreA(SYNCHRONIZE | SEMAPHORE_MODIFY_STATE, 0, name.as_ptr().cast()) };
+            (!handle.is_null()).then_some(Client(handle))
+        }
+
+        pub fn try_acquire(&self) -> Option<u8> {
+            // SAFETY: a valid handle, and a wait of zero milliseconds.
+            (unsafe { WaitForSingleObject(self.0, 0) } == WAIT_OBJECT_0).then_some(0)
+        }
+
+        pub fn release(&self, _byte: u8) {
+            // SAFETY: a valid handle; the previous count is not wanted.
+            unsafe { ReleaseSemaphore(self.0, 1, std::ptr::null_mut()) };
+        }
+    }
+
+    impl Drop for Client {
+        fn drop(&mut self) {
+            // SAFETY: the handle is ours and closed once.
+            unsafe { CloseHandle(self.0) };
+        }
+    }
+}
+
+#[cfg(not(any(unix, windows)))]
+mod imp {
+    pub struct Client;
+
+    impl Client {
+        pub fn open(_auth: &str) -> Option<Client> {
+            None
+        }
+        pub fn try_acquire(&self) -> Option<u8> {
+            None
+        }
+        pub fn release(&self, _byte: u8) {}
+    }
+}
+
+#[cfg(test)]
+mod tests {
+    use super::*;
+
+    #[test]
+    fn every_form_of_the_flags_is_read() {
+        let cases: &[(&str, Option<&str>)] = &[
+            ("-j --jobserver-fds=6,7 --jobserver-auth=6,7", Some("6,7")),
+            ("-j4 --jobserver-fds=3,4", Some("3,4")),
+            (" -j --jobserver-auth=fifo:/run/make/fifo", Some("fifo:/run/make/fifo")),
+            ("--jobserver-auth=3,4 --jobserver-auth=fifo:f", Some("fifo:f")),
+            ("-j --jobserver-auth=cargo-jobserver-1234", Some("cargo-jobserver-1234")),
+            ("-j4", None),
+            ("--jobserver-auth=", None),
+        ];
+        for (flags, expected) in cases {
+            assert_eq!(auth(flags), *expected, "{flags}");
+        }
+        assert_eq!(unix_auth("6,7"), Some(UnixAuth::Fds(6, 7)));
+        assert_eq!(unix_auth("fifo:/run/make/fifo"), Some(UnixAuth::Fifo("/run/make/fifo")));
+        for refused in ["-1,-1", "3", "fifo:", "a,b", "cargo-jobserver-1234"] {
+            assert_eq!(unix_auth(refused), None, "{refused}");
+        }
+    }
+
+    #[cfg(unix)]
+    #[test]
+    fn a_fifo_gives_out_only_the_tokens_it_holds() {
+        use std::io::Write;
+        let dir = std::env::temp_dir().join(format!("marrowkit-jobserver-{}", std::process::id()));
+        std::fs::create_dir_all(&dir).unwrap();
+        let fifo = dir.join("fifo");
+        let _ = std::fs::remove_file(&fifo);
+        assert!(std::process::Command::new("mkfifo").arg(&fifo).status().unwrap().success());
+        // The make side: holds the FIFO open and puts two tokens in it.
+        let mut make = std::fs::OpenOptions::new().read(true).write(true).open(&fifo).unwrap();
+        make.write_all(b"ab").unwrap();
+        let client = Arc::new(Client(imp::Client::open(&format!("fifo:{}", fifo.display())).unwrap()));
+        let first = client.try_acquire().expect("a first token");
+        let second = client.try_acquire().expect("a second token");
+        assert!(client.try_acquire().is_none(), "only two tokens were free");
+        assert_eq!((first.byte, second.byte), (b'a', b'b'));
+        drop(first);
+        let again = client.try_acquire().expect("the token given back");
+        assert_eq!(again.byte, b'a');
+        drop((again, second));
+        std::fs::remove_dir_all(&dir).unwrap();
+    }
+
+    #[cfg(unix)]
+    #[test]
+    fn a_descriptor_that_is_no_pipe_is_refused() {
+        use std::os::unix::io::AsRawFd;
+        let file = std::fs::File::open(std::env::current_exe().unwrap()).unwrap();
+        let fd = file.as_raw_fd();
+        assert!(imp::Client::open(&format!("{fd},{fd}")).is_none());
+        assert!(imp::Client::open("1000000,1000001").is_none(), "descriptors that are not open");
+    }
+}

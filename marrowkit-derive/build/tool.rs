@@ -1,0 +1,513 @@
+// Choosing the C++ compiler, its flags, the archiver and the C++ standard
+// library from the environment, by the conventions of the `cc` crate that
+// users already follow for C and C++ code in Rust builds.
+
+use std::ffi::OsString;
+use std::path::Path;
+use std::process::{Command, Stdio};
+
+/// The environment of the build script: the target and host triples and the
+/// variables read, each of which is reported to cargo as one to rerun on.
+pub struct BuildEnv {
+    pub target: String,
+    pub host: String,
+    // Fixed variables in place of the process's (for tests); none are then reported.
+    fixed: Option<Vec<(String, String)>>,
+}
+
+impl BuildEnv {
+    pub fn from_cargo() -> BuildEnv {
+        let host = std::env::var("HOST").unwrap_or_default();
+        let target = std::env::var("TARGET").unwrap_or_else(|_| host.clone());
+        BuildEnv { target, host, fixed: None }
+    }
+
+    #[cfg(test)]
+    pub fn fixed(target: &str, host: &str, vars: &[(&str, &str)]) -> BuildEnv {
+        let vars = vars.iter().map(|(k, v)| (k.to_string(), v.to_string())).collect();
+        BuildEnv { target: target.into(), host: host.into(), fixed: Some(vars) }
+    }
+
+    /// A variable that cargo itself sets for build scripts.
+    pub fn cargo_var(&self, name: &str) -> Option<String> {
+        match &self.fixed {
+            Some(vars) => vars.iter().find(|(k, _)| k == name).map(|(_, v)| v.clone()),
+            None => std::env::var(name).ok(),
+        }
+    }
+
+    pub fn var(&self, name: &str) -> Option<String> {
+        if self.fixed.is_none() {
+            println!("cargo:rerun-if-env-changed={name}");
+        }
+        self.cargo_var(name)
+    }
+
+    /// A tool setting as `cc` reads it: `VAR_<target>`, the same with `_` for
+    /// `-`, then `HOST_VAR` (or `TARGET_VAR` when cross-compiling), then `VAR`.
+    /// A proc-macro is built for the host, so cargo gives its build script the
+    /// host's triple as the target, and a `CXX` exported for the target of a
+    /// cross build is overridden by `HOST_CXX` or `CXX_<host triple>`.
+    pub fn tool_var(&self, base: &str) -> Option<String> {
+        let kind = if self.target == self.host { "HOST" } else { "TARGET" };
+        let names = [
+            format!("{base}_{}", self.target),
+            format!("{base}_{}", self.target.replace('-', "_")),
+            format!("{kind}_{base}"),
+            base.to_string(),
+        ];
+        names.iter().find_map(|name| self.var(name))
+    }
+
+    fn is_msvc(&self) -> bool {
+        self.target.contains("msvc")
+    }
+
+    fn is_apple(&self) -> bool {
+        self.target.contains("-apple-")
+    }
+}
+
+/// How a compiler takes its options.
+#[derive(Clone, Copy, Debug, PartialEq, Eq)]
+pub enum Family {
+    Gnu,
+    Clang,
+    Msvc,
+    ClangCl,
+}
+
+/// A program with the arguments it always gets, and the environment it needs.
+pub struct Tool {
+    pub program: OsString,
+    pub args: Vec<OsString>,
+    pub env: Vec<(OsString, OsString)>,
+}
+
+impl Tool {
+    fn parse(setting: &str) -> Tool {
+        // A setting may carry arguments of its own: `CXX="ccache g++"`.
+        let mut words = setting.split_whitespace().map(OsString::from);
+        let program = words.next().unwrap_or_default();
+        Tool { program, args: words.collect(), env: Vec::new() }
+    }
+
+    pub fn command(&self) -> Command {
+        let mut command = Command::new(&self.program);
+        command.args(&self.args).envs(self.env.iter().map(|(k, v)| (k, v))).stdin(Stdio::null());
+        command
+    }
+
+    pub fn name(&self) -> String {
+        self.program.to_string_lossy().into_owned()
+    }
+
+    // The word that names the compiler itself, past a wrapper like ccache.
+    fn compiler_word(&self) -> String {
+        const WRAPPERS: &[&str] = &["ccache", "sccache", "distcc", "cachepot", "buildcache"];
+        std::iter::once(&self.program)
+            .chain(&self.args)
+            .map(stem)
+            .find(|stem| !WRAPPERS.contains(&stem.as_str()))
+            .unwrap_or_default()
+    }
+}
+
+fn stem(word: &OsString) -> String {
+    Path::new(word).file_stem().map(|s| s.to_string_lossy().to_lowercase()).unwrap_or_default()
+}
+
+/// The C++ compiler and how it takes options.
+pub struct Compiler {
+    pub tool: Tool,
+    pub family: Family,
+}
+
+impl Compiler {
+    pub fn from_env(env: &BuildEnv) -> Compiler {
+        let default = if env.is_msvc() { "cl.exe" } else { "c++" };
+        let setting = env.tool_var("CXX").filter(|s| !s.trim().is_empty());
+        let mut tool = Tool::parse(setting.as_deref().unwrap_or(default));
+        let family = family_of(&tool);
+        if matches!(family, Family::Msvc | Family::ClangCl) {
+            // clang-cl needs MSVC's headers and libraries: cl.exe's environment.
+            msvc::locate(&mut tool, "cl.exe", &env.target, family == Family::Msvc);
+        }
+        Compiler { tool, family }
+    }
+
+    pub fn object_extension(&self) -> &'static str {
+        match self.family {
+            Family::Msvc | Family::ClangCl => "obj",
+            Family::Gnu | Family::Clang => "o",
+        }
+    }
+
+    /// The command that compiles `source` into `object` with `flags`.
+    pub fn compile(&self, flags: &[OsString], source: &Path, object: &Path) -> Command {
+        let mut command = self.tool.command();
+        command.args(flags);
+        match self.family {
+            Family::Msvc | Family::ClangCl => {
+                let mut out = OsString::from("/Fo");
+                out.push(object);
+                command.arg("/c").arg(source).arg(out);
+            }
+            Family::Gnu | Family::Clang => {
+                command.arg("-c").arg(source).arg("-o").arg(object);
+            }
+        }
+        command
+    }
+}
+
+// cl.exe and clang-cl are known by name; g++ and clang++ apart by what they
+// say they are, whatever they are called.
+fn family_of(tool: &Tool) -> Family {
+    let word = tool.compiler_word();
+    if word == "cl" {
+        return Family::Msvc;
+    }
+    if word.starts_with("clang-cl") {
+        return Family::ClangCl;
+    }
+    let says_clang = tool
+        .command()
+        .arg("--version")
+        .stderr(Stdio::null())
+        .output()
+        .is_ok_and(|out| String::from_utf8_lossy(&out.stdout).contains("clang"));
+    if says_clang {
+        Family::Clang
+    } else {
+        Family::Gnu
+    }
+}
+
+/// Every flag the core is compiled with: the language, the target, the
+/// include path, the optimisation for cargo's profile, and the user's own
+/// `CXXFLAGS` last, so that they win.
+pub fn compile_flags(compiler: &Compiler, env: &BuildEnv, core_dir: &Path) -> Vec<OsString> {
+    let family = compiler.family;
+    let msvc_style = matches!(family, Family::Msvc | Family::ClangCl);
+    let mut flags: Vec<OsString> = language_flags(family).iter().map(OsString::from).collect();
+    if msvc_style {
+        let crt_static =
+            env.cargo_var("CARGO_CFG_TARGET_FEATURE").is_some_and(|f| f.split(',').any(|f| f == "crt-static"));
+        flags.push(if crt_static { "/MT" } else { "/MD" }.into());
+    } else if !env.target.contains("windows") {
+        flags.push("-fPIC".into());
+    }
+    let deployment = env.is_apple().then(|| env.var("MACOSX_DEPLOYMENT_TARGET")).flatten();
+    flags.extend(target_flags(family, &env.target, deployment.as_deref()).into_iter().map(OsString::from));
+    let mut include = OsString::from(if msvc_style { "/I" } else { "-I" });
+    include.push(core_dir);
+    flags.push(include);
+    let define = if msvc_style { "/D" } else { "-D" };
+    // The core's tests build it with every code template checked at compile
+    // time; here that constant evaluation would only cost build time.
+    flags.push(format!("{define}MARROWKIT_TEMPLATES_CHECKED").into());
+    let opt_level = env.cargo_var("OPT_LEVEL");
+    flags.extend(optimisation_flags(family, opt_level.as_deref()).iter().map(OsString::from));
+    // No debug info, whatever the profile asks for: even line tables cost a
+    // twentieth of the build, and the core is debugged through its CMake
+    // build (or with `CXXFLAGS=-g`, which comes later and wins).
+    if env.cargo_var("PROFILE").as_deref() == Some("release") {
+        flags.push(format!("{define}NDEBUG").into());
+    }
+    if let Some(extra) = env.tool_var("CXXFLAGS") {
+        flags.extend(extra.split_whitespace().map(OsString::from));
+    }
+    flags
+}
+
+fn language_flags(family: Family) -> &'static [&'static str] {
+    match family {
+        Family::Gnu | Family::Clang => &["-std=c++20"],
+        // Exceptions on (the bridge turns an unexpected one into a compile
+        // error), UTF-8 sources, the standard's rules and its `__cplusplus`.
+        Family::Msvc | Family::ClangCl => {
+            &["/nologo", "/std:c++20", "/EHsc", "/utf-8", "/permissive-", "/Zc:__cplusplus"]
+        }
+    }
+}
+
+/// What tells the compiler which machine to build for, as `cc` passes it:
+/// the word size to g++, the triple to clang, the architecture and the
+/// deployment target on macOS.
+pub fn target_flags(family: Family, target: &str, deployment_target: Option<&str>) -> Vec<String> {
+    let arch = target.split('-').next().unwrap_or_default();
+    if target.contains("-apple-darwin") {
+        let arch = match arch {
+            "aarch64" => "arm64",
+            "i686" => "i386",
+            other => other,
+        };
+        // rustc's own defaults for the architecture.
+        let default_version = if arch == "x86_64" || arch == "x86_64h" || arch == "i386" { "10.12" } else { "11.0" };
+        let version = deployment_target.unwrap_or(default_version);
+        return vec!["-arch".into(), arch.into(), format!("-mmacosx-version-min={version}")];
+    }
+    match family {
+        Family::Gnu => match arch {
+            "i586" | "i686" => vec!["-m32".into()],
+            _ if target == "x86_64-unknown-linux-gnux32" => vec!["-mx32".into()],
+            "x86_64" | "powerpc64" | "powerpc64le" => vec!["-m64".into()],
+            _ => Vec::new(),
+        },
+        Family::Clang => {
+            let llvm_arch = match arch {
+                "riscv64gc" => "riscv64",
+                "riscv32gc" => "riscv32",
+                other => other,
+            };
+            let rest = &target[arch.len()..];
+            vec![format!("--target={llvm_arch}{rest}")]
+        }
+        Family::ClangCl => match arch {
+            "x86_64" => vec!["-m64".into()],
+            "i586" | "i686" => vec!["-m32".into()],
+            _ => vec![format!("--target={target}")],
+        },
+        Family::Msvc => Vec::new(),
+    }
+}
+
+fn optimisation_flags(family: Family, opt_level: Option<&str>) -> &'static [&'static str] {
+    match family {
+        Family::Msvc | Family::ClangCl => match opt_level {
+            Some("0") | None => &["/Od"],
+            Some("s") | Some("z") => &["/O1"],
+            Some(_) => &["/O2"],
+        },
+        // Debug builds get -Og from g++ with its inlining of small functions
+        // back, and early inlining as generous as at -O2 (else even a vector's
+        // `back()` stays a call): that compiles as fast as -O0 (slightly
+        // faster: less code to emit), and the core then runs more than ten
+        // times faster, which every expansion pays for. Clang's -Og is its
+        // -O1, which doubles the build.
+        Family::Clang | Family::Gnu => match opt_level {
+            Some("0") | None if family == Family::Clang => &["-O0"],
+            Some("0") | None => &[
+                "-Og",
+                "-finline-small-functions",
+                "-finline-functions-called-once",
+                "--param=early-inlining-insns=14",
+            ],
+            Some("1") => &["-O1"],
+            Some("2") => &["-O2"],
+            Some("s") | Some("z") => &["-Os"],
+            Some(_) => &["-O3"],
+        },
+    }
+}
+
+/// The archiver: `ar`-like (`ar`, `llvm-ar`) or `lib.exe`-like (`lib`,
+/// `llvm-lib`).
+pub struct Archiver {
+    pub tool: Tool,
+    pub lib_style: bool,
+}
+
+impl Archiver {
+    pub fn from_env(env: &BuildEnv) -> Archiver {
+        let default = if env.is_msvc() { "lib.exe" } else { "ar" };
+        let setting = env.tool_var("AR").filter(|s| !s.trim().is_empty());
+        let mut tool = Tool::parse(setting.as_deref().unwrap_or(default));
+        if let Some(flags) = env.tool_var("ARFLAGS") {
+            tool.args.extend(flags.split_whitespace().map(OsString::from));
+        }
+        let word = tool.compiler_word();
+        let lib_style = word == "lib" || word == "llvm-lib";
+        if lib_style {
+            msvc::locate(&mut tool, "lib.exe", &env.target, word == "lib");
+        }
+        Archiver { tool, lib_style }
+    }
+
+    /// The command that makes the static library `library` of `objects`.
+    pub fn archive(&self, library: &Path, objects: &[std::path::PathBuf]) -> Command {
+        let mut command = self.tool.command();
+        if self.lib_style {
+            let mut out = OsString::from("/OUT:");
+            out.push(library);
+            command.arg("/nologo").arg(out);
+        } else {
+            command.arg("crs").arg(library);
+        }
+        command.args(objects);
+        command
+    }
+}
+
+/// The file name of the static library `name` as the target's linker looks
+/// for it.
+pub fn library_file(env: &BuildEnv, name: &str) -> String {
+    if env.is_msvc() {
+        format!("{name}.lib")
+    } else {
+        format!("lib{name}.a")
+    }
+}
+
+/// The C++ standard library to link, if any: `CXXSTDLIB` (empty for none),
+/// else libc++ where it is the platform's or the flags ask for it, nothing
+/// with MSVC (its runtime comes with the C runtime), else libstdc++.
+pub fn cxx_stdlib(env: &BuildEnv, flags: &[OsString]) -> Option<String> {
+    if let Some(stdlib) = env.tool_var("CXXSTDLIB") {
+        return Some(stdlib).filter(|s| !s.is_empty());
+    }
+    let target = &env.target;
+    let wants_libcxx = flags.iter().any(|flag| flag == "-stdlib=libc++");
+    if target.contains("msvc") {
+        None
+    } else if wants_libcxx || ["apple", "freebsd", "openbsd"].iter().any(|os| target.contains(os)) {
+        Some("c++".into())
+    } else if target.contains("android") {
+        Some("c++_shared".into())
+    } else {
+        Some("stdc++".into())
+    }
+}
+
+// Finding MSVC's tools and the environment they need (INCLUDE, LIB, PATH)
+// outside a developer prompt is left to the `cc` crate, which follows each
+// new Visual Studio.
+#[cfg(windows)]
+mod msvc {
+    use super::Tool;
+    use std::path::Path;
+
+    /// Gives `tool` the environment of MSVC's `wanted` for `target`, and its
+    /// path when `tool` names MSVC's own program without a folder.
+    pub fn locate(tool: &mut Tool, wanted: &str, target: &str, may_replace: bool) {
+        if std::env::var_os("VCINSTALLDIR").is_some() {
+            return; // a developer prompt has set everything up
+        }
+        let Some(found) = cc::windows_registry::find_tool(target, wanted) else {
+            return;
+        };
+        if may_replace && Path::new(&tool.program).parent().map_or(true, |dir| dir.as_os_str().is_empty()) {
+            tool.program = found.path().as_os_str().to_owned();
+        }
+        tool.env.extend(found.env().iter().cloned());
+    }
+}
+
+#[cfg(not(windows))]
+mod msvc {
+    use super::Tool;
+
+    // MSVC's tools run on Windows only; elsewhere they are on PATH or nowhere.
+    pub fn locate(_tool: &mut Tool, _wanted: &str, _target: &str, _may_replace: bool) {}
+}
+
+#[cfg(test)]
+mod tests {
+    use super::*;
+
+    #[test]
+    fn settings_are_found_in_cc_order() {
+        let host = "x86_64-unknown-linux-gnu";
+        let cases: &[(&str, &[(&str, &str)], Option<&str>)] = &[
+            // what is set, what CXX is (the target is the host: a proc-macro)
+            ("nothing set", &[], None),
+            ("plain", &[("CXX", "g++")], Some("g++")),
+            ("HOST_ over plain", &[("CXX", "aarch64-linux-gnu-g++"), ("HOST_CXX", "g++")], Some("g++")),
+            ("TARGET_ is not for the host", &[("TARGET_CXX", "aarch64-linux-gnu-g++")], None),
+            ("triple with _", &[("HOST_CXX", "clang++"), ("CXX_x86_64_unknown_linux_gnu", "g++")], Some("g++")),
+            (
+                "triple with - over _",
+                &[("CXX_x86_64_unknown_linux_gnu", "clang++"), ("CXX_x86_64-unknown-linux-gnu", "g++")],
+                Some("g++"),
+            ),
+            ("another triple", &[("CXX_aarch64_unknown_linux_gnu", "aarch64-linux-gnu-g++")], None),
+        ];
+        for (what, vars, expected) in cases {
+            let env = BuildEnv::fixed(host, host, vars);
+            assert_eq!(env.tool_var("CXX").as_deref(), *expected, "{what}");
+        }
+        let cross =
+            BuildEnv::fixed("aarch64-unknown-linux-gnu", host, &[("HOST_CXX", "g++"), ("TARGET_CXX", "cross-g++")]);
+        assert_eq!(cross.tool_var("CXX").as_deref(), Some("cross-g++"));
+    }
+
+    #[test]
+    fn target_flags_follow_cc() {
+        let cases: &[(Family, &str, Option<&str>, &[&str])] = &[
+            (Family::Gnu, "x86_64-unknown-linux-gnu", None, &["-m64"]),
+            (Family::Gnu, "i686-unknown-linux-gnu", None, &["-m32"]),
+            (Family::Gnu, "x86_64-unknown-linux-gnux32", None, &["-mx32"]),
+            (Family::Gnu, "aarch64-unknown-linux-gnu", None, &[]),
+            (Family::Gnu, "x86_64-pc-windows-gnu", None, &["-m64"]),
+            (Family::Clang, "x86_64-unknown-linux-gnu", None, &["--target=x86_64-unknown-linux-gnu"]),
+            (Family::Clang, "riscv64gc-unknown-linux-gnu", None, &["--target=riscv64-unknown-linux-gnu"]),
+            (Family::Clang, "aarch64-apple-darwin", None, &["-arch", "arm64", "-mmacosx-version-min=11.0"]),
+            (Family::Clang, "x86_64-apple-darwin", None, &["-arch", "x86_64", "-mmacosx-version-min=10.12"]),
+            (Family::Gnu, "x86_64-apple-darwin", Some("10.15"), &["-arch", "x86_64", "-mmacosx-version-min=10.15"]),
+            (Family::ClangCl, "x86_64-pc-windows-msvc", None, &["-m64"]),
+            (Family::ClangCl, "aarch64-pc-windows-msvc", None, &["--target=aarch64-pc-windows-msvc"]),
+            (Family::Msvc, "x86_64-pc-windows-msvc", None, &[]),
+        ];
+        for (family, target, deployment, expected) in cases {
+            assert_eq!(target_flags(*family, target, *deployment), *expected, "{family:?} {target}");
+        }
+    }
+
+    #[test]
+    fn msvc_builds_take_msvc_flags_names_and_no_stdlib() {
+        let env = BuildEnv::fixed(
+            "x86_64-pc-windows-msvc",
+            "x86_64-pc-windows-msvc",
+            &[("CXX", "cl.exe"), ("CARGO_CFG_TARGET_FEATURE", "crt-static,sse2"), ("OPT_LEVEL", "0")],
+        );
+        let compiler = Compiler::from_env(&env);
+        assert_eq!(compiler.family, Family::Msvc);
+        let flags = compile_flags(&compiler, &env, Path::new("core"));
+        for flag in ["/std:c++20", "/EHsc", "/MT", "/Od", "/Icore", "/DMARROWKIT_TEMPLATES_CHECKED"] {
+            assert!(flags.iter().any(|f| f == flag), "{flag} in {flags:?}");
+        }
+        assert!(!flags.iter().any(|f| f.to_string_lossy().starts_with('-')), "{flags:?}");
+        let compile = compiler.compile(&[], Path::new("u.cpp"), Path::new("u.obj"));
+        assert_eq!(compile.get_args().collect::<Vec<_>>(), ["/c", "u.cpp", "/Fou.obj"]);
+        assert_eq!(compiler.object_extension(), "obj");
+        assert_eq!(library_file(&env, "core"), "core.lib");
+        assert_eq!(cxx_stdlib(&env, &flags), None);
+        let archiver = Archiver::from_env(&env);
+        let archive = archiver.archive(Path::new("core.lib"), &["u.obj".into()]);
+        assert_eq!(archive.get_program(), "lib.exe");
+        assert_eq!(archive.get_args().collect::<Vec<_>>(), ["/nologo", "/OUT:core.lib", "u.obj"]);
+    }
+
+    #[test]
+    fn wrappers_and_names_tell_the_family() {
+        let cases: &[(&str, Family)] = &[
+            ("cl", Family::Msvc),
+            ("sccache cl.exe", Family::Msvc),
+            ("clang-cl", Family::ClangCl),
+            ("C:/LLVM/bin/clang-cl.exe -fuse-ld=lld", Family::ClangCl),
+        ];
+        for (setting, family) in cases {
+            assert_eq!(family_of(&Tool::parse(setting)), *family, "{setting}");
+        }
+    }
+
+    #[test]
+    fn the_stdlib_setting_wins_and_may_be_empty() {
+        let linux = "x86_64-unknown-linux-gnu";
+        let cases: &[(&str, &[(&str, &str)], &[&str], Option<&str>)] = &[
+            (linux, &[], &[], Some("stdc++")),
+            (linux, &[], &["-stdlib=libc++"], Some("c++")),
+            (linux, &[("CXXSTDLIB", "c++")], &[], Some("c++")),
+            (linux, &[("CXXSTDLIB", "stdc++"), ("HOST_CXXSTDLIB", "")], &[], None),
+            ("aarch64-apple-darwin", &[], &[], Some("c++")),
+            ("x86_64-unknown-freebsd", &[], &[], Some("c++")),
+            ("x86_64-pc-windows-gnu", &[], &[], Some("stdc++")),
+        ];
+        for (target, vars, flags, expected) in cases {
+            let env = BuildEnv::fixed(target, target, vars);
+            let flags: Vec<OsString> = flags.iter().map(OsString::from).collect();
+            assert_eq!(cxx_stdlib(&env, &flags).as_deref(), *expected, "{target} {vars:?}");
+        }
+    }
+}
