@@ -14,7 +14,7 @@ using testing::Lexed;
 using testing::model_of;
 using testing::where;
 
-std::string members_of(const std::vector<Field>& fields) {
+std::string members_of(const Vec<Field>& fields) {
   std::string out;
   for (const Field& field : fields) {
     if (!out.empty()) out += ",";

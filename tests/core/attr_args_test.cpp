@@ -87,7 +87,7 @@ TEST(ParseTokenExpr, RewrittenTokensTakeTheSpanOfWhatTheyReplace) {
   Lexed lexed = lex_source(", .name, .3, (.0.1)");
   syntax::Result<TokenStream> out = scan(lexed);
   ASSERT_TRUE(out.ok());
-  const std::vector<Token>& e = out->entries();
+  const Vec<Token>& e = out->entries();
   // , name , _3 , ( _0 . 1 )
   ASSERT_EQ(e.size(), 9u);
   const Context& cx = lexed.context();

@@ -101,7 +101,7 @@ TEST(AppendDisplay, KeepsUserSpansAndPutsTheRestAtTheCallSite) {
   out.push_ident("before", SpanId::call_site());
   append_display(out, display);
   // before match ( a , ) { ( __display_a , ) => :: core :: write ! ( __formatter , "…" ) }
-  const std::vector<Token>& e = out.entries();
+  const Vec<Token>& e = out.entries();
   ASSERT_EQ(e.size(), 22u);
   EXPECT_EQ(e[0].text, "before");
   EXPECT_EQ(where(lexed.context(), e[3].span), where(lexed, "a"));
@@ -130,7 +130,7 @@ TEST(AppendDisplay, SelfFormattingAddsARecursionWarningAtTheLiteral) {
                                      "::core::write!(__formatter, \"{self}\") }"));
   // Every token of the item, delimiters included, points at the literal.
   const std::string literal = where(lexed, "\"{self}\"");
-  const std::vector<Token>& e = out.entries();
+  const Vec<Token>& e = out.entries();
   constexpr size_t ITEM_ENTRIES = 11;  // # [ warn ( unconditional_recursion ) ] fn _fmt ( ) { _fmt ( ) }
   ASSERT_TRUE(e[ITEM_ENTRIES].is_ident("match"));
   for (size_t i = 0; i < ITEM_ENTRIES; ++i) {
@@ -143,7 +143,7 @@ TEST(AppendDisplay, SelfFormattingAddsARecursionWarningAtTheLiteral) {
 }
 
 TEST(UseAsDisplay, ImportsTheAdapterOnlyWhenNeeded) {
-  std::optional<TokenStream> import = use_as_display(true);
+  Optional<TokenStream> import = use_as_display(true);
   ASSERT_TRUE(import.has_value());
   EXPECT_EQ(text_of(*import), normalized("use ::marrowkit::__private21::AsDisplay as _;"));
   EXPECT_FALSE(use_as_display(false).has_value());

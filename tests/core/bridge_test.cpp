@@ -22,14 +22,14 @@ using testing::text_of;
 
 using SpanOp = testing::ShimOutput::SpanOp;
 
-testing::ShimOutput read_output(std::span<const uint8_t> bytes, uint32_t given = UINT32_MAX / 2) {
+testing::ShimOutput read_output(Span<const uint8_t> bytes, uint32_t given = UINT32_MAX / 2) {
   return testing::read_shim_output(bytes, given);
 }
 
 TEST(BridgeCodec, InputDecodesToTheShimsTokensAndSpans) {
   testing::Lexed lexed = lex_source("#[error(\"a {b}\")] pub enum r#E<'a> { V(&'a str) = -1, W {} } ;");
   std::vector<SpanId> table;
-  const std::vector<uint8_t> bytes = shim_input(lexed.slice(), FLAG_GENERIC_MEMBER_ACCESS, &table);
+  const Vec<uint8_t> bytes = shim_input(lexed.slice(), FLAG_GENERIC_MEMBER_ACCESS, &table);
   Input input;
   ASSERT_TRUE(decode_input(bytes, input).ok());
 
@@ -50,14 +50,14 @@ TEST(BridgeCodec, InputDecodesToTheShimsTokensAndSpans) {
       EXPECT_LT(reinterpret_cast<const uint8_t*>(t.text.data()), bytes.data() + bytes.size());
     }
   }
-  const std::vector<Token>& original = lexed.tokens.entries();
+  const Vec<Token>& original = lexed.tokens.entries();
   ASSERT_EQ(input.tokens.entry_count(), original.size());
   for (size_t i = 0; i < original.size(); ++i) {
     EXPECT_EQ(input.tokens.entries()[i].extent, original[i].extent) << i;
     EXPECT_EQ(input.tokens.entries()[i].spacing, original[i].spacing) << i;
   }
 
-  const std::vector<uint8_t> joinable_bytes = shim_input(lexed.slice(), FLAG_CAN_JOIN);
+  const Vec<uint8_t> joinable_bytes = shim_input(lexed.slice(), FLAG_CAN_JOIN);
   Input joinable;
   ASSERT_TRUE(decode_input(joinable_bytes, joinable).ok());
   EXPECT_TRUE(joinable.cx.spans.can_join());
@@ -67,7 +67,7 @@ TEST(BridgeCodec, InputDecodesToTheShimsTokensAndSpans) {
 TEST(BridgeCodec, OutputCarriesMadeSpansAsOperations) {
   testing::Lexed lexed = lex_source("a ( b [ ] ) :: 'x \"s\" r#c");
   Input input;
-  const std::vector<uint8_t> bytes = shim_input(lexed.slice(), 0);
+  const Vec<uint8_t> bytes = shim_input(lexed.slice(), 0);
   ASSERT_TRUE(decode_input(bytes, input).ok());
   const uint32_t given = input.cx.spans.given_count();
   const SpanId resolved = input.cx.spans.resolved_at(SpanId{1}, SpanId::call_site());
@@ -75,7 +75,7 @@ TEST(BridgeCodec, OutputCarriesMadeSpansAsOperations) {
 
   TokenStream out = input.tokens;
   out.push_ident("made", joined);
-  std::vector<uint8_t> encoded;
+  Vec<uint8_t> encoded;
   ASSERT_TRUE(encode_output(out.slice(), input.cx.spans, encoded).ok());
 
   const testing::ShimOutput back = read_output(encoded, given);
@@ -90,7 +90,7 @@ TEST(BridgeCodec, OutputCarriesMadeSpansAsOperations) {
 
 // The lexed tokens at the call site, except the leaves whose text is listed,
 // which keep their span.
-TokenStream at_call_site(testing::Lexed& lexed, std::initializer_list<std::string_view> spanned) {
+TokenStream at_call_site(testing::Lexed& lexed, std::initializer_list<Str> spanned) {
   TokenStream out;
   testing::append_respanned(lexed.slice(), out, [&](const Token& t) {
     const bool keep = !t.is_group() && std::find(spanned.begin(), spanned.end(), t.text) != spanned.end();
@@ -103,7 +103,7 @@ TokenStream at_call_site(testing::Lexed& lexed, std::initializer_list<std::strin
 // records, and of those text records, it travels as.
 struct RunCase {
   const char* source;
-  std::initializer_list<std::string_view> spanned;
+  std::initializer_list<Str> spanned;
   uint32_t records;
   uint32_t text_records;
 };
@@ -111,7 +111,7 @@ struct RunCase {
 void expect_runs(const RunCase& c, uint32_t min_text_weight) {
   testing::Lexed lexed = lex_source(c.source);
   const TokenStream sent = at_call_site(lexed, c.spanned);
-  std::vector<uint8_t> encoded;
+  Vec<uint8_t> encoded;
   ASSERT_TRUE(encode_output(sent.slice(), lexed.cx->spans, encoded, min_text_weight).ok()) << c.source;
   const testing::ShimOutput back = read_output(encoded);
   ASSERT_EQ(back.error, nullptr) << c.source << ": " << back.error;
@@ -201,7 +201,7 @@ TEST(BridgeCodec, TokensWhoseTextWouldReadOtherwiseAreRecords) {
   });
   for (const Case& c : cases) {
     SpanTable spans(1, false);
-    std::vector<uint8_t> encoded;
+    Vec<uint8_t> encoded;
     ASSERT_TRUE(encode_output(c.tokens.slice(), spans, encoded, 1).ok()) << c.what;
     const testing::ShimOutput back = read_output(encoded);
     ASSERT_EQ(back.error, nullptr) << c.what << ": " << back.error;
@@ -220,21 +220,21 @@ TEST(BridgeCodec, NestingIsReadWithoutRecursion) {
     deep.close_group(markers.back());
     markers.pop_back();
   }
-  const std::vector<uint8_t> bytes = shim_input(deep.slice(), 0);
+  const Vec<uint8_t> bytes = shim_input(deep.slice(), 0);
   Input input;
   ASSERT_TRUE(decode_input(bytes, input).ok());
   ASSERT_EQ(input.tokens.entry_count(), static_cast<size_t>(DEPTH) + 1);
   EXPECT_EQ(input.tokens.entries()[0].extent, static_cast<uint32_t>(DEPTH));
-  std::vector<uint8_t> encoded;
+  Vec<uint8_t> encoded;
   ASSERT_TRUE(encode_output(input.tokens.slice(), input.cx.spans, encoded).ok());
   EXPECT_EQ(read_output(encoded).error, nullptr);
 }
 
 // A valid input of `f ( x ) ;` whose bytes the cases below break one by one.
-std::vector<uint8_t> valid_input() { return shim_input(lex_source("f ( x ) ;").slice(), 0); }
+Vec<uint8_t> valid_input() { return shim_input(lex_source("f ( x ) ;").slice(), 0); }
 
 TEST(BridgeCodec, MalformedInputsAreRejected) {
-  const std::vector<uint8_t> valid = valid_input();
+  const Vec<uint8_t> valid = valid_input();
   Input input;
   ASSERT_TRUE(decode_input(valid, input).ok());
   // Offsets into `valid`: header 0-7, ident `f` at 8, group at 18 (delimiter
@@ -242,7 +242,7 @@ TEST(BridgeCodec, MalformedInputsAreRejected) {
   struct Case {
     const char* why;
     size_t at;
-    std::vector<uint8_t> bytes;
+    Vec<uint8_t> bytes;
   };
   const Case cases[] = {
       {"no call site in the span table", 4, {0, 0, 0, 0}},
@@ -259,7 +259,7 @@ TEST(BridgeCodec, MalformedInputsAreRejected) {
       {"spacing neither alone nor joint", 52, {2}},
   };
   for (const Case& c : cases) {
-    std::vector<uint8_t> bytes = valid;
+    Vec<uint8_t> bytes = valid;
     std::memcpy(bytes.data() + c.at, c.bytes.data(), c.bytes.size());
     Input broken;
     const CodecStatus status = decode_input(bytes, broken);
@@ -286,7 +286,7 @@ TEST(BridgeCodec, NestedGroupMayNotOutgrowItsParent) {
   s.close_group(inner);
   s.close_group(outer);
   s.push_ident("y", SpanId::call_site());
-  std::vector<uint8_t> bytes = shim_input(s.slice(), 0);
+  Vec<uint8_t> bytes = shim_input(s.slice(), 0);
   // The inner group's extent (after the header and the outer group's 18
   // bytes, 14 bytes into its record) claims `y` as well.
   bytes[8 + 18 + 14] = 2;
@@ -298,7 +298,7 @@ TEST(BridgeCodec, UnbuildableOutputIsRejected) {
   SpanTable spans(1, false);
   TokenStream bad_punct;
   bad_punct.push_punct('a', Spacing::Alone, SpanId::call_site());
-  std::vector<uint8_t> out;
+  Vec<uint8_t> out;
   EXPECT_FALSE(encode_output(bad_punct.slice(), spans, out).ok());
 
   TokenStream group;
@@ -343,23 +343,23 @@ TEST(BridgeCodec, InternalErrorIsOneCompileErrorAtTheCallSite) {
 // The entry as the shim calls it: the output arrives through `write`, once.
 struct Sink {
   int calls = 0;
-  std::vector<uint8_t> bytes;
+  Vec<uint8_t> bytes;
 };
 
-Sink expand(std::span<const uint8_t> input) {
+Sink expand(Span<const uint8_t> input) {
   Sink sink;
   marrowkit_expand(input.data(), input.size(), &sink, [](void* s, const uint8_t* bytes, size_t len) {
     auto* sink = static_cast<Sink*>(s);
     ++sink->calls;
-    sink->bytes.assign(bytes, bytes + len);
+    sink->bytes = Vec<uint8_t>(bytes, bytes + len);
   });
   return sink;
 }
 
 TEST(BridgeEntry, MalformedInputBecomesAnInternalError) {
-  std::vector<uint8_t> bytes = valid_input();
+  Vec<uint8_t> bytes = valid_input();
   bytes[8] = 9;
-  for (std::span<const uint8_t> input : {std::span<const uint8_t>(bytes), std::span<const uint8_t>()}) {
+  for (Span<const uint8_t> input : {Span<const uint8_t>(bytes), Span<const uint8_t>()}) {
     const Sink sink = expand(input);
     EXPECT_EQ(sink.calls, 1);
     const testing::ShimOutput back = read_output(sink.bytes);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/std_interop.h"
 #include "derive/entry.h"
 #include "lex/lexer.h"
 #include "token/text_form.h"

@@ -52,7 +52,7 @@ TEST(DeriveEntry, UnionIsTheUnionErrorAndTheFallbackImplementations) {
 
   // The error spans the whole union, from `union` to its closing brace.
   const Context& cx = d.lexed.context();
-  const std::vector<Token>& out = d.out.entries();
+  const Vec<Token>& out = d.out.entries();
   ASSERT_GE(out.size(), 9u);
   for (size_t i = 0; i < 7; ++i) EXPECT_EQ(where(cx, out[i].span), where(d.lexed, "union")) << out[i].text;
   EXPECT_EQ(where(cx, out[7].span), where(d.lexed, "{"));  // the brace group

@@ -25,8 +25,7 @@ TEST(FieldsPat, BindsEveryFieldByItsLocalName) {
   for (const Case& c : cases) {
     Model m = model_of(c.source);
     if (!m.input) continue;
-    const std::vector<Field>& fields =
-        m.input->is_enum ? m.as_enum().variants.front().fields : m.as_struct().fields;
+    const Vec<Field>& fields = m.input->is_enum ? m.as_enum().variants.front().fields : m.as_struct().fields;
     EXPECT_EQ(text_of(derive::fields_pat(fields, m.cx())), c.expected) << c.source;
   }
 }
@@ -35,7 +34,7 @@ TEST(FieldsPat, NamesKeepTheirSpans) {
   Model m = model_of("struct S { a: u8, r#type: u8 }");
   ASSERT_TRUE(m.input);
   TokenStream pat = derive::fields_pat(m.as_struct().fields, m.cx());
-  const std::vector<Token>& e = pat.entries();
+  const Vec<Token>& e = pat.entries();
   ASSERT_EQ(e.size(), 4u);
   EXPECT_TRUE(e[0].span.is_call_site());
   EXPECT_EQ(where(m.cx(), e[1].span), where(m.lexed, "a"));
@@ -64,7 +63,7 @@ TEST(FromInitializer, InitializesTheFromFieldAndTheBacktrace) {
   for (const Case& c : cases) {
     Model m = model_of(c.source);
     if (!m.input) continue;
-    const std::vector<Field>& fields = m.as_struct().fields;
+    const Vec<Field>& fields = m.as_struct().fields;
     Token source_var = Token::ident("source", SpanId::call_site());
     TokenStream init;
     derive::append_from_initializer(init, *derive::from_field(fields),

@@ -94,9 +94,9 @@ inline std::vector<std::string> normalized_items(const std::vector<std::string_v
 // a test failure; the test then goes on with a stand-in (the last token, or an
 // empty one) rather than crash on a null pointer.
 inline const Token* find_token(const TokenStream& out, std::string_view text, size_t from = 0) {
-  const std::vector<Token>& e = out.entries();
+  const Vec<Token>& e = out.entries();
   for (size_t i = from; i < e.size(); ++i) {
-    if (!e[i].is_group() && e[i].text == text) return &e[i];
+    if (!e[i].is_group() && e[i].text == Str(text)) return &e[i];
   }
   ADD_FAILURE() << "no token `" << text << "` after index " << from << " in: " << to_text(out);
   static const Token NONE{};
@@ -104,7 +104,7 @@ inline const Token* find_token(const TokenStream& out, std::string_view text, si
 }
 
 inline size_t index_of(const TokenStream& out, const Token* token) {
-  const std::vector<Token>& e = out.entries();
+  const Vec<Token>& e = out.entries();
   if (e.empty() || token < e.data() || token >= e.data() + e.size()) return e.size();
   return static_cast<size_t>(token - e.data());
 }

@@ -22,7 +22,7 @@ struct Fixture {
   TokenStream arguments;
   TokenStream member_tokens;
   Display display;
-  std::vector<Field> fields;
+  Vec<Field> fields;
   ContainerKind kind = ContainerKind::UnitStruct;
 
   Fixture(std::string_view format, std::string_view args, std::string_view members)
@@ -209,7 +209,7 @@ TEST(ExpandShorthand, BindingsCarryTheLiteralSpanAndTheFieldsResolution) {
   EXPECT_TRUE(spans.entry(derived).b.is_call_site());
   const auto& [display_name, display_value] = f.display.bindings[0];
   EXPECT_EQ(display_name.span, derived);
-  const std::vector<Token>& value = display_value.entries();
+  const Vec<Token>& value = display_value.entries();
   ASSERT_EQ(value.size(), 4u);  // x . as_display ()
   const SpanEntry& field = spans.entry(value[0].span);
   EXPECT_EQ(field.origin, SpanOrigin::ResolvedAt);
@@ -273,7 +273,7 @@ TEST(ExpandShorthand, NumbersAreAmbiguousInATupleWithAPositionalArgument) {
 }
 
 TEST(ExpandShorthand, TakeIntAndTakeIdentStopAtTheFirstCharacterOutsideTheirSet) {
-  std::string_view rest = "0123x";
+  Str rest = "0123x";
   EXPECT_EQ(take_int(rest), "0123");
   EXPECT_EQ(rest, "x");
   EXPECT_EQ(take_int(rest), "");

@@ -69,7 +69,7 @@ class Rebuilder {
     at_ = TokenSlice::next_tree(g);
   }
 
-  void attrs(const std::vector<Attribute>& attrs) {
+  void attrs(const Vec<Attribute>& attrs) {
     for (const Attribute& a : attrs) piece(a.tokens, "an attribute");
   }
 
@@ -89,7 +89,7 @@ class Rebuilder {
     token(g.gt, "`>`");
   }
 
-  void where_clause(const std::optional<WhereClause>& clause) {
+  void where_clause(const Optional<WhereClause>& clause) {
     if (!clause) return;
     token(clause->where_token, "`where`");
     for (size_t i = 0; i < clause->predicates.size(); ++i) {
@@ -119,7 +119,7 @@ class Rebuilder {
     });
   }
 
-  void variants(const Token* brace, const std::vector<Variant>& variants) {
+  void variants(const Token* brace, const Vec<Variant>& variants) {
     group(brace, [&](const Token* end) {
       for (const Variant& variant : variants) {
         const Token* start = at_;
@@ -271,7 +271,7 @@ TEST(ParseDeriveInput, RecordsTheShapeOfTheBody) {
 
   Parsed e = parse("enum E { A, B(u8), C { c: u8 } = 3 }");
   ASSERT_TRUE(e.node->ok());
-  const std::vector<Variant>& variants = e.node->value().variants;
+  const Vec<Variant>& variants = e.node->value().variants;
   EXPECT_EQ(variants[0].fields.kind, FieldsKind::Unit);
   EXPECT_EQ(variants[1].fields.kind, FieldsKind::Unnamed);
   EXPECT_EQ(variants[2].fields.kind, FieldsKind::Named);
@@ -329,7 +329,7 @@ std::string describe_path(const Path& path) {
   return out;
 }
 
-std::string describe_bounds(const std::vector<TypeParamBound>& bounds) {
+std::string describe_bounds(const Vec<TypeParamBound>& bounds) {
   std::string out;
   for (const TypeParamBound& bound : bounds) {
     if (!out.empty()) out += " + ";
@@ -742,14 +742,14 @@ TEST(SplitGenerics, KeepsTheUsersTokensAndSpans) {
   append_where_clause(where_clause, generics);
   const Context& cx = p.lexed.context();
   // `< 'a , T : Clone >`: every token is the user's, the comma included.
-  const std::vector<Token>& impl = impl_generics.entries();
+  const Vec<Token>& impl = impl_generics.entries();
   ASSERT_EQ(impl.size(), 8u);
   EXPECT_EQ(where(cx, impl[0].span), where(p.lexed, "<"));
   EXPECT_EQ(where(cx, impl[3].span), where(p.lexed, ","));
   EXPECT_EQ(where(cx, impl[6].span), where(p.lexed, "Clone"));
   EXPECT_EQ(where(cx, impl[7].span), where(p.lexed, ">"));
   // `< 'a , T >`: the lifetime keeps its apostrophe's spacing and span.
-  const std::vector<Token>& ty = ty_generics.entries();
+  const Vec<Token>& ty = ty_generics.entries();
   ASSERT_EQ(ty.size(), 6u);
   EXPECT_TRUE(ty[1].is_punct('\'') && ty[1].is_joint());
   EXPECT_EQ(where(cx, ty[1].span), where(p.lexed, "'"));

@@ -57,7 +57,7 @@ TEST(FieldRolesTest, RolesOfAFieldList) {
     const std::string source = std::string("struct S ") + c.fields + (c.fields[0] == '(' ? ";" : "");
     testing::Model m = model_of(source);
     ASSERT_TRUE(m.input.has_value()) << source;
-    const std::vector<Field>& fields = m.as_struct().fields;
+    const Vec<Field>& fields = m.as_struct().fields;
     EXPECT_EQ(name_of(source_field(fields)), c.source) << source;
     EXPECT_EQ(name_of(from_field(fields)), c.from) << source;
     EXPECT_EQ(name_of(backtrace_field(fields)), c.backtrace) << source;
@@ -69,7 +69,7 @@ TEST(FieldRolesTest, SourceSpan) {
   const std::string source = "struct S { #[source] #[from] a: E, #[from] b: E, source: E, c: E }";
   testing::Model m = model_of(source);
   ASSERT_TRUE(m.input.has_value());
-  const std::vector<Field>& fields = m.as_struct().fields;
+  const Vec<Field>& fields = m.as_struct().fields;
   EXPECT_EQ(source_span(fields[0]), fields[0].attrs.source->span);
   EXPECT_EQ(source_span(fields[1]), fields[1].attrs.from->span);
   const size_t from_b = source.find("#[from] b");  // the whole attribute

@@ -1,5 +1,7 @@
 #include "quote/quote.h"
 
+#include "base/std_interop.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -17,15 +19,15 @@ TokenStream ident_stream(std::string_view name, SpanId span = SpanId::call_site(
   return s;
 }
 
-std::vector<TokenStream> ident_streams(std::initializer_list<std::string_view> names, SpanId span = {}) {
-  std::vector<TokenStream> out;
+Vec<TokenStream> ident_streams(std::initializer_list<std::string_view> names, SpanId span = {}) {
+  Vec<TokenStream> out;
   for (std::string_view n : names) out.push_back(ident_stream(n, span));
   return out;
 }
 
 struct TextCase {
   const char* why;
-  std::string (*make)();
+  String (*make)();
   const char* expected;
 };
 
@@ -51,7 +53,7 @@ TEST(Quote, TemplatesStandForThemselves) {
 
 TEST(Quote, GroupsAreBuiltAsTrees) {
   TokenStream s = quote("a ( b [ c ] { } ) d");
-  const std::vector<Token>& e = s.entries();
+  const Vec<Token>& e = s.entries();
   ASSERT_EQ(e.size(), 7u);
   EXPECT_TRUE(e[1].is_group(Delimiter::Parenthesis));
   EXPECT_EQ(e[1].extent, 4u);
@@ -65,7 +67,7 @@ TEST(Quote, GroupsAreBuiltAsTrees) {
 TEST(Quote, PunctuationBeforeAHoleIsAlone) {
   TokenStream ty = ident_stream("T");
   TokenStream s = quote("&#ty ::#ty", {arg("ty", ty)});
-  const std::vector<Token>& e = s.entries();
+  const Vec<Token>& e = s.entries();
   ASSERT_EQ(e.size(), 5u);
   EXPECT_EQ(e[0].spacing, Spacing::Alone);
   EXPECT_EQ(e[2].spacing, Spacing::Joint);
@@ -88,9 +90,9 @@ TEST(Quote, HolesOfEachKind) {
 }
 
 TEST(Quote, Repetitions) {
-  std::vector<TokenStream> abc = ident_streams({"a", "b", "c"});
-  std::vector<TokenStream> xyz = ident_streams({"x", "y", "z"});
-  std::vector<TokenStream> none;
+  Vec<TokenStream> abc = ident_streams({"a", "b", "c"});
+  Vec<TokenStream> xyz = ident_streams({"x", "y", "z"});
+  Vec<TokenStream> none;
   TokenStream ty = ident_stream("T");
 
   struct Case {
@@ -161,11 +163,11 @@ TEST(Quote, InterpolatedTokensKeepTheirSpans) {
   const SpanId builder{1}, slice_span{2}, token_span{3}, list_span{4};
   TokenStream slice = quote_spanned(slice_span, "( x )");
   Token token = Token::ident("__private21", token_span);
-  std::vector<TokenStream> items = ident_streams({"m", "n"}, list_span);
+  Vec<TokenStream> items = ident_streams({"m", "n"}, list_span);
   TokenStream out =
       quote_spanned(builder, "#s #t #( #l )*", {arg("s", slice), arg("t", token), list("l", items)});
 
-  const std::vector<Token>& e = out.entries();
+  const Vec<Token>& e = out.entries();
   ASSERT_EQ(e.size(), 5u);
   EXPECT_EQ(e[0].span, slice_span);
   EXPECT_EQ(e[0].open, slice_span);
@@ -185,13 +187,13 @@ TEST(Quote, SeparatorTakesTheBuilderSpan) {
 }
 
 TEST(Quote, GeneratorDefectsThrow) {
-  std::vector<TokenStream> two = ident_streams({"a", "b"});
-  std::vector<TokenStream> three = ident_streams({"a", "b", "c"});
+  Vec<TokenStream> two = ident_streams({"a", "b"});
+  Vec<TokenStream> three = ident_streams({"a", "b", "c"});
   TokenStream t = ident_stream("T");
 
   struct Case {
     const char* why;
-    void (*run)(const std::vector<TokenStream>&, const std::vector<TokenStream>&, const TokenStream&);
+    void (*run)(const Vec<TokenStream>&, const Vec<TokenStream>&, const TokenStream&);
     const char* message_part;
   };
   const Case cases[] = {
@@ -212,8 +214,8 @@ TEST(Quote, GeneratorDefectsThrow) {
     try {
       c.run(two, three, t);
       ADD_FAILURE() << c.why << ": no exception";
-    } catch (const std::logic_error& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message_part), std::string::npos) << c.why << ": " << e.what();
+    } catch (const Defect& defect) {
+      EXPECT_NE(defect.what.find(c.message_part), Str::npos) << c.why << ": " << defect.what;
     }
   }
 }

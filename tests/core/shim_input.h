@@ -11,21 +11,21 @@ namespace marrowkit::testing {
 
 // The bridge's input written as the shim writes it, for tests and fuzz seeds.
 
-inline void put_u32(std::vector<uint8_t>& out, uint32_t v) {
+inline void put_u32(Vec<uint8_t>& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
-inline void put_text(std::vector<uint8_t>& out, std::string_view text) {
+inline void put_text(Vec<uint8_t>& out, std::string_view text) {
   put_u32(out, static_cast<uint32_t>(text.size()));
-  out.insert(out.end(), text.begin(), text.end());
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  out.append(bytes, bytes + text.size());
 }
 
 // Writes tokens the way the shim does: every span (group spans as whole,
 // open, close) gets the next id of a fresh table, and `spans` records which
 // span of the lexed source each id stands for.
-inline std::vector<uint8_t> shim_input(TokenSlice tokens, uint32_t flags,
-                                       std::vector<SpanId>* spans = nullptr) {
-  std::vector<uint8_t> out;
+inline Vec<uint8_t> shim_input(TokenSlice tokens, uint32_t flags, std::vector<SpanId>* spans = nullptr) {
+  Vec<uint8_t> out;
   std::vector<SpanId> table{SpanId::call_site()};
   auto span = [&](SpanId s) {
     put_u32(out, static_cast<uint32_t>(table.size()));

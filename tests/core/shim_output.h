@@ -37,7 +37,7 @@ namespace shim_output_detail {
 
 class Reader {
  public:
-  explicit Reader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+  explicit Reader(Span<const uint8_t> bytes) : bytes_(bytes) {}
   bool done() const { return at_ == bytes_.size(); }
   bool u8(uint8_t& v) {
     if (at_ >= bytes_.size()) return false;
@@ -59,7 +59,7 @@ class Reader {
   }
 
  private:
-  std::span<const uint8_t> bytes_;
+  Span<const uint8_t> bytes_;
   size_t at_ = 0;
 };
 
@@ -98,14 +98,14 @@ inline const char* shim_output_detail::append_text(std::string_view text, Contex
   lex::LexResult lexed = lex::lex(text, cx);
   if (lexed.error) return "a text record does not lex";
   const std::string_view body = !text.empty() && text.front() == ' ' ? text.substr(1) : text;
-  if (to_text(lexed.tokens) != body) return "a text record lexes to other tokens than it shows";
+  if (to_text(lexed.tokens) != Str(body)) return "a text record lexes to other tokens than it shows";
   append_respanned(lexed.tokens.slice(), out, [](const Token&) { return SpanId::call_site(); });
   return nullptr;
 }
 
 // `given` is the number of spans the input named: every span operation may
 // name those and the spans of earlier operations only.
-inline ShimOutput read_shim_output(std::span<const uint8_t> bytes, uint32_t given) {
+inline ShimOutput read_shim_output(Span<const uint8_t> bytes, uint32_t given) {
   ShimOutput result;
   shim_output_detail::Reader in(bytes);
   auto fail = [&](const char* why) {

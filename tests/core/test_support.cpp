@@ -113,8 +113,8 @@ SpanId span_of(const TokenStream& tokens, std::string_view token_text, size_t n)
 }
 
 std::string place_of(const Context& cx, const syntax::Error& error) {
-  std::optional<SourceRange> start = cx.spans.location(error.start);
-  std::optional<SourceRange> end = cx.spans.location(error.end);
+  const auto start = cx.spans.location(error.start);
+  const auto end = cx.spans.location(error.end);
   if (!start || !end) return "no location";
   return std::to_string(start->begin.line) + ":" + std::to_string(start->begin.column) + "-" +
          std::to_string(end->end.line) + ":" + std::to_string(end->end.column);

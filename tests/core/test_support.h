@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/std_interop.h"
 #include "syntax/error.h"
 #include "token/context.h"
 #include "token/text_form.h"

@@ -15,8 +15,8 @@ using testing::Lexed;
 using testing::where;
 
 // The identifiers of a lexed source, in order.
-std::vector<IdentUnraw> idents_of(const Lexed& lexed) {
-  std::vector<IdentUnraw> out;
+Vec<IdentUnraw> idents_of(const Lexed& lexed) {
+  Vec<IdentUnraw> out;
   for (const Token& t : lexed.tokens.entries()) {
     if (t.is_ident()) out.emplace_back(t);
   }
@@ -41,10 +41,9 @@ TEST(IdentUnrawTest, ComparesOrdersAndDisplaysWithoutRawPrefix) {
   // clang-format on
   for (const Case& c : cases) {
     Lexed lexed = lex_source(std::string(c.a) + " " + c.b);
-    std::vector<IdentUnraw> ids = idents_of(lexed);
+    Vec<IdentUnraw> ids = idents_of(lexed);
     ASSERT_EQ(ids.size(), 2u) << c.a << " " << c.b;
-    const auto cmp = ids[0] <=> ids[1];
-    const int order = cmp < 0 ? -1 : cmp > 0 ? 1 : 0;
+    const int order = ids[0] < ids[1] ? -1 : ids[1] < ids[0] ? 1 : 0;
     EXPECT_EQ(order, c.order) << c.a << " vs " << c.b;
     EXPECT_EQ(ids[0] == ids[1], c.order == 0) << c.a << " vs " << c.b;
   }
@@ -52,7 +51,7 @@ TEST(IdentUnrawTest, ComparesOrdersAndDisplaysWithoutRawPrefix) {
 
 TEST(IdentUnrawTest, TextComparisonKeepsRawPrefix) {
   Lexed lexed = lex_source("r#source source");
-  std::vector<IdentUnraw> ids = idents_of(lexed);
+  Vec<IdentUnraw> ids = idents_of(lexed);
   EXPECT_FALSE(ids[0].equals_text("source"));
   EXPECT_TRUE(ids[0].equals_text("r#source"));
   EXPECT_EQ(ids[0].unraw(), "source");
@@ -88,7 +87,7 @@ TEST(IdentUnrawTest, ToLocalWritesRawOnlyWhereNeeded) {
   // clang-format on
   for (const Case& c : cases) {
     Lexed lexed = lex_source(c.written);
-    std::vector<IdentUnraw> ids = idents_of(lexed);
+    Vec<IdentUnraw> ids = idents_of(lexed);
     ASSERT_EQ(ids.size(), 1u) << c.written;
     const Token local = ids[0].to_local(lexed.context());
     EXPECT_TRUE(local.is_ident()) << c.written;
@@ -113,7 +112,7 @@ TEST(IdentUnrawTest, ParsesAnyIdentifierIncludingReservedWords) {
 
 TEST(MemberUnrawTest, EqualityAndHashAgree) {
   Lexed lexed = lex_source("r#source source other");
-  std::vector<IdentUnraw> ids = idents_of(lexed);
+  Vec<IdentUnraw> ids = idents_of(lexed);
   const MemberUnraw raw = MemberUnraw::named(ids[0]);
   const MemberUnraw plain = MemberUnraw::named(ids[1]);
   const MemberUnraw other = MemberUnraw::named(ids[2]);
@@ -123,11 +122,11 @@ TEST(MemberUnrawTest, EqualityAndHashAgree) {
 
   EXPECT_TRUE(raw == plain);
   EXPECT_EQ(raw.hash(), plain.hash());
-  EXPECT_EQ(raw.hash(), std::hash<std::string_view>{}("source"));
+  EXPECT_EQ(raw.hash(), hash_text("source"));
   EXPECT_FALSE(raw == other);
   EXPECT_TRUE(zero_here == zero_there);  // spans are ignored
   EXPECT_EQ(zero_here.hash(), zero_there.hash());
-  EXPECT_EQ(one.hash(), std::hash<uint32_t>{}(1));
+  EXPECT_EQ(one.hash(), 1u);
   EXPECT_FALSE(zero_here == one);
 
   EXPECT_FALSE(raw == zero_there);  // a name never meets a position
@@ -146,7 +145,7 @@ TEST(MemberUnrawTest, EqualityAndHashAgree) {
 TEST(MemberUnrawTest, DisplayAndTokenForm) {
   Lexed lexed = lex_source("r#type r#source");
   Context& cx = lexed.context();
-  std::vector<IdentUnraw> ids = idents_of(lexed);
+  Vec<IdentUnraw> ids = idents_of(lexed);
   const MemberUnraw type = MemberUnraw::named(ids[0]);
   const MemberUnraw source = MemberUnraw::named(ids[1]);
   const MemberUnraw index = MemberUnraw::unnamed(1, ids[1].span());
@@ -162,7 +161,7 @@ TEST(MemberUnrawTest, DisplayAndTokenForm) {
   source.append_to(out, cx);
   index.append_to(out, cx);
   ASSERT_EQ(out.entry_count(), 3u);
-  const std::vector<Token>& e = out.entries();
+  const Vec<Token>& e = out.entries();
   EXPECT_EQ(testing::text_of(out), "r#type source 1");
   EXPECT_TRUE(e[0].is_ident());
   EXPECT_EQ(e[0].span, ids[0].span());

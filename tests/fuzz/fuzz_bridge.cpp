@@ -19,18 +19,18 @@ namespace marrowkit::fuzz {
 namespace {
 
 struct Sink {
-  std::vector<uint8_t> bytes;
+  Vec<uint8_t> bytes;
   int writes = 0;
 };
 
 void collect(void* sink, const uint8_t* bytes, size_t len) {
   auto* s = static_cast<Sink*>(sink);
   ++s->writes;
-  if (len != 0) s->bytes.assign(bytes, bytes + len);
+  if (len != 0) s->bytes = Vec<uint8_t>(bytes, bytes + len);
 }
 
 // The given span count the input's header claims, when it has one.
-uint32_t given_spans(std::span<const uint8_t> input) {
+uint32_t given_spans(Span<const uint8_t> input) {
   if (input.size() < 8) return 1;
   const uint32_t count = static_cast<uint32_t>(input[4]) | static_cast<uint32_t>(input[5]) << 8 |
                          static_cast<uint32_t>(input[6]) << 16 | static_cast<uint32_t>(input[7]) << 24;
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Sink sink;
   marrowkit_expand(data, size, &sink, fuzz::collect);
   fuzz::require(sink.writes == 1, "the entry did not write exactly one output");
-  const std::span<const uint8_t> input(data, size);
+  const Span<const uint8_t> input(data, size);
   const uint32_t given = fuzz::given_spans(input);
   const testing::ShimOutput out = testing::read_shim_output(sink.bytes, given);
   if (out.error != nullptr) fuzz::fail(out.error);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/std_interop.h"
 #include "bridge/codec.h"
 #include "shim_output.h"
 #include "token/context.h"
@@ -139,7 +140,7 @@ inline void check_output(TokenSlice out, const Context& cx, bool utf8_input) {
   check_shape(out, cx.spans.size(), utf8_input);
   // As the derive sends it, and with every text-safe run as text.
   for (const uint32_t min_text_weight : {bridge::MIN_TEXT_RUN_WEIGHT, uint32_t{1}}) {
-    std::vector<uint8_t> encoded;
+    Vec<uint8_t> encoded;
     require(bridge::encode_output(out, cx.spans, encoded, min_text_weight).ok(),
             "the bridge cannot encode the output");
     const testing::ShimOutput back = testing::read_shim_output(encoded, cx.spans.given_count());

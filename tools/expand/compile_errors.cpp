@@ -22,9 +22,10 @@ std::optional<std::string> invocation_at(const Token* t, const Token* end, const
   }
   const Token& literal = t[8];
   if (!literal.is_literal()) return std::nullopt;
-  std::optional<std::string> message = syntax::string_literal_value(literal.text);
-  if (message) after = TokenSlice::next_tree(t + 7);
-  return message;
+  const Optional<String> message = syntax::string_literal_value(literal.text);
+  if (!message) return std::nullopt;
+  after = TokenSlice::next_tree(t + 7);
+  return std::string(message->data(), message->size());
 }
 
 }  // namespace

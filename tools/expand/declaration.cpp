@@ -15,7 +15,7 @@ DeclarationHeading describe_declaration(TokenSlice item, const SpanTable& spans)
     if (t < end && t->is_group(Delimiter::Parenthesis)) t = TokenSlice::next_tree(t);
   }
   if (t >= end) return heading;
-  if (std::optional<SourceRange> at = spans.location(t->span)) heading.line = at->begin.line;
+  if (const auto at = spans.location(t->span)) heading.line = at->begin.line;
   if (!t->is_ident()) return heading;
   heading.kind = std::string(t->text);
   const Token* name = TokenSlice::next_tree(t);

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/std_interop.h"
 #include "token/token.h"
 
 namespace marrowkit::expand_tool {
@@ -13,7 +14,7 @@ namespace marrowkit::expand_tool {
 // or `marrowkit::Error`, at any depth (modules, function bodies), in source
 // order and without their `#[derive(...)]` attributes, as the compiler hands
 // an item to a derive.
-std::vector<TokenStream> find_derive_items(TokenSlice file);
+Vec<TokenStream> find_derive_items(TokenSlice file);
 
 // `code` formatted by rustfmt when it is on PATH and accepts it, else nothing.
 std::optional<std::string> run_rustfmt(std::string_view code);

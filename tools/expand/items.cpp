@@ -73,8 +73,8 @@ TokenStream item_without_derives(const Token* attrs, const Token* item, const To
 
 }  // namespace
 
-std::vector<TokenStream> find_derive_items(TokenSlice file) {
-  std::vector<TokenStream> items;
+Vec<TokenStream> find_derive_items(TokenSlice file) {
+  Vec<TokenStream> items;
   // Slices still to scan, innermost last; groups are scanned after the
   // trees before them, so items come out in source order.
   std::vector<TokenSlice> pending{file};

@@ -14,6 +14,7 @@
 #include <io.h>
 #endif
 
+#include "base/std_interop.h"
 #include "explain.h"
 #include "lex/lexer.h"
 #include "report.h"

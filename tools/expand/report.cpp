@@ -17,7 +17,7 @@ namespace {
 std::string error_line(std::string_view path, const CompileError& error, const DeclarationHeading& heading,
                        const SpanTable& spans) {
   std::string line(path);
-  if (std::optional<SourceRange> at = spans.location(error.start)) {
+  if (const auto at = spans.location(error.start)) {
     line += ":" + std::to_string(at->begin.line) + ":" + std::to_string(at->begin.column + 1);
   } else if (heading.line != 0) {
     // An error without a place of its own belongs to the whole declaration.

@@ -19,7 +19,7 @@ struct Row {
 }  // namespace
 
 std::string place_of(SpanId span, const SpanTable& spans) {
-  std::optional<SourceRange> at = spans.location(span);
+  const auto at = spans.location(span);
   if (!at) return "call site";
   return std::to_string(at->begin.line) + ":" + std::to_string(at->begin.column + 1);
 }

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "base/compiler.h"
 #include "base/utility.h"
 
 namespace marrowkit {
@@ -39,23 +40,31 @@ class Optional {
     }
     return *this;
   }
+  Optional& operator=(const T& value) {
+    emplace(value);
+    return *this;
+  }
+  Optional& operator=(T&& value) {
+    emplace(marrowkit::move(value));
+    return *this;
+  }
   Optional& operator=(Nullopt) {
     reset();
     return *this;
   }
   ~Optional() { reset(); }
 
-  bool has_value() const { return has_value_; }
-  explicit operator bool() const { return has_value_; }
-  T& operator*() & { return value_; }
-  const T& operator*() const& { return value_; }
-  T&& operator*() && { return marrowkit::move(value_); }
-  T* operator->() { return &value_; }
-  const T* operator->() const { return &value_; }
-  T& value() & { return value_; }
-  const T& value() const& { return value_; }
-  T&& value() && { return marrowkit::move(value_); }
-  T value_or(T fallback) const { return has_value_ ? value_ : fallback; }
+  MARROWKIT_ALWAYS_INLINE bool has_value() const { return has_value_; }
+  MARROWKIT_ALWAYS_INLINE explicit operator bool() const { return has_value_; }
+  MARROWKIT_ALWAYS_INLINE T& operator*() & { return value_; }
+  MARROWKIT_ALWAYS_INLINE const T& operator*() const& { return value_; }
+  MARROWKIT_ALWAYS_INLINE T&& operator*() && { return marrowkit::move(value_); }
+  MARROWKIT_ALWAYS_INLINE T* operator->() { return &value_; }
+  MARROWKIT_ALWAYS_INLINE const T* operator->() const { return &value_; }
+  MARROWKIT_ALWAYS_INLINE T& value() & { return value_; }
+  MARROWKIT_ALWAYS_INLINE const T& value() const& { return value_; }
+  MARROWKIT_ALWAYS_INLINE T&& value() && { return marrowkit::move(value_); }
+  MARROWKIT_ALWAYS_INLINE T value_or(T fallback) const { return has_value_ ? value_ : fallback; }
 
   template <class... Args>
   T& emplace(Args&&... args) {

@@ -2,6 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+#include "base/compiler.h"
 
 // The core's text view. The standard library's string headers cost every
 // translation unit a fifth of a second before any of the core is read, and
@@ -28,16 +31,21 @@ class Str {
     static_cast<size_t>(text.size());
   }
   constexpr Str(const Text& text) : data_(text.data()), size_(text.size()) {}
+  // And back: to any text type made from a pointer and a length, such as the
+  // standard library's views and strings in tools and tests.
+  template <class Text>
+  requires requires(const char* data, size_t size) { Text(data, size); }
+  constexpr operator Text() const { return Text(data_, size_); }
 
-  constexpr const char* data() const { return data_; }
-  constexpr size_t size() const { return size_; }
-  constexpr size_t length() const { return size_; }
-  constexpr bool empty() const { return size_ == 0; }
-  constexpr const char* begin() const { return data_; }
-  constexpr const char* end() const { return data_ + size_; }
-  constexpr char operator[](size_t i) const { return data_[i]; }
-  constexpr char front() const { return data_[0]; }
-  constexpr char back() const { return data_[size_ - 1]; }
+  MARROWKIT_ALWAYS_INLINE constexpr const char* data() const { return data_; }
+  MARROWKIT_ALWAYS_INLINE constexpr size_t size() const { return size_; }
+  MARROWKIT_ALWAYS_INLINE constexpr size_t length() const { return size_; }
+  MARROWKIT_ALWAYS_INLINE constexpr bool empty() const { return size_ == 0; }
+  MARROWKIT_ALWAYS_INLINE constexpr const char* begin() const { return data_; }
+  MARROWKIT_ALWAYS_INLINE constexpr const char* end() const { return data_ + size_; }
+  MARROWKIT_ALWAYS_INLINE constexpr char operator[](size_t i) const { return data_[i]; }
+  MARROWKIT_ALWAYS_INLINE constexpr char front() const { return data_[0]; }
+  MARROWKIT_ALWAYS_INLINE constexpr char back() const { return data_[size_ - 1]; }
 
   constexpr Str substr(size_t pos, size_t count = npos) const {
     if (pos > size_) pos = size_;
@@ -48,11 +56,15 @@ class Str {
     data_ += n;
     size_ -= n;
   }
-  constexpr void remove_suffix(size_t n) { size_ -= n; }
+  MARROWKIT_ALWAYS_INLINE constexpr void remove_suffix(size_t n) { size_ -= n; }
 
-  constexpr bool starts_with(char c) const { return size_ != 0 && data_[0] == c; }
-  constexpr bool starts_with(Str prefix) const { return prefix.size_ <= size_ && same(data_, prefix); }
-  constexpr bool ends_with(char c) const { return size_ != 0 && data_[size_ - 1] == c; }
+  MARROWKIT_ALWAYS_INLINE constexpr bool starts_with(char c) const { return size_ != 0 && data_[0] == c; }
+  MARROWKIT_ALWAYS_INLINE constexpr bool starts_with(Str prefix) const {
+    return prefix.size_ <= size_ && same(data_, prefix);
+  }
+  MARROWKIT_ALWAYS_INLINE constexpr bool ends_with(char c) const {
+    return size_ != 0 && data_[size_ - 1] == c;
+  }
   constexpr bool ends_with(Str suffix) const {
     return suffix.size_ <= size_ && same(data_ + size_ - suffix.size_, suffix);
   }
@@ -73,6 +85,12 @@ class Str {
   constexpr size_t find_first_of(Str set, size_t pos = 0) const {
     for (size_t i = pos; i < size_; ++i) {
       if (set.find(data_[i]) != npos) return i;
+    }
+    return npos;
+  }
+  constexpr size_t find_first_not_of(char c, size_t pos = 0) const {
+    for (size_t i = pos; i < size_; ++i) {
+      if (data_[i] != c) return i;
     }
     return npos;
   }
@@ -101,22 +119,14 @@ class Str {
   friend constexpr bool operator>=(Str a, Str b) { return b.compare(a) <= 0; }
 
  private:
-  static constexpr size_t length_of(const char* text) {
-#if defined(__GNUC__) || defined(__clang__)
-    return __builtin_strlen(text);
-#else
-    size_t n = 0;
-    while (text[n] != '\0') ++n;
-    return n;
-#endif
+  MARROWKIT_ALWAYS_INLINE static constexpr size_t length_of(const char* text) {
+    return MARROWKIT_LITERAL_LENGTH(text);
   }
   // Whether the text at `at` begins with `prefix`; a call of the library's
   // comparison at run time, which a debug build does not slow down.
   static constexpr bool same(const char* at, Str prefix) {
-#if defined(__GNUC__) || defined(__clang__)
-    if (!__builtin_is_constant_evaluated())
-      return prefix.size_ == 0 || __builtin_memcmp(at, prefix.data_, prefix.size_) == 0;
-#endif
+    if (!MARROWKIT_IS_CONSTANT_EVALUATED())
+      return prefix.size_ == 0 || std::memcmp(at, prefix.data_, prefix.size_) == 0;
     for (size_t i = 0; i < prefix.size_; ++i) {
       if (at[i] != prefix.data_[i]) return false;
     }

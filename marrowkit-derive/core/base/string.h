@@ -30,6 +30,11 @@ class String {
   bool empty() const { return size_ == 0; }
   Str view() const { return Str(data(), size_); }
   operator Str() const { return view(); }
+  // To any other text type made from a pointer and a length, such as the
+  // standard library's strings in tools and tests.
+  template <class Text>
+  requires requires(const char* data, size_t size) { Text(data, size); }
+  operator Text() const { return Text(data(), size_); }
   const char* begin() const { return data(); }
   const char* end() const { return data() + size_; }
   char operator[](size_t i) const { return data_[i]; }
@@ -51,6 +56,7 @@ class String {
     data_[size_] = '\0';
   }
   String& append(Str text);
+  String& append(const char* data, size_t size) { return append(Str(data, size)); }
   String& append(size_t count, char c);
   String& operator+=(Str text) { return append(text); }
   String& operator+=(char c) {
@@ -74,6 +80,11 @@ class String {
   size_t size_ = 0;
   size_t capacity_ = 0;  // including the NUL
 };
+
+inline String operator+(String a, char c) {
+  a.push_back(c);
+  return a;
+}
 
 inline String operator+(Str a, Str b) {
   String out;

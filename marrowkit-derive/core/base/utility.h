@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <new>
 
+#include "base/compiler.h"
+
 // The few pieces of <utility> and <type_traits> the core uses, written out:
 // those headers cost every translation unit more than all of this.
 
@@ -22,12 +24,12 @@ struct RemoveReference<T&&> {
 };
 
 template <class T>
-constexpr typename RemoveReference<T>::Type&& move(T&& value) noexcept {
+MARROWKIT_ALWAYS_INLINE constexpr typename RemoveReference<T>::Type&& move(T&& value) noexcept {
   return static_cast<typename RemoveReference<T>::Type&&>(value);
 }
 
 template <class T>
-constexpr T&& forward(typename RemoveReference<T>::Type& value) noexcept {
+MARROWKIT_ALWAYS_INLINE constexpr T&& forward(typename RemoveReference<T>::Type& value) noexcept {
   return static_cast<T&&>(value);
 }
 
@@ -38,11 +40,21 @@ constexpr void swap(T& a, T& b) noexcept {
   b = marrowkit::move(moved);
 }
 
+template <class T, class U = T>
+constexpr T exchange(T& target, U&& value) {
+  T old = marrowkit::move(target);
+  target = marrowkit::forward<U>(value);
+  return old;
+}
+
 // Two values, as the core's records pair them.
 template <class A, class B>
 struct Pair {
   A first;
   B second;
+
+  constexpr Pair() = default;
+  constexpr Pair(A a, B b) : first(marrowkit::move(a)), second(marrowkit::move(b)) {}
   friend constexpr bool operator==(const Pair& x, const Pair& y) {
     return x.first == y.first && x.second == y.second;
   }

@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <new>
 
+#include "base/compiler.h"
+#include "base/defect.h"
 #include "base/utility.h"
 
 namespace marrowkit {
@@ -19,20 +21,20 @@ class Span {
   constexpr Span(T (&array)[N]) : data_(array), size_(N) {}
   // Any contiguous container of the element type, such as Vec.
   template <class Container>
-  requires requires(Container& c) {
+  requires requires(Container&& c) {
     static_cast<T*>(c.data());
     static_cast<size_t>(c.size());
   }
-  constexpr Span(Container& c) : data_(c.data()), size_(c.size()) {}
+  constexpr Span(Container&& c) : data_(c.data()), size_(c.size()) {}
 
-  constexpr T* data() const { return data_; }
-  constexpr size_t size() const { return size_; }
-  constexpr bool empty() const { return size_ == 0; }
-  constexpr T* begin() const { return data_; }
-  constexpr T* end() const { return data_ + size_; }
-  constexpr T& operator[](size_t i) const { return data_[i]; }
-  constexpr T& front() const { return data_[0]; }
-  constexpr T& back() const { return data_[size_ - 1]; }
+  MARROWKIT_ALWAYS_INLINE constexpr T* data() const { return data_; }
+  MARROWKIT_ALWAYS_INLINE constexpr size_t size() const { return size_; }
+  MARROWKIT_ALWAYS_INLINE constexpr bool empty() const { return size_ == 0; }
+  MARROWKIT_ALWAYS_INLINE constexpr T* begin() const { return data_; }
+  MARROWKIT_ALWAYS_INLINE constexpr T* end() const { return data_ + size_; }
+  MARROWKIT_ALWAYS_INLINE constexpr T& operator[](size_t i) const { return data_[i]; }
+  MARROWKIT_ALWAYS_INLINE constexpr T& front() const { return data_[0]; }
+  MARROWKIT_ALWAYS_INLINE constexpr T& back() const { return data_[size_ - 1]; }
 
  private:
   T* data_ = nullptr;
@@ -47,7 +49,15 @@ class Span {
 template <class T>
 class Vec {
  public:
+  using value_type = T;
+  using iterator = T*;
+  using const_iterator = const T*;
+
   Vec() = default;
+  // `count` value-initialised elements.
+  explicit Vec(size_t count) { resize(count); }
+  // Copies of [first, last).
+  Vec(const T* first, const T* last) { append(first, last); }
   Vec(std::initializer_list<T> items) {
     reserve(items.size());
     for (const T& item : items) new (data_ + size_++) T(item);
@@ -81,42 +91,34 @@ class Vec {
   }
   ~Vec() { release(); }
 
-  T* data() { return data_; }
-  const T* data() const { return data_; }
-  size_t size() const { return size_; }
-  size_t capacity() const { return capacity_; }
-  bool empty() const { return size_ == 0; }
-  T* begin() { return data_; }
-  T* end() { return data_ + size_; }
-  const T* begin() const { return data_; }
-  const T* end() const { return data_ + size_; }
-  T& operator[](size_t i) { return data_[i]; }
-  const T& operator[](size_t i) const { return data_[i]; }
-  T& front() { return data_[0]; }
-  const T& front() const { return data_[0]; }
-  T& back() { return data_[size_ - 1]; }
-  const T& back() const { return data_[size_ - 1]; }
+  MARROWKIT_ALWAYS_INLINE T* data() { return data_; }
+  MARROWKIT_ALWAYS_INLINE const T* data() const { return data_; }
+  MARROWKIT_ALWAYS_INLINE size_t size() const { return size_; }
+  MARROWKIT_ALWAYS_INLINE size_t capacity() const { return capacity_; }
+  MARROWKIT_ALWAYS_INLINE bool empty() const { return size_ == 0; }
+  MARROWKIT_ALWAYS_INLINE T* begin() { return data_; }
+  MARROWKIT_ALWAYS_INLINE T* end() { return data_ + size_; }
+  MARROWKIT_ALWAYS_INLINE const T* begin() const { return data_; }
+  MARROWKIT_ALWAYS_INLINE const T* end() const { return data_ + size_; }
+  MARROWKIT_ALWAYS_INLINE T& operator[](size_t i) { return data_[i]; }
+  MARROWKIT_ALWAYS_INLINE const T& operator[](size_t i) const { return data_[i]; }
+  // Tests and tools index with `at`: a Defect past the end, where `[]` trusts.
+  T& at(size_t i) { return i < size_ ? data_[i] : out_of_range(); }
+  const T& at(size_t i) const { return i < size_ ? data_[i] : out_of_range(); }
+  MARROWKIT_ALWAYS_INLINE T& front() { return data_[0]; }
+  MARROWKIT_ALWAYS_INLINE const T& front() const { return data_[0]; }
+  MARROWKIT_ALWAYS_INLINE T& back() { return data_[size_ - 1]; }
+  MARROWKIT_ALWAYS_INLINE const T& back() const { return data_[size_ - 1]; }
 
   void reserve(size_t wanted) {
     if (wanted > capacity_) grow_to(wanted);
   }
-  void push_back(const T& item) {
-    if (size_ == capacity_) {
-      // `item` may live in this very array: copy it before the array moves.
-      T copy(item);
-      grow_to(next_capacity());
-      new (data_ + size_++) T(marrowkit::move(copy));
-      return;
-    }
+  MARROWKIT_ALWAYS_INLINE void push_back(const T& item) {
+    if (size_ == capacity_) return push_back_growing(T(item));
     new (data_ + size_++) T(item);
   }
-  void push_back(T&& item) {
-    if (size_ == capacity_) {
-      T moved(marrowkit::move(item));
-      grow_to(next_capacity());
-      new (data_ + size_++) T(marrowkit::move(moved));
-      return;
-    }
+  MARROWKIT_ALWAYS_INLINE void push_back(T&& item) {
+    if (size_ == capacity_) return push_back_growing(marrowkit::move(item));
     new (data_ + size_++) T(marrowkit::move(item));
   }
   template <class... Args>
@@ -124,7 +126,7 @@ class Vec {
     if (size_ == capacity_) grow_to(next_capacity());
     return *new (data_ + size_++) T(marrowkit::forward<Args>(args)...);
   }
-  void pop_back() { data_[--size_].~T(); }
+  MARROWKIT_ALWAYS_INLINE void pop_back() { data_[--size_].~T(); }
   void clear() {
     for (size_t i = 0; i < size_; ++i) data_[i].~T();
     size_ = 0;
@@ -142,8 +144,18 @@ class Vec {
   }
   // Inserts `item` before position `at` (at most size()).
   void insert_at(size_t at, T item) {
-    push_back(marrowkit::move(item));
-    for (size_t i = size_ - 1; i > at; --i) marrowkit::swap(data_[i], data_[i - 1]);
+    if (at >= size_) {
+      push_back(marrowkit::move(item));
+      return;
+    }
+    push_back(marrowkit::move(back()));
+    for (size_t i = size_ - 2; i > at; --i) data_[i] = marrowkit::move(data_[i - 1]);
+    data_[at] = marrowkit::move(item);
+  }
+  void swap(Vec& other) noexcept {
+    marrowkit::swap(data_, other.data_);
+    marrowkit::swap(size_, other.size_);
+    marrowkit::swap(capacity_, other.capacity_);
   }
 
   friend bool operator==(const Vec& a, const Vec& b) {
@@ -155,7 +167,16 @@ class Vec {
   }
 
  private:
-  size_t next_capacity() const { return capacity_ == 0 ? 4 : capacity_ * 2; }
+  MARROWKIT_ALWAYS_INLINE size_t next_capacity() const { return capacity_ == 0 ? 4 : capacity_ * 2; }
+
+  [[noreturn]] static T& out_of_range() { throw Defect{"an index past the end of an array"}; }
+
+  // The slow path of push_back, kept out of line. `item` is a copy or was
+  // moved here, so it never lives in the array that is about to move.
+  void push_back_growing(T item) {
+    grow_to(next_capacity());
+    new (data_ + size_++) T(marrowkit::move(item));
+  }
 
   void grow_to(size_t capacity) {
     T* grown = static_cast<T*>(::operator new(capacity * sizeof(T)));

@@ -2,10 +2,10 @@
 
 #include <bit>
 #include <cstring>
-#include <string>
+#include "base/string.h"
 
+#include "base/compiler.h"
 #include "bridge/text_runs.h"
-#include "token/compiler.h"
 #include "token/text_form.h"
 #include "token/uninit_array.h"
 
@@ -59,7 +59,7 @@ uint32_t read_u32_at(const uint8_t* p) {
 // Its reads are inlined by force: a debug build would make a call of each.
 class ByteReader {
  public:
-  explicit ByteReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+  explicit ByteReader(Span<const uint8_t> bytes) : bytes_(bytes) {}
 
   size_t offset() const { return at_; }
   bool done() const { return at_ == bytes_.size(); }
@@ -83,16 +83,16 @@ class ByteReader {
     value = SpanId{id};
     return true;
   }
-  MARROWKIT_ALWAYS_INLINE bool text(std::string_view& value) {
+  MARROWKIT_ALWAYS_INLINE bool text(Str& value) {
     uint32_t len = 0;
     if (!u32(len) || remaining() < len) return false;
-    value = std::string_view(reinterpret_cast<const char*>(bytes_.data() + at_), len);
+    value = Str(reinterpret_cast<const char*>(bytes_.data() + at_), len);
     at_ += len;
     return true;
   }
 
  private:
-  std::span<const uint8_t> bytes_;
+  Span<const uint8_t> bytes_;
   size_t at_ = 0;
 };
 
@@ -109,11 +109,11 @@ class ByteCursor {
     write_u32_at(at_, value);
     at_ += 4;
   }
-  void bytes(std::string_view text) {
+  void bytes(Str text) {
     std::memcpy(at_, text.data(), text.size());
     at_ += text.size();
   }
-  void text(std::string_view text) {
+  void text(Str text) {
     u32(static_cast<uint32_t>(text.size()));
     bytes(text);
   }
@@ -153,7 +153,7 @@ struct OpenGroup {
 
 }  // namespace
 
-CodecStatus decode_input(std::span<const uint8_t> bytes, Input& out) {
+CodecStatus decode_input(Span<const uint8_t> bytes, Input& out) {
   ByteReader in(bytes);
   auto fail = [&](const char* why) { return CodecStatus{why, in.offset()}; };
 
@@ -170,7 +170,7 @@ CodecStatus decode_input(std::span<const uint8_t> bytes, Input& out) {
   out.tokens = TokenStream();
   out.tokens.reserve(in.remaining() / 8);
 
-  std::vector<OpenGroup> open;
+  Vec<OpenGroup> open;
   uint64_t records = 0;
 
   while (true) {
@@ -185,7 +185,7 @@ CodecStatus decode_input(std::span<const uint8_t> bytes, Input& out) {
     ++records;
     switch (tag) {
       case static_cast<uint8_t>(RecordTag::Ident): {
-        std::string_view text;
+        Str text;
         if (!in.span(span, span_count) || !in.text(text))
           return fail("the input has a broken identifier record");
         if (text.empty()) return fail("the input has an empty identifier");
@@ -203,7 +203,7 @@ CodecStatus decode_input(std::span<const uint8_t> bytes, Input& out) {
         break;
       }
       case static_cast<uint8_t>(RecordTag::Literal): {
-        std::string_view text;
+        Str text;
         if (!in.span(span, span_count) || !in.text(text))
           return fail("the input has a broken literal record");
         if (text.empty()) return fail("the input has an empty literal");
@@ -237,7 +237,7 @@ CodecStatus decode_input(std::span<const uint8_t> bytes, Input& out) {
   return CodecStatus{};
 }
 
-CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, std::vector<uint8_t>& out,
+CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, Vec<uint8_t>& out,
                           uint32_t min_text_weight) {
   const Token* const begin = tokens.begin_ptr();
   const Token* const end = tokens.end_ptr();
@@ -253,7 +253,7 @@ CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, std::vector
   const UninitArray<uint64_t> runs(n);
   uint64_t* const run = runs.data();
   {
-    std::vector<const Token*> group_ends;
+    Vec<const Token*> group_ends;
     // Where the contents of the innermost open group end.
     const Token* parent_end = end;
     uint64_t* followed = run;
@@ -282,7 +282,7 @@ CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, std::vector
       *followed = next != parent_end ? 1 : 0;
     }
   }
-  text_run_weights(tokens, std::span(run, n));
+  text_run_weights(tokens, Span(run, n));
 
   const UninitArray<uint8_t> bytes(bound);
   ByteCursor encoded(bytes.data());
@@ -314,14 +314,14 @@ CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, std::vector
     }
   }
 
-  std::vector<OutputGroup> open;
+  Vec<OutputGroup> open;
   uint32_t records = 0;
   // The text record being written: where its length goes, and how the next
   // atom joins the last one.
   uint8_t* run_length_at = nullptr;
   TextGlue glue = TextGlue::None;
   // Inlined by force: a debug build would otherwise make a call per atom.
-  auto atom = [&](std::string_view text, TokenKind kind, bool joint) MARROWKIT_ALWAYS_INLINE {
+  auto atom = [&](Str text, TokenKind kind, bool joint) MARROWKIT_ALWAYS_INLINE {
     if (run_length_at == nullptr) {
       encoded.u8(static_cast<uint8_t>(RecordTag::Text));
       run_length_at = encoded.position();
@@ -407,15 +407,15 @@ CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, std::vector
     }
   }
   end_run();
-  out.insert(out.end(), bytes.data(), encoded.position());
+  out.append(bytes.data(), encoded.position());
   return CodecStatus{};
 }
 
-InternalError internal_error(std::string_view what) noexcept {
-  constexpr std::string_view PREFIX = "internal error in marrowkit: ";
+InternalError internal_error(Str what) noexcept {
+  constexpr Str PREFIX = "internal error in marrowkit: ";
   constexpr size_t MAX_WHAT = 400;
   // The records around the text take under 128 bytes.
-  static_assert(std::tuple_size<decltype(InternalError::bytes)>::value >= 128 + PREFIX.size() + MAX_WHAT);
+  static_assert(sizeof(InternalError::bytes) >= 128 + PREFIX.size() + MAX_WHAT);
   InternalError result;
   uint8_t* p = result.bytes.data();
   auto u8 = [&](uint8_t v) { *p++ = v; };
@@ -428,7 +428,7 @@ InternalError internal_error(std::string_view what) noexcept {
     u8(static_cast<uint8_t>(c));
     u8(joint ? 1 : 0);
   };
-  auto ident = [&](std::string_view text) {
+  auto ident = [&](Str text) {
     u8(static_cast<uint8_t>(RecordTag::Ident));
     u32(0);
     u32(static_cast<uint32_t>(text.size()));

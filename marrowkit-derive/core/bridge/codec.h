@@ -1,11 +1,10 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <span>
-#include <string_view>
-#include <vector>
+#include "base/array.h"
+#include "base/str.h"
+#include "base/vec.h"
 
 #include "bridge/text_runs.h"
 #include "token/context.h"
@@ -55,7 +54,7 @@ struct [[nodiscard]] CodecStatus {
 // Decodes the shim's input buffer into `out`. A malformed buffer (truncated,
 // unknown record, span id beyond the table, group running past its parent,
 // text that no token may have) is reported, never read past its end.
-CodecStatus decode_input(std::span<const uint8_t> bytes, Input& out);
+CodecStatus decode_input(Span<const uint8_t> bytes, Input& out);
 
 // Appends the output buffer for `tokens` to `out`: the spans that the call
 // made beyond the given ones as operations, then the token records, with
@@ -63,7 +62,7 @@ CodecStatus decode_input(std::span<const uint8_t> bytes, Input& out);
 // least `min_text_weight`, see text_runs.h). Tokens that the shim could not
 // rebuild (punctuation outside the fixed set, a group running past the end)
 // are reported instead.
-CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, std::vector<uint8_t>& out,
+CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, Vec<uint8_t>& out,
                           uint32_t min_text_weight = MIN_TEXT_RUN_WEIGHT);
 
 // A complete output buffer holding only
@@ -71,11 +70,11 @@ CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, std::vector
 // the call site. Built without allocating, so that it serves when nothing
 // else can; `what` is shortened and non-printable bytes become `?`.
 struct InternalError {
-  std::array<uint8_t, 640> bytes{};
+  Array<uint8_t, 640> bytes{};
   size_t size = 0;
 
-  std::span<const uint8_t> view() const { return {bytes.data(), size}; }
+  Span<const uint8_t> view() const { return {bytes.data(), size}; }
 };
-InternalError internal_error(std::string_view what) noexcept;
+InternalError internal_error(Str what) noexcept;
 
 }  // namespace marrowkit::bridge

@@ -1,8 +1,8 @@
 #include "bridge/entry.h"
+#include "base/defect.h"
 
 #include <exception>
-#include <span>
-#include <vector>
+#include "base/vec.h"
 
 #include "bridge/codec.h"
 #include "derive/entry.h"
@@ -10,8 +10,7 @@
 namespace marrowkit::bridge {
 namespace {
 
-void write_internal_error(std::string_view what, void* sink,
-                          void (*write)(void*, const uint8_t*, size_t)) noexcept {
+void write_internal_error(Str what, void* sink, void (*write)(void*, const uint8_t*, size_t)) noexcept {
   const InternalError error = internal_error(what);
   write(sink, error.bytes.data(), error.size);
 }
@@ -29,19 +28,21 @@ extern "C" void marrowkit_expand(const uint8_t* input, size_t len, void* sink,
   }
   try {
     bridge::Input decoded;
-    const std::span<const uint8_t> bytes(input, len);
+    const Span<const uint8_t> bytes(input, len);
     if (const bridge::CodecStatus status = bridge::decode_input(bytes, decoded); !status.ok()) {
       bridge::write_internal_error(status.error, sink, write);
       return;
     }
     const TokenStream output = derive::derive_error(decoded.tokens.slice(), decoded.cx);
-    std::vector<uint8_t> encoded;
+    Vec<uint8_t> encoded;
     if (const bridge::CodecStatus status = bridge::encode_output(output.slice(), decoded.cx.spans, encoded);
         !status.ok()) {
       bridge::write_internal_error(status.error, sink, write);
       return;
     }
     write(sink, encoded.data(), encoded.size());
+  } catch (const Defect& defect) {
+    bridge::write_internal_error(defect.what, sink, write);
   } catch (const std::exception& e) {
     bridge::write_internal_error(e.what(), sink, write);
   } catch (...) {

@@ -1,6 +1,6 @@
 #include "bridge/text_runs.h"
 
-#include <string_view>
+#include "base/str.h"
 
 namespace marrowkit::bridge {
 namespace {
@@ -24,7 +24,7 @@ constexpr IdentBytes make_ident_bytes() {
 
 constexpr IdentBytes IDENT_BYTES = make_ident_bytes();
 
-bool is_ascii_ident(std::string_view s) {
+bool is_ascii_ident(Str s) {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const size_t n = s.size();
   const uint8_t* const of = IDENT_BYTES.of;
@@ -40,15 +40,15 @@ bool is_ascii_ident(std::string_view s) {
   return true;
 }
 
-bool ident_lexes_back(std::string_view text) {
+bool ident_lexes_back(Str text) {
   if (text.size() < 2 || text[0] != 'r' || text[1] != '#') return is_ascii_ident(text);
-  const std::string_view name = text.substr(2);
+  const Str name = text.substr(2);
   return is_ascii_ident(name) && name != "_" && name != "crate" && name != "self" && name != "super" &&
          name != "Self";
 }
 
 // A string without suffix whose escapes are all of one character.
-bool is_plain_string(std::string_view text) {
+bool is_plain_string(Str text) {
   if (text.size() < 2 || text.front() != '"' || text.back() != '"') return false;
   for (size_t i = 1; i + 1 < text.size(); ++i) {
     const char c = text[i];
@@ -57,21 +57,21 @@ bool is_plain_string(std::string_view text) {
     if (c == '\\') {
       // The escaped character may not be the closing quote.
       if (i + 2 >= text.size()) return false;
-      if (std::string_view("\\\"'nrt0").find(text[++i]) == std::string_view::npos) return false;
+      if (Str("\\\"'nrt0").find(text[++i]) == Str::npos) return false;
     }
   }
   return true;
 }
 
 // Decimal digits, with an integer type's suffix or none.
-bool is_plain_integer(std::string_view text) {
+bool is_plain_integer(Str text) {
   size_t digits = 0;
   while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
   if (digits == 0) return false;
-  const std::string_view suffix = text.substr(digits);
+  const Str suffix = text.substr(digits);
   if (suffix.empty()) return true;
   if (suffix[0] != 'u' && suffix[0] != 'i') return false;
-  const std::string_view width = suffix.substr(1);
+  const Str width = suffix.substr(1);
   return width == "8" || width == "16" || width == "32" || width == "64" || width == "128" || width == "size";
 }
 
@@ -90,7 +90,7 @@ bool punct_lexes_back(const Token& t, const Token* next_sibling, bool next_safe)
 
 }  // namespace
 
-void text_run_weights(TokenSlice tokens, std::span<uint64_t> runs) {
+void text_run_weights(TokenSlice tokens, Span<uint64_t> runs) {
   const Token* const begin = tokens.begin_ptr();
   const size_t n = tokens.entry_count();
   if (runs.size() != n) return;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
+#include "base/vec.h"
 
 #include "token/token.h"
 
@@ -32,6 +32,6 @@ inline constexpr uint64_t RUN_REACHES_END = uint64_t{1} << 63;
 // text-safe siblings that starts with the tree there (with RUN_REACHES_END),
 // or 0 where that tree may not travel as text. The groups of `tokens` must
 // lie inside their parents.
-void text_run_weights(TokenSlice tokens, std::span<uint64_t> runs);
+void text_run_weights(TokenSlice tokens, Span<uint64_t> runs);
 
 }  // namespace marrowkit::bridge

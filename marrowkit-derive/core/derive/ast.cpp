@@ -12,7 +12,7 @@ syntax::Result<Field> field_from_syn(uint32_t position, const syntax::Field& nod
   MK_TRY_ASSIGN(Attrs attrs, get(node.attrs, cx));
   Field field;
   field.node = &node;
-  field.attrs = std::move(attrs);
+  field.attrs = marrowkit::move(attrs);
   field.member = node.ident != nullptr ? MemberUnraw::named(IdentUnraw(*node.ident))
                                        : MemberUnraw::unnamed(position, SpanId::call_site());
   field.ty = &node.ty;
@@ -20,14 +20,14 @@ syntax::Result<Field> field_from_syn(uint32_t position, const syntax::Field& nod
   return field;
 }
 
-syntax::Result<std::vector<Field>> multiple_from_syn(const syntax::Fields& nodes, const ParamsInScope& scope,
-                                                     Context& cx) {
-  std::vector<Field> fields;
+syntax::Result<Vec<Field>> multiple_from_syn(const syntax::Fields& nodes, const ParamsInScope& scope,
+                                             Context& cx) {
+  Vec<Field> fields;
   fields.reserve(nodes.fields.size());
   uint32_t position = 0;
   for (const syntax::Field& node : nodes.fields) {
     MK_TRY_ASSIGN(Field field, field_from_syn(position++, node, scope, cx));
-    fields.push_back(std::move(field));
+    fields.push_back(marrowkit::move(field));
   }
   return fields;
 }
@@ -75,7 +75,7 @@ syntax::Result<Enum> enum_from_syn(const syntax::DeriveInput& node, Context& cx)
   input.variants.reserve(node.variants.size());
   for (const syntax::Variant& variant_node : node.variants) {
     MK_TRY_ASSIGN(Variant variant, variant_from_syn(variant_node, input.attrs, scope, cx));
-    input.variants.push_back(std::move(variant));
+    input.variants.push_back(marrowkit::move(variant));
   }
   input.ident = *node.ident;
   input.generics = &node.generics;
@@ -85,7 +85,7 @@ syntax::Result<Enum> enum_from_syn(const syntax::DeriveInput& node, Context& cx)
 }  // namespace ast_build
 }  // namespace
 
-std::string_view display_text(ContainerKind kind) {
+Str display_text(ContainerKind kind) {
   switch (kind) {
     case ContainerKind::NamedStruct:
       return "struct";
@@ -131,11 +131,11 @@ syntax::Result<Input> input_from_syn(const syntax::DeriveInput& node, Context& c
   switch (node.kind) {
     case syntax::DataKind::Struct: {
       MK_TRY_ASSIGN(Struct input, ast_build::struct_from_syn(node, cx));
-      return Input{false, std::move(input), Enum{}};
+      return Input{false, marrowkit::move(input), Enum{}};
     }
     case syntax::DataKind::Enum: {
       MK_TRY_ASSIGN(Enum input, ast_build::enum_from_syn(node, cx));
-      return Input{true, Struct{}, std::move(input)};
+      return Input{true, Struct{}, marrowkit::move(input)};
     }
     case syntax::DataKind::Union:
       break;

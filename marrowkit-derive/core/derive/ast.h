@@ -1,7 +1,7 @@
 #pragma once
 
-#include <string_view>
-#include <vector>
+#include "base/str.h"
+#include "base/vec.h"
 
 #include "derive/attr.h"
 #include "derive/unraw.h"
@@ -19,7 +19,7 @@ enum class ContainerKind : uint8_t {
   UnitVariant
 };
 
-std::string_view display_text(ContainerKind kind);  // "struct", "tuple struct", ...
+Str display_text(ContainerKind kind);  // "struct", "tuple struct", ...
 ContainerKind container_kind_of_struct(const syntax::Fields& fields);
 ContainerKind container_kind_of_variant(const syntax::Fields& fields);
 
@@ -35,21 +35,21 @@ struct Variant {
   const syntax::Variant* node = nullptr;
   Attrs attrs;
   Token ident;
-  std::vector<Field> fields;
+  Vec<Field> fields;
 };
 
 struct Struct {
   Attrs attrs;
   Token ident;
   const syntax::Generics* generics = nullptr;
-  std::vector<Field> fields;
+  Vec<Field> fields;
 };
 
 struct Enum {
   Attrs attrs;
   Token ident;
   const syntax::Generics* generics = nullptr;
-  std::vector<Variant> variants;
+  Vec<Variant> variants;
 };
 
 // The model of one declaration: a struct or an enum, the other one left

@@ -31,8 +31,8 @@ AttrMark whole_attribute_mark(const syntax::Attribute& attribute, Context& cx) {
   return AttrMark{&attribute, cx.spans.join(attribute.pound->span, attribute.bracket->span, name)};
 }
 
-syntax::Error duplicate(const syntax::Attribute& attribute, std::string message) {
-  return syntax::Error::spanning(attribute.tokens, std::move(message));
+syntax::Error duplicate(const syntax::Attribute& attribute, String message) {
+  return syntax::Error::spanning(attribute.tokens, marrowkit::move(message));
 }
 
 syntax::Status parse_display(Attrs& attrs, const syntax::Attribute& attribute, syntax::ParseStream& input,
@@ -51,8 +51,8 @@ syntax::Status parse_display(Attrs& attrs, const syntax::Attribute& attribute, s
   display.format = *format;
   display.written_span = format->span;
   display.uses_write_macro = !arguments.empty();
-  display.arguments = std::move(arguments);
-  attrs.display = std::move(display);
+  display.arguments = marrowkit::move(arguments);
+  attrs.display = marrowkit::move(display);
   return syntax::Status::success();
 }
 
@@ -100,7 +100,7 @@ syntax::Status parse_error_attribute(Attrs& attrs, const syntax::Attribute& attr
   return input.expect_end();
 }
 
-syntax::Result<Attrs> get(const std::vector<syntax::Attribute>& attributes, Context& cx) {
+syntax::Result<Attrs> get(const Vec<syntax::Attribute>& attributes, Context& cx) {
   Attrs attrs;
   for (const syntax::Attribute& attribute : attributes) {
     if (attribute.is("error")) {

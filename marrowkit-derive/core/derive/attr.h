@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <utility>
-#include <vector>
+#include "base/optional.h"
+#include "base/utility.h"
+#include "base/vec.h"
 
 #include "derive/sorted_set.h"
 #include "syntax/nodes.h"
@@ -21,7 +21,7 @@ TokenStream trait_tokens(Trait trait);
 
 // The formatting traits a display record applies to fields: pairs of a
 // field's position and a trait, visited in that order.
-using FieldTraits = SortedSet<std::pair<uint32_t, Trait>>;
+using FieldTraits = SortedSet<Pair<uint32_t, Trait>>;
 
 struct AttrMark {
   const syntax::Attribute* attribute = nullptr;
@@ -48,7 +48,7 @@ struct Display {
   bool uses_display_adapter = false;
   bool displays_self = false;
   FieldTraits field_traits;
-  std::vector<std::pair<Token, TokenStream>> bindings;
+  Vec<Pair<Token, TokenStream>> bindings;
 };
 
 struct Fmt {
@@ -58,16 +58,16 @@ struct Fmt {
 
 // The helper attributes written on one node.
 struct Attrs {
-  std::optional<Display> display;
-  std::optional<AttrMark> source;
+  Optional<Display> display;
+  Optional<AttrMark> source;
   const syntax::Attribute* backtrace = nullptr;
-  std::optional<AttrMark> from;
-  std::optional<AttrMark> transparent;
-  std::optional<Fmt> fmt;
+  Optional<AttrMark> from;
+  Optional<AttrMark> transparent;
+  Optional<Fmt> fmt;
 };
 
 // Collects the helper attributes of one node's attribute list.
-syntax::Result<Attrs> get(const std::vector<syntax::Attribute>& attributes, Context& cx);
+syntax::Result<Attrs> get(const Vec<syntax::Attribute>& attributes, Context& cx);
 // Parses one `#[error(...)]` into `attrs`; a second format string,
 // `transparent` or `fmt` on the same node is an error.
 syntax::Status parse_error_attribute(Attrs& attrs, const syntax::Attribute& attribute, Context& cx);
@@ -91,6 +91,6 @@ void append_display(TokenStream& out, const Display& display);
 TokenStream display_tokens(const Display& display);
 // `use ::marrowkit::__private21::AsDisplay as _;` when `needed`.
 void append_use_as_display(TokenStream& out, bool needed);
-std::optional<TokenStream> use_as_display(bool needed);
+Optional<TokenStream> use_as_display(bool needed);
 
 }  // namespace marrowkit::derive

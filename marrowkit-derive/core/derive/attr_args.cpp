@@ -1,4 +1,4 @@
-#include <string>
+#include "base/string.h"
 
 #include "derive/attr.h"
 #include "syntax/literal.h"
@@ -13,13 +13,12 @@ constexpr size_t NO_TREE = static_cast<size_t>(-1);
 
 // Words and punctuation after which an expression begins, so that a dot next
 // is a field shorthand rather than a field access.
-constexpr std::string_view EXPR_START_KEYWORDS[] = {"break", "continue", "if",     "in",
-                                                    "match", "mut",      "return", "while"};
-constexpr std::string_view EXPR_START_PUNCTS = "+&!^,/=><|%;*-";
+constexpr Str EXPR_START_KEYWORDS[] = {"break", "continue", "if", "in", "match", "mut", "return", "while"};
+constexpr Str EXPR_START_PUNCTS = "+&!^,/=><|%;*-";
 
 bool begins_expression_after(const Token& token, bool closed_angle) {
   if (token.is_ident()) {
-    for (std::string_view word : EXPR_START_KEYWORDS) {
+    for (Str word : EXPR_START_KEYWORDS) {
       if (token.text == word) return true;
     }
     return false;
@@ -27,7 +26,7 @@ bool begins_expression_after(const Token& token, bool closed_angle) {
   if (!token.is_punct() || token.text.size() != 1) return false;
   // A `>` that closed a generic argument list ends a type, not an operator.
   if (token.text[0] == '>') return !closed_angle;
-  return EXPR_START_PUNCTS.find(token.text[0]) != std::string_view::npos;
+  return EXPR_START_PUNCTS.find(token.text[0]) != Str::npos;
 }
 
 bool is_literal_of(const Token* token, syntax::LiteralKind kind) {
@@ -50,15 +49,15 @@ struct IndexPair {
   uint32_t second = 0;
 };
 
-std::optional<IndexPair> float_as_index_pair(const Token& literal) {
-  const std::string_view text = literal.text;
+Optional<IndexPair> float_as_index_pair(const Token& literal) {
+  const Str text = literal.text;
   const size_t dot = text.find('.');
-  if (dot == std::string_view::npos || text.find('.', dot + 1) != std::string_view::npos) return std::nullopt;
+  if (dot == Str::npos || text.find('.', dot + 1) != Str::npos) return nullopt;
   syntax::Result<syntax::TupleIndex> first = syntax::tuple_index_from_text(text.substr(0, dot), literal.span);
-  if (!first) return std::nullopt;
+  if (!first) return nullopt;
   syntax::Result<syntax::TupleIndex> second =
       syntax::tuple_index_from_text(text.substr(dot + 1), literal.span);
-  if (!second) return std::nullopt;
+  if (!second) return nullopt;
   return IndexPair{first->value, second->value};
 }
 
@@ -104,7 +103,7 @@ class ArgScanner {
           continue;
         }
         if (is_literal_of(after, syntax::LiteralKind::Float)) {
-          if (std::optional<IndexPair> pair = float_as_index_pair(*after)) {
+          if (Optional<IndexPair> pair = float_as_index_pair(*after)) {
             after_dot.next_tree();
             input.advance_to(after_dot);
             tail.mark(out_);
@@ -112,7 +111,7 @@ class ArgScanner {
             tail.mark(out_);
             out_.push_punct('.', Spacing::Alone, after->span);
             tail.mark(out_);
-            out_.push_literal(cx_.text.save(std::to_string(pair->second)), after->span);
+            out_.push_literal(cx_.text.save(String::number(pair->second)), after->span);
             at_expr_start = false;
             continue;
           }
@@ -165,7 +164,7 @@ class ArgScanner {
     }
   };
 
-  std::string_view local_name(uint32_t index) { return cx_.text.save("_" + std::to_string(index)); }
+  Str local_name(uint32_t index) { return cx_.text.save("_" + String::number(index)); }
 
   TokenStream& out_;
   Context& cx_;

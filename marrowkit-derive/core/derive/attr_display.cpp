@@ -13,7 +13,7 @@ Display::~Display() = default;
 namespace {
 namespace attr_render {
 
-std::string_view trait_name(Trait trait) {
+Str trait_name(Trait trait) {
   switch (trait) {
     case Trait::Debug:
       return "Debug";
@@ -109,8 +109,8 @@ void append_use_as_display(TokenStream& out, bool needed) {
   if (needed) quote::Builder(out).emit("use ::marrowkit::__private21::AsDisplay as _;");
 }
 
-std::optional<TokenStream> use_as_display(bool needed) {
-  if (!needed) return std::nullopt;
+Optional<TokenStream> use_as_display(bool needed) {
+  if (!needed) return nullopt;
   TokenStream out;
   append_use_as_display(out, true);
   return out;

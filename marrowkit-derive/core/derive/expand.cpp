@@ -7,15 +7,15 @@ namespace marrowkit::derive {
 
 TokenStream derive(const syntax::DeriveInput& node, Context& cx) {
   syntax::Result<TokenStream> result = try_expand(node, cx);
-  if (result) return std::move(result).value();
+  if (result) return marrowkit::move(result).value();
   return fallback_expand(node, result.error(), cx);
 }
 
 syntax::Result<TokenStream> try_expand(const syntax::DeriveInput& node, Context& cx) {
   MK_TRY_ASSIGN(Input input, input_from_syn(node, cx));
   MK_TRY(validate(input));
-  if (input.is_enum) return impl_enum(std::move(input.enumeration), cx);
-  return impl_struct(std::move(input.structure), cx);
+  if (input.is_enum) return impl_enum(marrowkit::move(input.enumeration), cx);
+  return impl_struct(marrowkit::move(input.structure), cx);
 }
 
 Token call_site_ident(const Token& ident, Context& cx) {

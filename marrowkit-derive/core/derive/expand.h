@@ -1,6 +1,6 @@
 #pragma once
 
-#include <optional>
+#include "base/optional.h"
 
 #include "derive/ast.h"
 #include "syntax/error.h"
@@ -38,7 +38,7 @@ void append_error_impl(TokenStream& out, const ImplHeader& header, InferredBound
                        const TokenStream& source_method, const TokenStream& provide_method);
 
 // Destructuring pattern `{ a, b }`, `( _0, _1 )` or `{ }`.
-TokenStream fields_pat(const std::vector<Field>& fields, Context& cx);
+TokenStream fields_pat(const Vec<Field>& fields, Context& cx);
 // Appends `{ member: source, backtrace: ... , }` for a generated From conversion.
 void append_from_initializer(TokenStream& out, const Field& from, const Field* backtrace,
                              const Token& source_var, Context& cx);
@@ -47,7 +47,7 @@ Token field_local(const MemberUnraw& member, Context& cx);
 // Appends the `From` conversion built from the `#[from]` field; `variant` names
 // the enum variant it constructs, or is null for a struct.
 void append_from_impl(TokenStream& out, const syntax::Generics& generics, const Token& type_ident,
-                      const Token* variant, const std::vector<Field>& fields, Context& cx);
+                      const Token* variant, const Vec<Field>& fields, Context& cx);
 // The `T` of `Option<T>`, perhaps inside a macro's invisible groups; null for any other type.
 const syntax::Type* type_parameter_of_option(const syntax::Type& ty);
 bool type_is_option(const syntax::Type& ty);

@@ -1,4 +1,4 @@
-#include <string>
+#include "base/string.h"
 
 #include "derive/expand.h"
 #include "quote/quote.h"
@@ -7,7 +7,7 @@ namespace marrowkit::derive {
 
 Token field_local(const MemberUnraw& member, Context& cx) {
   if (member.is_named()) return member.ident().to_local(cx);
-  return Token::ident(cx.text.save("_" + std::to_string(member.index())), member.span());
+  return Token::ident(cx.text.save("_" + String::number(member.index())), member.span());
 }
 
 TokenStream member_tokens(const Field& field, Context& cx) {
@@ -18,7 +18,7 @@ TokenStream member_tokens(const Field& field, Context& cx) {
 
 bool field_is_option(const Field& field) { return field.ty != nullptr && type_is_option(*field.ty); }
 
-TokenStream fields_pat(const std::vector<Field>& fields, Context& cx) {
+TokenStream fields_pat(const Vec<Field>& fields, Context& cx) {
   TokenStream out;
   out.reserve(2 * fields.size() + 1);
   bool named = fields.empty() || fields.front().member.is_named();

@@ -138,7 +138,7 @@ void append_display_impl(TokenStream& out, const Struct& input, const Token& typ
 }  // namespace
 
 void append_from_impl(TokenStream& out, const syntax::Generics& generics, const Token& type_ident,
-                      const Token* variant, const std::vector<Field>& fields, Context& cx) {
+                      const Token* variant, const Vec<Field>& fields, Context& cx) {
   using quote::arg;
   const Field* from = from_field(fields);
   if (from == nullptr || !from->attrs.from) return;

@@ -1,6 +1,6 @@
 #include "derive/fallback.h"
 
-#include <vector>
+#include "base/vec.h"
 
 #include "derive/expand.h"
 #include "quote/quote.h"
@@ -19,7 +19,7 @@ TokenStream fallback_expand(const syntax::DeriveInput& node, const syntax::Error
   syntax::append_ty_generics(ty_generics, node.generics);
   TokenStream where_clause;
   syntax::append_where_clause(where_clause, node.generics);
-  std::vector<TokenStream> predicates;
+  Vec<TokenStream> predicates;
   if (node.generics.where_clause) {
     for (const syntax::WherePredicate& predicate : node.generics.where_clause->predicates) {
       predicates.emplace_back().append(predicate.tokens);

@@ -1,9 +1,9 @@
 #include "derive/fmt.h"
 
 #include <cstdint>
-#include <optional>
-#include <string>
-#include <utility>
+#include "base/optional.h"
+#include "base/string.h"
+#include "base/utility.h"
 
 #include "quote/quote.h"
 #include "syntax/literal.h"
@@ -15,7 +15,7 @@ namespace fmt_detail {
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The formatting trait a placeholder asks for, by the last character of its spec.
-Trait trait_of_spec(std::string_view spec) {
+Trait trait_of_spec(Str spec) {
   if (spec.empty()) return Trait::Display;
   switch (spec.back()) {
     case '?':
@@ -40,11 +40,11 @@ Trait trait_of_spec(std::string_view spec) {
 }
 
 // Digits as an unsigned 32-bit value, leading zeros allowed; nothing when too large.
-std::optional<uint32_t> parse_u32(std::string_view digits) {
+Optional<uint32_t> parse_u32(Str digits) {
   uint64_t value = 0;
   for (char c : digits) {
     value = value * 10 + static_cast<uint64_t>(c - '0');
-    if (value > UINT32_MAX) return std::nullopt;
+    if (value > UINT32_MAX) return nullopt;
   }
   return static_cast<uint32_t>(value);
 }
@@ -65,8 +65,7 @@ bool operator<(const MemberPosition& a, const MemberPosition& b) {
 
 }  // namespace fmt_detail
 
-syntax::Status expand_shorthand(Display& display, const std::vector<Field>& fields, ContainerKind kind,
-                                Context& cx) {
+syntax::Status expand_shorthand(Display& display, const Vec<Field>& fields, ContainerKind kind, Context& cx) {
   using namespace fmt_detail;
 
   FmtArguments explicit_args;
@@ -76,7 +75,7 @@ syntax::Status expand_shorthand(Display& display, const std::vector<Field>& fiel
                                         [](syntax::ParseStream& input) -> syntax::Result<FmtArguments> {
                                           return explicit_named_args(input);
                                         });
-    if (parsed) explicit_args = std::move(parsed).value();
+    if (parsed) explicit_args = marrowkit::move(parsed).value();
   }
 
   bool all_named = true;
@@ -85,19 +84,19 @@ syntax::Status expand_shorthand(Display& display, const std::vector<Field>& fiel
   }
   // The first of two fields with one member keeps it. Built at the first
   // placeholder that names a member: most literals have few or none.
-  std::optional<SortedSet<MemberPosition>> member_positions;
+  Optional<SortedSet<MemberPosition>> member_positions;
 
   const SpanId literal_span = display.format.span;
   // The locals the rewrite names, and the literal that captures them, point
   // at the literal but resolve at the call site, where the body binds them.
-  std::optional<SpanId> at_literal;
+  Optional<SpanId> at_literal;
   const auto derived_at_literal = [&] {
     if (!at_literal) at_literal = cx.spans.at_call_site(literal_span);
     return *at_literal;
   };
   // Without escapes the value is a view of the literal itself.
-  std::optional<std::string> unescaped;
-  std::optional<std::string_view> value = syntax::verbatim_string_literal_value(display.format.text);
+  Optional<String> unescaped;
+  Optional<Str> value = syntax::verbatim_string_literal_value(display.format.text);
   if (!value) {
     unescaped = syntax::string_literal_value(display.format.text);
     if (unescaped) value = *unescaped;
@@ -108,30 +107,30 @@ syntax::Status expand_shorthand(Display& display, const std::vector<Field>& fiel
     display.uses_write_macro = true;
     return syntax::Status::success();
   }
-  std::string_view rest = *value;
+  Str rest = *value;
   // The rewritten literal's text, built as it goes: the parts copied from the
   // value are escaped again, the names put in need no escapes.
-  std::string output;
+  String output;
   output.reserve(rest.size() + 2);
   output += '"';
-  std::string local;
+  String local;
   bool any_adapter = false;
   bool self_display = false;
-  std::vector<std::pair<Token, TokenStream>> new_bindings;
+  Vec<Pair<Token, TokenStream>> new_bindings;
   // For each field, the traits it is formatted with and the locals bound to
   // it, a bit per trait and per kind of local (adapter, pointer or plain): a
   // local's name follows from its field and its kind.
-  std::vector<uint32_t> traits_of(fields.size());
-  std::vector<uint8_t> bound_locals(fields.size());
+  Vec<uint32_t> traits_of(fields.size());
+  Vec<uint8_t> bound_locals(fields.size());
   // The next `}` at or after the current placeholder, searched for again only
   // once passed: a search from every placeholder of `{a{a{a...` is quadratic.
   size_t close_at = 0;
 
-  if (!display.uses_write_macro) display.uses_write_macro = rest.find('}') != std::string_view::npos;
+  if (!display.uses_write_macro) display.uses_write_macro = rest.find('}') != Str::npos;
 
   for (;;) {
     const size_t brace = rest.find('{');
-    if (brace == std::string_view::npos) {
+    if (brace == Str::npos) {
       syntax::append_string_literal_body(output, rest);
       break;
     }
@@ -147,16 +146,16 @@ syntax::Status expand_shorthand(Display& display, const std::vector<Field>& fiel
     // record as it was; the compiler then reports the literal.
     if (rest.empty()) return syntax::Status::success();
 
-    std::optional<MemberUnraw> member;
+    Optional<MemberUnraw> member;
     if (is_ascii_digit(rest.front())) {
-      const std::string_view digits = take_int(rest);
+      const Str digits = take_int(rest);
       if (!all_named && explicit_args.first_positional) {
-        std::string message = "ambiguous reference to positional arguments by number in a ";
+        String message = "ambiguous reference to positional arguments by number in a ";
         message += display_text(kind);
         message += "; change this to a named argument";
-        return syntax::Error::spanning(explicit_args.first_positional->slice(), std::move(message));
+        return syntax::Error::spanning(explicit_args.first_positional->slice(), marrowkit::move(message));
       }
-      const std::optional<uint32_t> index = parse_u32(digits);
+      const Optional<uint32_t> index = parse_u32(digits);
       if (!index) return syntax::Status::success();
       member = MemberUnraw::unnamed(*index, literal_span);
     } else {
@@ -164,7 +163,7 @@ syntax::Status expand_shorthand(Display& display, const std::vector<Field>& fiel
       if (rest.starts_with("r#")) continue;
       // A word as written, never raw: compared with the explicit names and
       // the fields' names byte for byte, as the compiler compares them.
-      const std::string_view name = take_ident(rest);
+      const Str name = take_ident(rest);
       if (name.empty()) continue;
       if (name == "_") {
         output += '_';
@@ -179,18 +178,18 @@ syntax::Status expand_shorthand(Display& display, const std::vector<Field>& fiel
 
     const auto here = static_cast<size_t>(rest.data() - value->data());
     if (close_at < here) close_at = value->find('}', here);
-    if (close_at == std::string::npos) return syntax::Status::success();
-    const std::string_view spec = rest.substr(0, close_at - here);
+    if (close_at == Str::npos) return syntax::Status::success();
+    const Str spec = rest.substr(0, close_at - here);
     const Trait trait = trait_of_spec(spec);
     const bool uses_adapter = spec.empty();
     if (uses_adapter) any_adapter = true;
     if (member->equals_text("self") && trait == Trait::Display) self_display = true;
 
     if (!member_positions) {
-      std::vector<MemberPosition> members;
+      Vec<MemberPosition> members;
       members.reserve(fields.size());
       for (uint32_t i = 0; i < fields.size(); ++i) members.push_back(MemberPosition{fields[i].member, i});
-      member_positions.emplace(std::move(members));
+      member_positions.emplace(marrowkit::move(members));
     }
     const MemberPosition* found = member_positions->find(MemberPosition{*member});
     if (found == nullptr) {
@@ -204,7 +203,7 @@ syntax::Status expand_shorthand(Display& display, const std::vector<Field>& fiel
     local = uses_adapter ? "__display" : trait == Trait::Pointer ? "__pointer" : "__field";
     if (member->is_named()) local += '_';
     local += member->display();
-    while (explicit_args.explicit_names.contains(std::string_view(local))) local.insert(0, 1, '_');
+    while (explicit_args.explicit_names.contains(Str(local))) local.insert(0, 1, '_');
     output += local;
     if ((bound_locals[index] & kind) != 0) continue;
     bound_locals[index] |= kind;
@@ -215,7 +214,7 @@ syntax::Status expand_shorthand(Display& display, const std::vector<Field>& fiel
     Token field_ident =
         field.member.is_named()
             ? field.member.ident().to_local(cx)
-            : Token::ident(cx.text.save("_" + std::to_string(field.member.index())), literal_span);
+            : Token::ident(cx.text.save("_" + String::number(field.member.index())), literal_span);
     field_ident.span = cx.spans.resolved_at(literal_span, field.member.span());
 
     TokenStream bound_value;
@@ -234,13 +233,12 @@ syntax::Status expand_shorthand(Display& display, const std::vector<Field>& fiel
     } else {
       bound_value.push(field_ident);
     }
-    new_bindings.emplace_back(binding, std::move(bound_value));
+    new_bindings.emplace_back(binding, marrowkit::move(bound_value));
   }
   output += '"';
 
   // A literal that comes out as it was written keeps its text.
-  const std::string_view format_text =
-      output == display.format.text ? display.format.text : cx.text.save(output);
+  const Str format_text = output == display.format.text ? display.format.text : cx.text.save(output);
   display.format =
       Token::literal(format_text, display.uses_write_macro ? derived_at_literal() : literal_span);
   display.uses_display_adapter = any_adapter;
@@ -251,22 +249,22 @@ syntax::Status expand_shorthand(Display& display, const std::vector<Field>& fiel
       if ((traits_of[index] & (1u << trait)) != 0) field_traits.insert({index, static_cast<Trait>(trait)});
     }
   }
-  display.field_traits = std::move(field_traits);
-  display.bindings = std::move(new_bindings);
+  display.field_traits = marrowkit::move(field_traits);
+  display.bindings = marrowkit::move(new_bindings);
   return syntax::Status::success();
 }
 
-std::string_view take_int(std::string_view& rest) {
+Str take_int(Str& rest) {
   size_t n = 0;
   while (n < rest.size() && fmt_detail::is_ascii_digit(rest[n])) ++n;
-  const std::string_view taken = rest.substr(0, n);
+  const Str taken = rest.substr(0, n);
   rest.remove_prefix(n);
   return taken;
 }
 
-std::string_view take_ident(std::string_view& rest) {
+Str take_ident(Str& rest) {
   const size_t n = ident_length(rest);
-  const std::string_view taken = rest.substr(0, n);
+  const Str taken = rest.substr(0, n);
   rest.remove_prefix(n);
   return taken;
 }

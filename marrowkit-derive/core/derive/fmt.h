@@ -1,8 +1,8 @@
 #pragma once
 
-#include <optional>
-#include <string_view>
-#include <vector>
+#include "base/optional.h"
+#include "base/str.h"
+#include "base/vec.h"
 
 #include "derive/ast.h"
 #include "derive/attr.h"
@@ -15,8 +15,8 @@ namespace marrowkit::derive {
 // The explicit `name = value` arguments of a display attribute (their names
 // without a raw prefix), and its first positional argument.
 struct FmtArguments {
-  SortedSet<std::string_view> explicit_names;
-  std::optional<TokenStream> first_positional;
+  SortedSet<Str> explicit_names;
+  Optional<TokenStream> first_positional;
 };
 
 // Never fails: consumes all of `input` and returns what it could learn.
@@ -31,13 +31,12 @@ TokenStream between(const syntax::ParseStream& begin, const syntax::ParseStream&
 
 // Rewrites the field references in a display format string into generated
 // locals, recording bindings and formatting traits.
-syntax::Status expand_shorthand(Display& display, const std::vector<Field>& fields, ContainerKind kind,
-                                Context& cx);
+syntax::Status expand_shorthand(Display& display, const Vec<Field>& fields, ContainerKind kind, Context& cx);
 
 // The longest prefix of ASCII digits, removed from `rest`.
-std::string_view take_int(std::string_view& rest);
+Str take_int(Str& rest);
 // The identifier that `rest` begins with, by the compiler's Unicode rules,
 // removed from `rest`; empty when it begins with none.
-std::string_view take_ident(std::string_view& rest);
+Str take_ident(Str& rest);
 
 }  // namespace marrowkit::derive

@@ -1,6 +1,6 @@
-#include <string_view>
-#include <utility>
-#include <vector>
+#include "base/str.h"
+#include "base/utility.h"
+#include "base/vec.h"
 
 #include "derive/fmt.h"
 #include "derive/scan_expr.h"
@@ -17,7 +17,7 @@ bool peek_name_eq(const syntax::ParseStream& input, size_t at) {
 
 // Consumes `name =` and records the name; the names become a set once all
 // are read.
-syntax::Status take_name_eq(syntax::ParseStream& input, std::vector<std::string_view>& names) {
+syntax::Status take_name_eq(syntax::ParseStream& input, Vec<Str>& names) {
   MK_TRY_ASSIGN(IdentUnraw name, IdentUnraw::parse(input));
   MK_TRY(input.parse_punct('='));
   names.push_back(name.unraw());
@@ -30,12 +30,12 @@ FmtArguments explicit_named_args(syntax::ParseStream& input) {
   syntax::ParseStream fork = input.fork();
   if (auto args = try_explicit_named_args(fork)) {
     input.advance_to(fork);
-    return std::move(args).value();
+    return marrowkit::move(args).value();
   }
   fork = input.fork();
   if (auto args = fallback_explicit_named_args(fork)) {
     input.advance_to(fork);
-    return std::move(args).value();
+    return marrowkit::move(args).value();
   }
   while (input.next_tree() != nullptr) {
   }
@@ -44,7 +44,7 @@ FmtArguments explicit_named_args(syntax::ParseStream& input) {
 
 syntax::Result<FmtArguments> try_explicit_named_args(syntax::ParseStream& input) {
   FmtArguments args;
-  std::vector<std::string_view> names;
+  Vec<Str> names;
   while (!input.is_empty()) {
     MK_TRY(input.parse_punct(','));
     if (input.is_empty()) break;
@@ -56,13 +56,13 @@ syntax::Result<FmtArguments> try_explicit_named_args(syntax::ParseStream& input)
     MK_TRY(scan_expr(input));
     if (!named && !args.first_positional) args.first_positional = between(start, input);
   }
-  args.explicit_names = SortedSet<std::string_view>(std::move(names));
+  args.explicit_names = SortedSet<Str>(marrowkit::move(names));
   return args;
 }
 
 syntax::Result<FmtArguments> fallback_explicit_named_args(syntax::ParseStream& input) {
   FmtArguments args;
-  std::vector<std::string_view> names;
+  Vec<Str> names;
   while (!input.is_empty()) {
     if (input.peek_punct(',') && fmt_args_detail::peek_name_eq(input, 1)) {
       MK_TRY(input.parse_punct(','));
@@ -71,7 +71,7 @@ syntax::Result<FmtArguments> fallback_explicit_named_args(syntax::ParseStream& i
       input.next_tree();
     }
   }
-  args.explicit_names = SortedSet<std::string_view>(std::move(names));
+  args.explicit_names = SortedSet<Str>(marrowkit::move(names));
   return args;
 }
 

@@ -9,7 +9,7 @@ namespace generics_detail {
 
 // Visits every path type reachable through invisible groups, qualified selves
 // and angle-bracketed type arguments; other kinds of type hide what they contain.
-void crawl(const SortedSet<std::string_view>& names, const syntax::Type& written, bool& found) {
+void crawl(const SortedSet<Str>& names, const syntax::Type& written, bool& found) {
   const syntax::Type& ty = written.ungrouped();
   if (ty.kind != syntax::TypeKind::Path) return;
   if (ty.qself) {
@@ -47,11 +47,11 @@ TokenStream tokens_of(const syntax::Type& ty) {
 }  // namespace
 
 ParamsInScope::ParamsInScope(const syntax::Generics& generics) {
-  std::vector<std::string_view> names;
+  Vec<Str> names;
   for (const syntax::GenericParam& param : generics.params) {
     if (param.kind == syntax::GenericParamKind::Type) names.push_back(param.ident->text);
   }
-  names_ = SortedSet<std::string_view>(std::move(names));
+  names_ = SortedSet<Str>(marrowkit::move(names));
 }
 
 bool ParamsInScope::intersects(const syntax::Type& ty) const {
@@ -61,24 +61,24 @@ bool ParamsInScope::intersects(const syntax::Type& ty) const {
 }
 
 void InferredBounds::insert(TokenStream type, TokenStream bound) {
-  std::string text = to_text(type, /*mark_invisible=*/true);
+  String text = to_text(type, /*mark_invisible=*/true);
   size_t position = types_.size();
-  if (const TypeAt* known = positions_.find(std::string_view(text))) {
+  if (const TypeAt* known = positions_.find(Str(text))) {
     position = known->position;
   } else {
-    positions_.insert(TypeAt{std::move(text), position});
-    types_.push_back(BoundedType{std::move(type), {}});
+    positions_.insert(TypeAt{marrowkit::move(text), position});
+    types_.push_back(BoundedType{marrowkit::move(type), {}});
   }
   BoundedType& entry = types_[position];
-  std::string bound_text = to_text(bound, /*mark_invisible=*/true);
+  String bound_text = to_text(bound, /*mark_invisible=*/true);
   for (const Keyed& known_bound : entry.bounds) {
     if (known_bound.text == bound_text) return;
   }
-  entry.bounds.push_back(Keyed{std::move(bound), std::move(bound_text)});
+  entry.bounds.push_back(Keyed{marrowkit::move(bound), marrowkit::move(bound_text)});
 }
 
 void InferredBounds::insert(const syntax::Type& type, TokenStream bound) {
-  insert(generics_detail::tokens_of(type), std::move(bound));
+  insert(generics_detail::tokens_of(type), marrowkit::move(bound));
 }
 
 void InferredBounds::insert(const syntax::Type& type, Trait trait) {
@@ -88,7 +88,7 @@ void InferredBounds::insert(const syntax::Type& type, Trait trait) {
 void InferredBounds::insert_self(Trait trait) {
   TokenStream self_type;
   self_type.push_ident("Self", SpanId::call_site());
-  insert(std::move(self_type), trait_tokens(trait));
+  insert(marrowkit::move(self_type), trait_tokens(trait));
 }
 
 TokenStream InferredBounds::repeated_bound_lints(const syntax::Generics& generics) const {
@@ -101,7 +101,7 @@ TokenStream InferredBounds::repeated_bound_lints(const syntax::Generics& generic
 
 TokenStream InferredBounds::augment_where_clause(const syntax::Generics& generics) const {
   TokenStream out;
-  const std::optional<syntax::WhereClause>& declared = generics.where_clause;
+  const Optional<syntax::WhereClause>& declared = generics.where_clause;
   const bool has_declared = declared && !declared->predicates.empty();
   if (!has_declared && types_.empty()) return out;
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
-#include <string_view>
-#include <vector>
+#include "base/str.h"
+#include "base/string.h"
+#include "base/vec.h"
 
 #include "derive/attr.h"
 #include "derive/sorted_set.h"
@@ -18,7 +18,7 @@ class ParamsInScope {
   bool intersects(const syntax::Type& ty) const;
 
  private:
-  SortedSet<std::string_view> names_;
+  SortedSet<Str> names_;
 };
 
 // Where-clause predicates a generated impl adds, keyed by the token text of
@@ -44,23 +44,23 @@ class InferredBounds {
   // A type or a bound with its token text, which decides whether two are the same.
   struct Keyed {
     TokenStream tokens;
-    std::string text;
+    String text;
   };
   // One bounded type with its bounds; a type has a few bounds at most, so
   // they are compared in turn.
   struct BoundedType {
     TokenStream type;
-    std::vector<Keyed> bounds;
+    Vec<Keyed> bounds;
   };
   // Where a type's entry is, found by the type's text.
   struct TypeAt {
-    std::string text;
+    String text;
     size_t position = 0;
     friend bool operator<(const TypeAt& a, const TypeAt& b) { return a.text < b.text; }
-    friend bool operator<(const TypeAt& a, std::string_view b) { return std::string_view(a.text) < b; }
-    friend bool operator<(std::string_view a, const TypeAt& b) { return a < std::string_view(b.text); }
+    friend bool operator<(const TypeAt& a, Str b) { return Str(a.text) < b; }
+    friend bool operator<(Str a, const TypeAt& b) { return a < Str(b.text); }
   };
-  std::vector<BoundedType> types_;  // in order of first insertion
+  Vec<BoundedType> types_;  // in order of first insertion
   SortedSet<TypeAt> positions_;
 };
 

@@ -2,14 +2,14 @@
 
 namespace marrowkit::derive {
 
-const Field* from_field(const std::vector<Field>& fields) {
+const Field* from_field(const Vec<Field>& fields) {
   for (const Field& field : fields) {
     if (field.attrs.from) return &field;
   }
   return nullptr;
 }
 
-const Field* source_field(const std::vector<Field>& fields) {
+const Field* source_field(const Vec<Field>& fields) {
   for (const Field& field : fields) {
     if (field.attrs.from || field.attrs.source) return &field;
   }
@@ -19,7 +19,7 @@ const Field* source_field(const std::vector<Field>& fields) {
   return nullptr;
 }
 
-const Field* backtrace_field(const std::vector<Field>& fields) {
+const Field* backtrace_field(const Vec<Field>& fields) {
   for (const Field& field : fields) {
     if (field.attrs.backtrace != nullptr) return &field;
   }
@@ -29,7 +29,7 @@ const Field* backtrace_field(const std::vector<Field>& fields) {
   return nullptr;
 }
 
-const Field* distinct_backtrace_field(const std::vector<Field>& fields) {
+const Field* distinct_backtrace_field(const Vec<Field>& fields) {
   const Field* backtrace = backtrace_field(fields);
   if (backtrace == nullptr) return nullptr;
   const Field* from = from_field(fields);

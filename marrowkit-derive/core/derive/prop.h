@@ -1,6 +1,6 @@
 #pragma once
 
-#include <vector>
+#include "base/vec.h"
 
 #include "derive/ast.h"
 
@@ -8,10 +8,10 @@ namespace marrowkit::derive {
 
 // Field roles of one struct or variant field list; each returns the first
 // field that qualifies, or null.
-const Field* from_field(const std::vector<Field>& fields);
-const Field* source_field(const std::vector<Field>& fields);
-const Field* backtrace_field(const std::vector<Field>& fields);
-const Field* distinct_backtrace_field(const std::vector<Field>& fields);
+const Field* from_field(const Vec<Field>& fields);
+const Field* source_field(const Vec<Field>& fields);
+const Field* backtrace_field(const Vec<Field>& fields);
+const Field* distinct_backtrace_field(const Vec<Field>& fields);
 
 // A path type whose last segment is `Backtrace` without generic arguments,
 // perhaps inside a macro's invisible groups.

@@ -1,8 +1,8 @@
 #include "derive/scan_expr.h"
 
 #include <cstdint>
-#include <span>
-#include <string_view>
+#include "base/str.h"
+#include "base/vec.h"
 
 #include "syntax/parse.h"
 
@@ -65,7 +65,7 @@ enum class Table : uint8_t {
 
 struct ScanRow {
   Test test;
-  std::string_view text;
+  Str text;
   Action action;
   Table next;
 };
@@ -264,7 +264,7 @@ constexpr ScanRow LABEL_COLON_ROWS[] = {
 
 struct TableEntry {
   Table table;
-  std::span<const ScanRow> rows;
+  Span<const ScanRow> rows;
 };
 
 // Indexed by Table; the static_assert below keeps the two in step.
@@ -299,15 +299,15 @@ constexpr TableEntry TABLES[] = {
 // clang-format on
 
 constexpr bool tables_in_order() {
-  if (std::size(TABLES) != static_cast<size_t>(Table::Count)) return false;
-  for (size_t i = 0; i < std::size(TABLES); ++i) {
+  if (array_size(TABLES) != static_cast<size_t>(Table::Count)) return false;
+  for (size_t i = 0; i < array_size(TABLES); ++i) {
     if (static_cast<size_t>(TABLES[i].table) != i) return false;
   }
   return true;
 }
 static_assert(tables_in_order());
 
-constexpr std::span<const ScanRow> rows_of(Table table) { return TABLES[static_cast<size_t>(table)].rows; }
+constexpr Span<const ScanRow> rows_of(Table table) { return TABLES[static_cast<size_t>(table)].rows; }
 
 static_assert(rows_of(INIT).size() == 28 && rows_of(POSTFIX).size() == 10 && rows_of(PATTERN).size() == 15);
 
@@ -346,17 +346,17 @@ syntax::Result<bool> applies(const ScanRow& row, syntax::ParseStream& input, uin
       return take_if(input, depth > 0 && input.peek_group(Delimiter::Brace));
     case Path: {
       auto path = syntax::parse_expr_path(input);
-      if (!path) return std::move(path).error();
+      if (!path) return marrowkit::move(path).error();
       return true;
     }
     case Turbofish: {
       syntax::Status turbofish = syntax::parse_turbofish(input);
-      if (!turbofish) return std::move(turbofish).error();
+      if (!turbofish) return marrowkit::move(turbofish).error();
       return true;
     }
     case TypeNoBounds: {
       auto type = syntax::parse_type_no_bounds(input);
-      if (!type) return std::move(type).error();
+      if (!type) return marrowkit::move(type).error();
       return true;
     }
     case ExprStart:
@@ -369,7 +369,7 @@ syntax::Result<bool> applies(const ScanRow& row, syntax::ParseStream& input, uin
   return false;
 }
 
-constexpr std::string_view UNSUPPORTED = "unsupported expression";
+constexpr Str UNSUPPORTED = "unsupported expression";
 
 }  // namespace scan_tables
 

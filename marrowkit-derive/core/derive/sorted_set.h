@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <initializer_list>
-#include <utility>
-#include <vector>
+#include "base/utility.h"
+#include "base/vec.h"
 
 namespace marrowkit::derive {
 
@@ -16,7 +16,7 @@ namespace marrowkit::derive {
 template <class T>
 class SortedSet {
  public:
-  using const_iterator = typename std::vector<T>::const_iterator;
+  using const_iterator = typename Vec<T>::const_iterator;
 
   SortedSet() = default;
   SortedSet(std::initializer_list<T> items) {
@@ -25,9 +25,9 @@ class SortedSet {
   // The set of `items`, however many and in whatever order, in n log n
   // steps: runs of one, two, four, ... items merged pairwise, equivalent ones
   // kept in the order they came, and then the first of each kept.
-  explicit SortedSet(std::vector<T> items) {
+  explicit SortedSet(Vec<T> items) {
     const size_t n = items.size();
-    std::vector<T> merged;
+    Vec<T> merged;
     for (size_t width = 1; width < n; width *= 2) {
       merged.clear();
       merged.reserve(n);
@@ -37,15 +37,15 @@ class SortedSet {
         size_t left = start;
         size_t right = middle;
         while (left < middle && right < end) {
-          merged.push_back(std::move(items[items[right] < items[left] ? right++ : left++]));
+          merged.push_back(marrowkit::move(items[items[right] < items[left] ? right++ : left++]));
         }
-        while (left < middle) merged.push_back(std::move(items[left++]));
-        while (right < end) merged.push_back(std::move(items[right++]));
+        while (left < middle) merged.push_back(marrowkit::move(items[left++]));
+        while (right < end) merged.push_back(marrowkit::move(items[right++]));
       }
       items.swap(merged);
     }
     for (T& item : items) {
-      if (items_.empty() || items_.back() < item) items_.push_back(std::move(item));
+      if (items_.empty() || items_.back() < item) items_.push_back(marrowkit::move(item));
     }
   }
 
@@ -55,7 +55,7 @@ class SortedSet {
   bool insert(T item) {
     const size_t at = lower_bound(item);
     if (at < items_.size() && !(item < items_[at])) return false;
-    items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), std::move(item));
+    items_.insert_at(at, marrowkit::move(item));
     return true;
   }
 
@@ -92,7 +92,7 @@ class SortedSet {
     return low;
   }
 
-  std::vector<T> items_;
+  Vec<T> items_;
 };
 
 }  // namespace marrowkit::derive

@@ -1,15 +1,15 @@
 #include "derive/unraw.h"
 
-#include <array>
+#include "base/array.h"
 
 namespace marrowkit::derive {
 namespace {
 
 // Reserved words that have no raw form, in the order they are tested.
-constexpr std::array<std::string_view, 5> UNRAWABLE_WORDS = {"_", "super", "self", "Self", "crate"};
+constexpr Array<Str, 5> UNRAWABLE_WORDS = {"_", "super", "self", "Self", "crate"};
 
-bool has_raw_form(std::string_view word) {
-  for (std::string_view unrawable : UNRAWABLE_WORDS) {
+bool has_raw_form(Str word) {
+  for (Str unrawable : UNRAWABLE_WORDS) {
     if (word == unrawable) return false;
   }
   return true;
@@ -22,9 +22,7 @@ syntax::Result<IdentUnraw> IdentUnraw::parse(syntax::ParseStream& input) {
   return IdentUnraw(*ident);
 }
 
-std::string_view IdentUnraw::unraw() const {
-  return ident_.is_raw_ident() ? ident_.text.substr(2) : ident_.text;
-}
+Str IdentUnraw::unraw() const { return ident_.is_raw_ident() ? ident_.text.substr(2) : ident_.text; }
 
 Token IdentUnraw::to_local(Context& cx) const {
   Token local = ident_;
@@ -32,15 +30,15 @@ Token IdentUnraw::to_local(Context& cx) const {
   if (!syntax::is_reserved_in_some_edition(local.text) || !has_raw_form(local.text)) return local;
   // The raw form keeps the span of the name as written: the field's binding
   // and the format arguments that name it must resolve alike.
-  std::string raw = "r#";
+  String raw = "r#";
   raw += local.text;
   local.text = cx.text.save(raw);
   return local;
 }
 
-std::string MemberUnraw::display() const {
-  if (named_) return std::string(ident_.unraw());
-  return std::to_string(index_);
+String MemberUnraw::display() const {
+  if (named_) return String(ident_.unraw());
+  return String::number(index_);
 }
 
 void MemberUnraw::append_to(TokenStream& out, Context& cx) const {
@@ -48,12 +46,12 @@ void MemberUnraw::append_to(TokenStream& out, Context& cx) const {
     out.push(ident_.to_local(cx));
     return;
   }
-  out.push_literal(cx.text.save(std::to_string(index_)), span_);
+  out.push_literal(cx.text.save(String::number(index_)), span_);
 }
 
 size_t MemberUnraw::hash() const {
-  if (named_) return std::hash<std::string_view>{}(ident_.unraw());
-  return std::hash<uint32_t>{}(index_);
+  if (named_) return static_cast<size_t>(hash_text(ident_.unraw()));
+  return static_cast<size_t>(index_);
 }
 
 bool operator==(const MemberUnraw& a, const MemberUnraw& b) {

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <compare>
 #include <cstdint>
-#include <string>
-#include <string_view>
+#include "base/str.h"
+#include "base/string.h"
 
 #include "syntax/parse_stream.h"
 #include "token/context.h"
@@ -21,8 +20,8 @@ class IdentUnraw {
   static syntax::Result<IdentUnraw> parse(syntax::ParseStream& input);
 
   const Token& token() const { return ident_; }
-  std::string_view written() const { return ident_.text; }  // `r#` included
-  std::string_view unraw() const;                           // `r#` removed
+  Str written() const { return ident_.text; }  // `r#` included
+  Str unraw() const;                           // `r#` removed
   SpanId span() const { return ident_.span; }
   void set_span(SpanId span) { ident_.span = span; }
   // An identifier fit for a local binding name, with the span as written: the
@@ -30,12 +29,9 @@ class IdentUnraw {
   Token to_local(Context& cx) const;
 
   friend bool operator==(const IdentUnraw& a, const IdentUnraw& b) { return a.unraw() == b.unraw(); }
-  friend auto operator<=>(const IdentUnraw& a, const IdentUnraw& b) {
-    // string_view's own <=> is missing from libc++ before 16.
-    return a.unraw().compare(b.unraw()) <=> 0;
-  }
+  friend bool operator<(const IdentUnraw& a, const IdentUnraw& b) { return a.unraw() < b.unraw(); }
   // Compared with the text as written, raw prefix included.
-  bool equals_text(std::string_view text) const { return ident_.text == text; }
+  bool equals_text(Str text) const { return ident_.text == text; }
 
  private:
   Token ident_;
@@ -44,16 +40,16 @@ class IdentUnraw {
 // A field member: a name, or a tuple position with a span.
 class MemberUnraw {
  public:
-  static MemberUnraw named(IdentUnraw ident) { return MemberUnraw(std::move(ident)); }
+  static MemberUnraw named(IdentUnraw ident) { return MemberUnraw(marrowkit::move(ident)); }
   static MemberUnraw unnamed(uint32_t index, SpanId span) { return MemberUnraw(index, span); }
 
   bool is_named() const { return named_; }
   const IdentUnraw& ident() const { return ident_; }  // named only
   uint32_t index() const { return index_; }           // unnamed only
   SpanId span() const { return named_ ? ident_.span() : span_; }
-  bool equals_text(std::string_view text) const { return named_ && ident_.equals_text(text); }
+  bool equals_text(Str text) const { return named_ && ident_.equals_text(text); }
   // The unraw name, or the index in decimal.
-  std::string display() const;
+  String display() const;
   // Named: the identifier to_local makes; unnamed: the unsuffixed index literal.
   void append_to(TokenStream& out, Context& cx) const;
   size_t hash() const;
@@ -61,7 +57,7 @@ class MemberUnraw {
   friend bool operator==(const MemberUnraw& a, const MemberUnraw& b);
 
  private:
-  explicit MemberUnraw(IdentUnraw ident) : named_(true), ident_(std::move(ident)) {}
+  explicit MemberUnraw(IdentUnraw ident) : named_(true), ident_(marrowkit::move(ident)) {}
   MemberUnraw(uint32_t index, SpanId span) : named_(false), index_(index), span_(span) {}
 
   bool named_ = false;

@@ -79,7 +79,7 @@ syntax::Status check_non_field_attrs(const Attrs& attrs) {
 }
 
 // The field attributes of one struct or variant.
-syntax::Status check_field_attrs(const std::vector<Field>& fields) {
+syntax::Status check_field_attrs(const Vec<Field>& fields) {
   const Field* from = nullptr;
   const Field* source = nullptr;
   const Field* backtrace = nullptr;
@@ -140,7 +140,7 @@ syntax::Status validate_field(const Field& field) {
   return syntax::Status::success();
 }
 
-syntax::Status validate_fields(const std::vector<Field>& fields) {
+syntax::Status validate_fields(const Vec<Field>& fields) {
   MK_TRY(check_field_attrs(fields));
   for (const Field& field : fields) MK_TRY(validate_field(field));
   return syntax::Status::success();

@@ -1,6 +1,6 @@
 #include "lex/lexer.h"
 
-#include <vector>
+#include "base/vec.h"
 
 #include "token/ident_chars.h"
 
@@ -17,9 +17,9 @@ bool is_whitespace(uint32_t c) {
 }
 
 // The characters that lex as punctuation, one token each.
-constexpr std::string_view PUNCT_CHARS = "~!@#$%^&*-=+|;:,./<>?";
+constexpr Str PUNCT_CHARS = "~!@#$%^&*-=+|;:,./<>?";
 
-bool is_punct_char(char c) { return PUNCT_CHARS.find(c) != std::string_view::npos; }
+bool is_punct_char(char c) { return PUNCT_CHARS.find(c) != Str::npos; }
 
 // Digits of all bases are taken as decimal ones: the compiler reports a digit
 // out of range, not the lexer.
@@ -29,12 +29,12 @@ bool is_digit(char c, bool hex) {
 }
 
 // Words that `r#` cannot make into identifiers.
-bool cannot_be_raw(std::string_view word) {
+bool cannot_be_raw(Str word) {
   return word == "_" || word == "super" || word == "self" || word == "Self" || word == "crate";
 }
 
 // Appends `text` as the body of an ordinary string literal, escaped.
-void append_escaped(std::string& out, std::string_view text) {
+void append_escaped(String& out, Str text) {
   static constexpr char HEX[] = "0123456789abcdef";
   for (char ch : text) {
     unsigned char c = static_cast<unsigned char>(ch);
@@ -78,7 +78,7 @@ struct OpenDelimiter {
 
 class Lexer {
  public:
-  Lexer(std::string_view source, Context& cx) : src_(source), cx_(cx) {}
+  Lexer(Str source, Context& cx) : src_(source), cx_(cx) {}
 
   LexResult run() {
     out_.reserve(src_.size() / 4 + 4);
@@ -89,16 +89,16 @@ class Lexer {
       lex_token();
     }
     if (!error_ && !open_.empty()) {
-      std::string message = "unclosed delimiter: `";
+      String message = "unclosed delimiter: `";
       message += delimiter_char_opening(open_.back().close);
       message += '`';
-      fail(std::move(message), open_.back().at);
+      fail(marrowkit::move(message), open_.back().at);
     }
     LexResult result;
     if (error_) {
-      result.error = std::move(error_);
+      result.error = marrowkit::move(error_);
     } else {
-      result.tokens = std::move(out_);
+      result.tokens = marrowkit::move(out_);
     }
     return result;
   }
@@ -106,7 +106,7 @@ class Lexer {
  private:
   char peek(size_t ahead = 0) const { return pos_ + ahead < src_.size() ? src_[pos_ + ahead] : '\0'; }
   bool at_end(size_t ahead = 0) const { return pos_ + ahead >= src_.size(); }
-  bool starts_with(std::string_view s) const { return src_.substr(pos_).starts_with(s); }
+  bool starts_with(Str s) const { return src_.substr(pos_).starts_with(s); }
   DecodedChar peek_char(size_t ahead_bytes = 0) const { return decode_utf8(src_, pos_ + ahead_bytes); }
   SourcePoint point() const { return {line_, column_}; }
 
@@ -124,8 +124,8 @@ class Lexer {
     }
   }
 
-  void fail(std::string message, SourcePoint at) {
-    if (!error_) error_ = LexError{std::move(message), at};
+  void fail(String message, SourcePoint at) {
+    if (!error_) error_ = LexError{marrowkit::move(message), at};
   }
 
   SpanId span_from(SourcePoint begin) { return cx_.spans.add_source({begin, point()}); }
@@ -161,13 +161,13 @@ class Lexer {
     SourcePoint begin = point();
     size_t start = pos_;
     size_t end = src_.find('\n', pos_);
-    if (end == std::string_view::npos) end = src_.size();
-    std::string_view comment = src_.substr(start, end - start);
+    if (end == Str::npos) end = src_.size();
+    Str comment = src_.substr(start, end - start);
     advance(end - start);
     bool outer = comment.starts_with("///") && !comment.starts_with("////");
     bool inner = comment.starts_with("//!");
     if (!outer && !inner) return;
-    std::string_view text = comment.substr(3);
+    Str text = comment.substr(3);
     if (text.ends_with('\r')) text.remove_suffix(1);
     push_doc(text, inner, span_from(begin));
   }
@@ -189,15 +189,15 @@ class Lexer {
         advance(1);
       }
     }
-    std::string_view comment = src_.substr(start, pos_ - start);
+    Str comment = src_.substr(start, pos_ - start);
     bool outer = comment.size() > 4 && comment[2] == '*' && comment[3] != '*';
     bool inner = comment[2] == '!';
     if (!outer && !inner) return;
     push_doc(comment.substr(3, comment.size() - 5), inner, span_from(begin));
   }
 
-  void push_doc(std::string_view text, bool inner, SpanId span) {
-    std::string literal;
+  void push_doc(Str text, bool inner, SpanId span) {
+    String literal;
     literal.reserve(text.size() + 2);
     literal += '"';
     append_escaped(literal, text);
@@ -227,9 +227,9 @@ class Lexer {
     DecodedChar ch = peek_char();
     if (is_ident_start(ch)) return word();
     if (ch.size == 0) return fail("invalid UTF-8 in source", point());
-    std::string message = "unknown start of token: ";
+    String message = "unknown start of token: ";
     message += src_.substr(pos_, ch.size);
-    fail(std::move(message), point());
+    fail(marrowkit::move(message), point());
   }
 
   void open_delimiter(char c) {
@@ -243,8 +243,8 @@ class Lexer {
 
   void close_delimiter(char c) {
     SourcePoint begin = point();
-    if (open_.empty()) return fail(std::string("unexpected closing delimiter: `") + c + "`", begin);
-    if (open_.back().close != c) return fail(std::string("mismatched closing delimiter: `") + c + "`", begin);
+    if (open_.empty()) return fail(String("unexpected closing delimiter: `") + c + "`", begin);
+    if (open_.back().close != c) return fail(String("mismatched closing delimiter: `") + c + "`", begin);
     advance(1);
     SpanId close = span_from(begin);
     SpanId whole = cx_.spans.add_source({open_.back().at, point()});
@@ -275,8 +275,8 @@ class Lexer {
     advance(2);
     size_t name_start = pos_;
     while (is_ident_continue(peek_char())) advance(peek_char().size);
-    std::string_view name = src_.substr(name_start, pos_ - name_start);
-    if (cannot_be_raw(name)) return fail("`" + std::string(name) + "` cannot be a raw identifier", begin);
+    Str name = src_.substr(name_start, pos_ - name_start);
+    if (cannot_be_raw(name)) return fail("`" + String(name) + "` cannot be a raw identifier", begin);
     out_.push_ident(src_.substr(start, pos_ - start), span_from(begin));
   }
 
@@ -342,9 +342,9 @@ class Lexer {
       if (raw) advance(2);
       while (is_ident_continue(peek_char())) advance(peek_char().size);
       if (raw && cannot_be_raw(src_.substr(name_start + 2, pos_ - name_start - 2))) {
-        return fail("`" + std::string(src_.substr(name_start + 2, pos_ - name_start - 2)) +
-                        "` cannot be a raw lifetime",
-                    begin);
+        return fail(
+            "`" + String(src_.substr(name_start + 2, pos_ - name_start - 2)) + "` cannot be a raw lifetime",
+            begin);
       }
       if (peek() == '\'') return fail("character literal may only contain one codepoint", begin);
       out_.push_punct('\'', Spacing::Joint, apostrophe);
@@ -389,18 +389,18 @@ class Lexer {
     digits(false);
   }
 
-  std::string_view src_;
+  Str src_;
   Context& cx_;
   size_t pos_ = 0;
   uint32_t line_ = 1;
   uint32_t column_ = 0;
   TokenStream out_;
-  std::vector<OpenDelimiter> open_;
-  std::optional<LexError> error_;
+  Vec<OpenDelimiter> open_;
+  Optional<LexError> error_;
 };
 
 }  // namespace
 
-LexResult lex(std::string_view source, Context& cx) { return Lexer(source, cx).run(); }
+LexResult lex(Str source, Context& cx) { return Lexer(source, cx).run(); }
 
 }  // namespace marrowkit::lex

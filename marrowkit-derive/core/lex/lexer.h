@@ -1,8 +1,8 @@
 #pragma once
 
-#include <optional>
-#include <string>
-#include <string_view>
+#include "base/optional.h"
+#include "base/str.h"
+#include "base/string.h"
 
 #include "token/context.h"
 #include "token/token.h"
@@ -10,7 +10,7 @@
 namespace marrowkit::lex {
 
 struct LexError {
-  std::string message;
+  String message;
   SourcePoint at;
 };
 
@@ -19,8 +19,8 @@ struct LexError {
 // tokens) and `cx.text` otherwise; doc comments become `#[doc = "..."]`.
 struct LexResult {
   TokenStream tokens;
-  std::optional<LexError> error;
+  Optional<LexError> error;
 };
-LexResult lex(std::string_view source, Context& cx);
+LexResult lex(Str source, Context& cx);
 
 }  // namespace marrowkit::lex

@@ -47,7 +47,7 @@ constexpr size_t skip_word(const char* t, size_t i, size_t n) {
 }
 
 // Whether `word` may follow `r#`.
-constexpr bool can_be_raw(std::string_view word) {
+constexpr bool can_be_raw(Str word) {
   return word != "_" && word != "crate" && word != "self" && word != "super" && word != "Self";
 }
 
@@ -73,8 +73,7 @@ constexpr const char* template_problem(const char* t, size_t n) {
         if (c == 'r' && i == begin + 1 && i + 1 < n && t[i] == '#' && class_of(t[i + 1]) == CharClass::Word) {
           const size_t word = i + 1;
           i = skip_word(t, word, n);
-          if (!can_be_raw(std::string_view(t + word, i - word)))
-            return "this word cannot be a raw identifier";
+          if (!can_be_raw(Str(t + word, i - word))) return "this word cannot be a raw identifier";
         }
         break;
       }
@@ -131,13 +130,13 @@ constexpr const char* template_problem(const char* t, size_t n) {
   return depth == 0 ? nullptr : "unclosed delimiter";
 }
 
-constexpr const char* template_problem(std::string_view t) { return template_problem(t.data(), t.size()); }
+constexpr const char* template_problem(Str t) { return template_problem(t.data(), t.size()); }
 
 }  // namespace marrowkit::quote::detail
 
 namespace marrowkit::quote {
 
-consteval void check_template(std::string_view text) {
+consteval void check_template(Str text) {
   if (const char* why = detail::template_problem(text)) template_is_malformed(why);
 }
 

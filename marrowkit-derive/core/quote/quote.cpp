@@ -1,14 +1,14 @@
 #include "quote/quote.h"
+#include "base/defect.h"
 
-#include <stdexcept>
-#include <string>
+#include "base/string.h"
 
-#include "token/compiler.h"
+#include "base/compiler.h"
 #include "token/same_text.h"
 
 namespace marrowkit::quote {
 
-void template_is_malformed(const char* why) { throw std::logic_error(why); }
+void template_is_malformed(const char* why) { throw Defect{why}; }
 
 // Template tokens are built in place, here: the stream's push functions are
 // calls in a debug build, which cost about as much as the token.
@@ -16,7 +16,7 @@ class TokenWriter {
  public:
   explicit TokenWriter(TokenStream& out) : out_(out) {}
 
-  MARROWKIT_ALWAYS_INLINE Token& leaf(TokenKind kind, std::string_view text, SpanId span) {
+  MARROWKIT_ALWAYS_INLINE Token& leaf(TokenKind kind, Str text, SpanId span) {
     Token& t = out_.add_entry();
     t.kind = kind;
     t.span = span;
@@ -27,7 +27,7 @@ class TokenWriter {
   // The length is a size_t: an int would make the compiler check the
   // iterator-pair constructor's concepts, a cost for this whole file.
   MARROWKIT_ALWAYS_INLINE void punct(const char* c, Spacing spacing, SpanId span) {
-    leaf(TokenKind::Punct, std::string_view(c, size_t{1}), span).spacing = spacing;
+    leaf(TokenKind::Punct, Str(c, size_t{1}), span).spacing = spacing;
   }
   MARROWKIT_ALWAYS_INLINE size_t open_group(Delimiter delimiter, SpanId span) {
     Token& t = leaf(TokenKind::Group, {}, span);
@@ -37,7 +37,7 @@ class TokenWriter {
     return out_.tokens_.size() - 1;
   }
   MARROWKIT_ALWAYS_INLINE void close_group(size_t marker) {
-    std::vector<Token>& tokens = out_.tokens_;
+    Vec<Token>& tokens = out_.tokens_;
     tokens[marker].extent = static_cast<uint32_t>(tokens.size() - marker - 1);
   }
 
@@ -69,7 +69,7 @@ bool joins_next(const char* t, size_t next, size_t n) {
 
 // A view into the template; positions come from the scan, so the bounds
 // check of substr (which a debug build keeps as a call) is not needed.
-std::string_view view(const char* p, size_t pos, size_t len) { return std::string_view(p + pos, len); }
+Str view(const char* p, size_t pos, size_t len) { return Str(p + pos, len); }
 
 // The end of the word (letters, digits, `_`) that starts at or before `i`.
 // A template's text is a whole string literal, so its final NUL, no word
@@ -95,8 +95,8 @@ size_t string_end(const char* t, size_t pos, size_t n) {
   return i < n ? i + 1 : n;
 }
 
-bool is_private_module(std::string_view ident) {
-  constexpr std::string_view PRIVATE = "__private21";
+bool is_private_module(Str ident) {
+  constexpr Str PRIVATE = "__private21";
   return ident.size() == PRIVATE.size() && ident[0] == '_' && same_text(ident, PRIVATE);
 }
 
@@ -105,9 +105,9 @@ Delimiter delimiter_of(char open) {
 }
 
 // A template used with the wrong arguments is a bug of the code generator.
-[[noreturn]] void generator_defect(std::string message, std::string_view tmpl) {
+[[noreturn]] void generator_defect(String message, Str tmpl) {
   message.append(" in the template \"").append(tmpl).append("\"");
-  throw std::logic_error(message);
+  throw Defect{marrowkit::move(message)};
 }
 
 // Room for one expansion, so that the stream grows once: a template's text
@@ -132,20 +132,20 @@ size_t expected_tokens(Template tmpl, std::initializer_list<Arg> args) {
   return n;
 }
 
-std::string quoted_name(std::string_view name) { return std::string("`").append(name).append("`"); }
+String quoted_name(Str name) { return String("`").append(name).append("`"); }
 
 // One walk over one template. The template passed the compile-time check, so
 // its groups are balanced, nest at most MAX_TEMPLATE_DEPTH deep and hold no
 // nested repetition.
 class Emitter {
  public:
-  Emitter(TokenStream& out, SpanId span, std::string_view text, std::initializer_list<Arg> args)
+  Emitter(TokenStream& out, SpanId span, Str text, std::initializer_list<Arg> args)
       : out_(out), writer_(out), span_(span), text_(text), args_(args) {}
 
   void run() { emit_pieces(0, NO_ELEMENT); }
 
  private:
-  const Arg& find(std::string_view name) const {
+  const Arg& find(Str name) const {
     for (const Arg& a : args_) {
       if (same_text(a.name, name)) return a;
     }
@@ -171,7 +171,7 @@ class Emitter {
           break;
         case CharClass::Word: {
           const size_t end = ident_end(t, pos, n);
-          const std::string_view ident = view(t, pos, end - pos);
+          const Str ident = view(t, pos, end - pos);
           writer_.leaf(TokenKind::Ident, ident, is_private_module(ident) ? SpanId::call_site() : span_);
           pos = end;
           break;
@@ -278,7 +278,7 @@ class Emitter {
     const char* t = text_.data();
     const size_t n = text_.size();
     size_t count = NO_ELEMENT;
-    std::string_view first_list;
+    Str first_list;
     int local_depth = 0;
     size_t pos = body;
     while (pos < n) {
@@ -331,7 +331,7 @@ class Emitter {
   TokenStream& out_;
   TokenWriter writer_;
   SpanId span_;
-  std::string_view text_;
+  Str text_;
   std::initializer_list<Arg> args_;
   // Written before read (depth_ counts the set ones); left uninitialised, as
   // clearing it would cost more than many a template.

@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <span>
-#include <string_view>
+#include "base/str.h"
+#include "base/vec.h"
 
-#include "token/compiler.h"
+#include "base/compiler.h"
 #include "token/token.h"
 
 namespace marrowkit::quote {
@@ -15,7 +15,7 @@ namespace marrowkit::quote {
 // delimiters, well-formed holes and repetitions. A broken template fails the
 // build through the call of this non-constexpr function.
 void template_is_malformed(const char* why);
-consteval void check_template(std::string_view text);
+consteval void check_template(Str text);
 
 // A token template with holes, for instance
 //   "impl #impl_generics ::core::fmt::Display for #ty #ty_generics #where_clause { #body }"
@@ -29,7 +29,7 @@ consteval void check_template(std::string_view text);
 // the punctuation `#` (as in `# [ allow ]`).
 struct Template {
   // Always a whole literal: the emitter relies on its final NUL.
-  const std::string_view text;
+  const Str text;
 #ifdef MARROWKIT_TEMPLATES_CHECKED
   // The core's own build (CMake, every test run) has checked these very
   // templates; the crate's build trusts them and saves the constant evaluation.
@@ -45,21 +45,19 @@ struct Template {
 // buffer, as its whole tree is copied), or a list for a repetition.
 struct Arg {
   enum class Kind : uint8_t { Slice, Token, List };
-  std::string_view name;
+  Str name;
   Kind kind = Kind::Slice;
   TokenSlice slice;
   const Token* token = nullptr;
-  std::span<const TokenStream> list;
+  Span<const TokenStream> list;
 };
 
-inline Arg arg(std::string_view name, const TokenStream& tokens) {
+inline Arg arg(Str name, const TokenStream& tokens) {
   return {name, Arg::Kind::Slice, tokens.slice(), nullptr, {}};
 }
-inline Arg arg(std::string_view name, TokenSlice tokens) {
-  return {name, Arg::Kind::Slice, tokens, nullptr, {}};
-}
-inline Arg arg(std::string_view name, const Token& token) { return {name, Arg::Kind::Token, {}, &token, {}}; }
-inline Arg list(std::string_view name, std::span<const TokenStream> items) {
+inline Arg arg(Str name, TokenSlice tokens) { return {name, Arg::Kind::Slice, tokens, nullptr, {}}; }
+inline Arg arg(Str name, const Token& token) { return {name, Arg::Kind::Token, {}, &token, {}}; }
+inline Arg list(Str name, Span<const TokenStream> items) {
   return {name, Arg::Kind::List, {}, nullptr, items};
 }
 
@@ -67,7 +65,7 @@ inline Arg list(std::string_view name, std::span<const TokenStream> items) {
 // call site unless made with `spanned`), except `__private21`, which always
 // has the call-site span; interpolated tokens keep their own spans. A hole
 // without an argument is a defect of the generator and throws
-// std::logic_error, which the bridge reports as an internal error.
+// a Defect, which the bridge reports as an internal error.
 class Builder {
  public:
   explicit Builder(TokenStream& out, SpanId span = SpanId::call_site()) : out_(&out), span_(span) {}

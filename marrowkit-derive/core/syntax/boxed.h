@@ -1,6 +1,6 @@
 #pragma once
 
-#include <utility>
+#include "base/utility.h"
 
 namespace marrowkit::syntax {
 
@@ -11,12 +11,12 @@ template <class T>
 class Boxed {
  public:
   Boxed() = default;
-  explicit Boxed(T value) : ptr_(new T(std::move(value))) {}
-  Boxed(Boxed&& other) noexcept : ptr_(std::exchange(other.ptr_, nullptr)) {}
+  explicit Boxed(T value) : ptr_(new T(marrowkit::move(value))) {}
+  Boxed(Boxed&& other) noexcept : ptr_(marrowkit::exchange(other.ptr_, nullptr)) {}
   Boxed& operator=(Boxed&& other) noexcept {
     if (this != &other) {
       delete ptr_;
-      ptr_ = std::exchange(other.ptr_, nullptr);
+      ptr_ = marrowkit::exchange(other.ptr_, nullptr);
     }
     return *this;
   }

@@ -1,20 +1,18 @@
 #include "syntax/error.h"
 
-#include <stdexcept>
-
 #include "syntax/literal.h"
 
 namespace marrowkit::syntax {
 
 void result_misuse(bool wanted_value) {
-  throw std::logic_error(wanted_value ? "a stage read the value of a failed result"
-                                      : "a stage read the error of a successful result");
+  throw Defect{wanted_value ? "a stage read the value of a failed result"
+                            : "a stage read the error of a successful result"};
 }
 
-Error Error::spanning(TokenSlice tokens, std::string message) {
+Error Error::spanning(TokenSlice tokens, String message) {
   const Token* first = tokens.first_tree();
-  if (first == nullptr) return Error::at(SpanId::call_site(), std::move(message));
-  return Error{std::move(message), first->span, tokens.last_tree()->span};
+  if (first == nullptr) return Error::at(SpanId::call_site(), marrowkit::move(message));
+  return Error{marrowkit::move(message), first->span, tokens.last_tree()->span};
 }
 
 void append_compile_error(TokenStream& out, const Error& error, TextArena& text) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <new>
-#include <string>
-#include <type_traits>
-#include <utility>
+
+#include "base/compiler.h"
+#include "base/defect.h"
+#include "base/string.h"
+#include "base/utility.h"
 
 #include "token/span.h"
 #include "token/text_arena.h"
@@ -13,17 +15,19 @@ namespace marrowkit::syntax {
 
 // One error with the span range the compiler should underline.
 struct Error {
-  std::string message;
+  String message;
   SpanId start;
   SpanId end;
 
-  static Error at(SpanId span, std::string message) { return Error{std::move(message), span, span}; }
+  MARROWKIT_ALWAYS_INLINE static Error at(SpanId span, String message) {
+    return Error{marrowkit::move(message), span, span};
+  }
   // From the first to the last token that `tokens` prints (call site if none).
-  static Error spanning(TokenSlice tokens, std::string message);
+  static Error spanning(TokenSlice tokens, String message);
 };
 
 // Reading the side of a Result that it does not hold: a defect of the core,
-// thrown as std::logic_error so that the bridge reports an internal error.
+// thrown as a Defect so that the bridge reports an internal error.
 [[noreturn]] void result_misuse(bool wanted_value);
 
 // A value or one error; a failure cannot be dropped silently. A plain tagged
@@ -32,10 +36,10 @@ struct Error {
 template <class T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : ok_(true) { ::new (&value_) T(std::move(value)); }
-  Result(Error error) : ok_(false) { ::new (&error_) Error(std::move(error)); }
-  Result(Result&& other) noexcept(std::is_nothrow_move_constructible_v<T>) : ok_(other.ok_) {
-    take(std::move(other));
+  Result(T value) : ok_(true) { ::new (&value_) T(marrowkit::move(value)); }
+  Result(Error error) : ok_(false) { ::new (&error_) Error(marrowkit::move(error)); }
+  Result(Result&& other) noexcept(__is_nothrow_constructible(T, T&&)) : ok_(other.ok_) {
+    take(marrowkit::move(other));
   }
   Result(const Result& other) : ok_(other.ok_) {
     if (ok_) {
@@ -44,11 +48,11 @@ class [[nodiscard]] Result {
       ::new (&error_) Error(other.error_);
     }
   }
-  Result& operator=(Result&& other) noexcept(std::is_nothrow_move_constructible_v<T>) {
+  Result& operator=(Result&& other) noexcept(__is_nothrow_constructible(T, T&&)) {
     if (this != &other) {
       destroy();
       ok_ = other.ok_;
-      take(std::move(other));
+      take(marrowkit::move(other));
     }
     return *this;
   }
@@ -58,16 +62,16 @@ class [[nodiscard]] Result {
   }
   ~Result() { destroy(); }
 
-  bool ok() const { return ok_; }
-  explicit operator bool() const { return ok_; }
-  T& value() & { return checked_value(); }
-  const T& value() const& { return const_cast<Result*>(this)->checked_value(); }
-  T&& value() && { return std::move(checked_value()); }
-  T* operator->() { return &checked_value(); }
-  const T* operator->() const { return &value(); }
-  T& operator*() & { return checked_value(); }
-  const Error& error() const& { return const_cast<Result*>(this)->checked_error(); }
-  Error&& error() && { return std::move(checked_error()); }
+  MARROWKIT_ALWAYS_INLINE bool ok() const { return ok_; }
+  MARROWKIT_ALWAYS_INLINE explicit operator bool() const { return ok_; }
+  MARROWKIT_ALWAYS_INLINE T& value() & { return checked_value(); }
+  MARROWKIT_ALWAYS_INLINE const T& value() const& { return const_cast<Result*>(this)->checked_value(); }
+  MARROWKIT_ALWAYS_INLINE T&& value() && { return marrowkit::move(checked_value()); }
+  MARROWKIT_ALWAYS_INLINE T* operator->() { return &checked_value(); }
+  MARROWKIT_ALWAYS_INLINE const T* operator->() const { return &value(); }
+  MARROWKIT_ALWAYS_INLINE T& operator*() & { return checked_value(); }
+  MARROWKIT_ALWAYS_INLINE const Error& error() const& { return const_cast<Result*>(this)->checked_error(); }
+  MARROWKIT_ALWAYS_INLINE Error&& error() && { return marrowkit::move(checked_error()); }
 
  private:
   T& checked_value() {
@@ -80,9 +84,9 @@ class [[nodiscard]] Result {
   }
   void take(Result&& other) {
     if (ok_) {
-      ::new (&value_) T(std::move(other.value_));
+      ::new (&value_) T(marrowkit::move(other.value_));
     } else {
-      ::new (&error_) Error(std::move(other.error_));
+      ::new (&error_) Error(marrowkit::move(other.error_));
     }
   }
   void destroy() {
@@ -105,14 +109,14 @@ class [[nodiscard]] Result {
 class [[nodiscard]] Status {
  public:
   Status() = default;
-  Status(Error error) : failed_(true), error_(std::move(error)) {}
-  static Status success() { return Status(); }
+  Status(Error error) : failed_(true), error_(marrowkit::move(error)) {}
+  MARROWKIT_ALWAYS_INLINE static Status success() { return Status(); }
 
-  bool ok() const { return !failed_; }
-  explicit operator bool() const { return ok(); }
+  MARROWKIT_ALWAYS_INLINE bool ok() const { return !failed_; }
+  MARROWKIT_ALWAYS_INLINE explicit operator bool() const { return ok(); }
   // The error; an empty one on success.
-  const Error& error() const& { return error_; }
-  Error&& error() && { return std::move(error_); }
+  MARROWKIT_ALWAYS_INLINE const Error& error() const& { return error_; }
+  MARROWKIT_ALWAYS_INLINE Error&& error() && { return marrowkit::move(error_); }
 
  private:
   bool failed_ = false;
@@ -126,16 +130,16 @@ void append_compile_error(TokenStream& out, const Error& error, TextArena& text)
 }  // namespace marrowkit::syntax
 
 // Early returns for Result and Status in functions that return either.
-#define MK_TRY(expr)                                               \
-  do {                                                             \
-    auto mk_try_status_ = (expr);                                  \
-    if (!mk_try_status_) return std::move(mk_try_status_).error(); \
+#define MK_TRY(expr)                                                     \
+  do {                                                                   \
+    auto mk_try_status_ = (expr);                                        \
+    if (!mk_try_status_) return marrowkit::move(mk_try_status_).error(); \
   } while (0)
 
 #define MK_CONCAT_INNER(a, b) a##b
 #define MK_CONCAT(a, b) MK_CONCAT_INNER(a, b)
 #define MK_TRY_ASSIGN(lhs, expr) MK_TRY_ASSIGN_IMPL(MK_CONCAT(mk_try_result_, __LINE__), lhs, expr)
-#define MK_TRY_ASSIGN_IMPL(tmp, lhs, expr) \
-  auto tmp = (expr);                       \
-  if (!tmp) return std::move(tmp).error(); \
-  lhs = std::move(tmp).value()
+#define MK_TRY_ASSIGN_IMPL(tmp, lhs, expr)       \
+  auto tmp = (expr);                             \
+  if (!tmp) return marrowkit::move(tmp).error(); \
+  lhs = marrowkit::move(tmp).value()

@@ -4,14 +4,14 @@
 // bounds, with one nesting counter per parse so that deep input ends in an
 // error instead of exhausting the stack.
 
-#include <string_view>
-#include <vector>
+#include "base/str.h"
+#include "base/vec.h"
 
 #include "syntax/parse.h"
 
 namespace marrowkit::syntax::grammar {
 
-inline constexpr std::string_view NESTED_TOO_DEEPLY = "type nested too deeply: more than 256 levels";
+inline constexpr Str NESTED_TOO_DEEPLY = "type nested too deeply: more than 256 levels";
 
 // How deep the parsers have recursed into one input.
 struct Nesting {
@@ -49,7 +49,7 @@ bool peek_single_eq(const ParseStream& input, size_t n = 0);
 // An identifier that can be a segment of a path in `style`.
 bool peek_segment_ident(const ParseStream& input, PathStyle style, size_t n = 0);
 // Consumes `seq.size()` punctuation trees.
-void skip_puncts(ParseStream& input, std::string_view seq);
+void skip_puncts(ParseStream& input, Str seq);
 // Room in `path` for the segments of the path that starts at `input`: one
 // unless a `::` follows the first name.
 void reserve_segments(const ParseStream& input, Path& path);
@@ -60,7 +60,7 @@ Result<Path> parse_path_at(ParseStream& input, Nesting& nesting, PathStyle style
 Status parse_more_segments(ParseStream& input, Nesting& nesting, PathStyle style, Path& path);
 Result<PathSegment> parse_segment_at(ParseStream& input, Nesting& nesting, PathStyle style);
 // Parses `<...>` (the `<` is next) into `arguments`.
-Status parse_angle_arguments(ParseStream& input, Nesting& nesting, std::vector<GenericArgument>& arguments);
+Status parse_angle_arguments(ParseStream& input, Nesting& nesting, Vec<GenericArgument>& arguments);
 // The rest of a path type whose first segments are in `path` (started at
 // `start`): more segments, then a macro invocation or `+` bounds.
 Result<Type> finish_path_type(ParseStream& input, Nesting& nesting, const Token* start, Path path,
@@ -69,13 +69,12 @@ Result<Type> finish_path_type(ParseStream& input, Nesting& nesting, const Token*
 Result<TypeParamBound> parse_bound_at(ParseStream& input, Nesting& nesting);
 // Bounds separated by `+` (a trailing `+` allowed); none at all when the
 // next token cannot begin a bound. Without `allow_plus`, at most one.
-Status parse_bounds_at(ParseStream& input, Nesting& nesting, bool allow_plus,
-                       std::vector<TypeParamBound>& bounds);
+Status parse_bounds_at(ParseStream& input, Nesting& nesting, bool allow_plus, Vec<TypeParamBound>& bounds);
 bool peek_bound_start(const ParseStream& input);
 // `for<'a, 'b>`; the `for` is next.
 Result<TokenSlice> parse_bound_lifetimes(ParseStream& input);
 // Lifetimes separated by `+`, a trailing `+` allowed.
-Status parse_lifetime_bounds(ParseStream& input, std::vector<Lifetime>* bounds);
+Status parse_lifetime_bounds(ParseStream& input, Vec<Lifetime>* bounds);
 
 // A const generic argument or default: a block, a literal (`-1` included),
 // or an invisible group; false and nothing consumed otherwise.

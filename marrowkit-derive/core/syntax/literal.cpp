@@ -17,7 +17,7 @@ int hex_value(char c) {
 
 // The number of `#` of a raw literal whose `r` is at `at`, or -1 when the
 // text there is no raw literal opening (`r"`, `r#"`, ...).
-int raw_hashes(std::string_view text, size_t at) {
+int raw_hashes(Str text, size_t at) {
   if (at >= text.size() || text[at] != 'r') return -1;
   size_t i = at + 1;
   while (i < text.size() && text[i] == '#') ++i;
@@ -26,7 +26,7 @@ int raw_hashes(std::string_view text, size_t at) {
 }
 
 // Where the digits of a numeric literal end and its suffix begins.
-size_t numeric_suffix_start(std::string_view text) {
+size_t numeric_suffix_start(Str text) {
   size_t n = text.size();
   if (n == 0 || !is_digit(text[0])) return n;
   size_t i = 0;
@@ -53,7 +53,7 @@ size_t numeric_suffix_start(std::string_view text) {
   return i;
 }
 
-void append_utf8(std::string& out, uint32_t scalar) {
+void append_utf8(String& out, uint32_t scalar) {
   if (scalar < 0x80) {
     out += static_cast<char>(scalar);
   } else if (scalar < 0x800) {
@@ -72,7 +72,7 @@ void append_utf8(std::string& out, uint32_t scalar) {
 }
 
 // Resolves the escape whose backslash is at `text[i]`, moving `i` past it.
-bool unescape_one(std::string_view text, size_t& i, std::string& out) {
+bool unescape_one(Str text, size_t& i, String& out) {
   size_t n = text.size();
   if (i + 1 >= n) return false;
   char c = text[i + 1];
@@ -135,7 +135,7 @@ bool unescape_one(std::string_view text, size_t& i, std::string& out) {
 
 // The length of the UTF-8 sequence starting at `text[i]` and its scalar
 // value, or 0 when the bytes there are not valid UTF-8.
-size_t decode_utf8(std::string_view text, size_t i, uint32_t& scalar) {
+size_t decode_utf8(Str text, size_t i, uint32_t& scalar) {
   auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
   unsigned char lead = byte(i);
   size_t length = lead < 0x80           ? 1
@@ -154,7 +154,7 @@ size_t decode_utf8(std::string_view text, size_t i, uint32_t& scalar) {
   return length;
 }
 
-void append_unicode_escape(std::string& out, uint32_t scalar) {
+void append_unicode_escape(String& out, uint32_t scalar) {
   static constexpr char HEX[] = "0123456789abcdef";
   out += "\\u{";
   bool started = false;
@@ -181,8 +181,8 @@ bool needs_unicode_escape(uint32_t scalar) {
 
 }  // namespace
 
-std::optional<LiteralKind> literal_kind(std::string_view text) {
-  if (text.empty()) return std::nullopt;
+Optional<LiteralKind> literal_kind(Str text) {
+  if (text.empty()) return nullopt;
   char c = text[0];
   if (c == '"') return LiteralKind::String;
   if (c == '\'') return LiteralKind::Char;
@@ -191,8 +191,8 @@ std::optional<LiteralKind> literal_kind(std::string_view text) {
       return LiteralKind::Integer;
     }
     size_t digits_end = numeric_suffix_start(text);
-    std::string_view digits = text.substr(0, digits_end);
-    bool has_fraction_or_exponent = digits.find_first_of(".eE") != std::string_view::npos;
+    Str digits = text.substr(0, digits_end);
+    bool has_fraction_or_exponent = digits.find_first_of(".eE") != Str::npos;
     if (has_fraction_or_exponent || text.substr(digits_end).starts_with('f')) return LiteralKind::Float;
     return LiteralKind::Integer;
   }
@@ -206,57 +206,57 @@ std::optional<LiteralKind> literal_kind(std::string_view text) {
     if (text[1] == '"') return LiteralKind::CString;
     if (raw_hashes(text, 1) >= 0) return LiteralKind::RawCString;
   }
-  return std::nullopt;
+  return nullopt;
 }
 
-std::optional<std::string_view> verbatim_string_literal_value(std::string_view text) {
-  std::optional<LiteralKind> kind = literal_kind(text);
+Optional<Str> verbatim_string_literal_value(Str text) {
+  Optional<LiteralKind> kind = literal_kind(text);
   if (kind == LiteralKind::RawString) {
     size_t hashes = static_cast<size_t>(raw_hashes(text, 0));
     size_t open = 2 + hashes;
     size_t close = 1 + hashes;
-    if (text.size() < open + close) return std::nullopt;
-    std::string_view end = text.substr(text.size() - close);
-    if (end[0] != '"' || end.find_first_not_of('#', 1) != std::string_view::npos) return std::nullopt;
+    if (text.size() < open + close) return nullopt;
+    Str end = text.substr(text.size() - close);
+    if (end[0] != '"' || end.find_first_not_of('#', 1) != Str::npos) return nullopt;
     return text.substr(open, text.size() - open - close);
   }
-  if (kind != LiteralKind::String) return std::nullopt;
+  if (kind != LiteralKind::String) return nullopt;
   for (size_t i = 1; i < text.size(); ++i) {
-    if (text[i] == '\\') return std::nullopt;
+    if (text[i] == '\\') return nullopt;
     if (text[i] == '"') {
-      if (i + 1 != text.size()) return std::nullopt;
+      if (i + 1 != text.size()) return nullopt;
       return text.substr(1, i - 1);
     }
   }
-  return std::nullopt;
+  return nullopt;
 }
 
-std::optional<std::string> string_literal_value(std::string_view text) {
-  if (std::optional<std::string_view> verbatim = verbatim_string_literal_value(text)) {
-    return std::string(*verbatim);
+Optional<String> string_literal_value(Str text) {
+  if (Optional<Str> verbatim = verbatim_string_literal_value(text)) {
+    return String(*verbatim);
   }
-  if (literal_kind(text) != LiteralKind::String) return std::nullopt;
-  std::string value;
+  if (literal_kind(text) != LiteralKind::String) return nullopt;
+  String value;
   value.reserve(text.size());
   size_t i = 1;
   while (i < text.size()) {
     char c = text[i];
     if (c == '"') {
       // A suffix after the closing quote makes it no plain string literal.
-      if (i + 1 != text.size()) return std::nullopt;
+      if (i + 1 != text.size()) return nullopt;
       return value;
     }
     if (c == '\\') {
-      if (!unescape_one(text, i, value)) return std::nullopt;
+      if (!unescape_one(text, i, value)) return nullopt;
       continue;
     }
     value += c;
     ++i;
   }
-  return std::nullopt;
+  return nullopt;
 }
 
-void append_string_literal_body(std::string& text, std::string_view value) {
+void append_string_literal_body(String& text, Str value) {
   size_t i = 0;
   while (i < value.size()) {
     // A run of characters that stand for themselves goes in one append.
@@ -315,8 +315,8 @@ void append_string_literal_body(std::string& text, std::string_view value) {
   }
 }
 
-std::string string_literal_text(std::string_view value) {
-  std::string text;
+String string_literal_text(Str value) {
+  String text;
   text.reserve(value.size() + 2);
   text += '"';
   append_string_literal_body(text, value);
@@ -324,7 +324,7 @@ std::string string_literal_text(std::string_view value) {
   return text;
 }
 
-std::string_view numeric_suffix(std::string_view text) {
+Str numeric_suffix(Str text) {
   if (text.empty() || !is_digit(text[0])) return {};
   return text.substr(numeric_suffix_start(text));
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <optional>
-#include <string>
-#include <string_view>
+#include "base/optional.h"
+#include "base/str.h"
+#include "base/string.h"
 
 namespace marrowkit::syntax {
 
@@ -20,23 +20,23 @@ enum class LiteralKind : uint8_t {
 };
 
 // The lexical kind of a literal token's text, as the compiler would read it.
-std::optional<LiteralKind> literal_kind(std::string_view text);
+Optional<LiteralKind> literal_kind(Str text);
 
 // The value of a string literal (`"..."` or `r#"..."#`, no suffix), escapes
 // resolved; nothing for any other literal or a malformed escape.
-std::optional<std::string> string_literal_value(std::string_view text);
+Optional<String> string_literal_value(Str text);
 
 // The value of a string literal that needs no escape resolved (a raw one, or
 // an ordinary one without a backslash), as a view of its text; nothing for any
 // other literal.
-std::optional<std::string_view> verbatim_string_literal_value(std::string_view text);
+Optional<Str> verbatim_string_literal_value(Str text);
 
 // An ordinary string literal's text whose value is `value`.
-std::string string_literal_text(std::string_view value);
+String string_literal_text(Str value);
 // Appends that text without its quotes.
-void append_string_literal_body(std::string& text, std::string_view value);
+void append_string_literal_body(String& text, Str value);
 
 // The suffix of a numeric literal (`u8` of `1u8`), empty when none.
-std::string_view numeric_suffix(std::string_view text);
+Str numeric_suffix(Str text);
 
 }  // namespace marrowkit::syntax

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <optional>
-#include <string_view>
-#include <vector>
+#include "base/optional.h"
+#include "base/str.h"
+#include "base/vec.h"
 #include "syntax/boxed.h"
 
 #include "syntax/parse_stream.h"
@@ -28,8 +28,8 @@ enum class GenericArgumentKind : uint8_t {
 struct GenericArgument {
   GenericArgumentKind kind = GenericArgumentKind::Type;
   TokenSlice tokens;
-  Boxed<Type> type;                  // Type, and the right side of AssocType
-  std::optional<Lifetime> lifetime;  // Lifetime
+  Boxed<Type> type;             // Type, and the right side of AssocType
+  Optional<Lifetime> lifetime;  // Lifetime
 };
 
 enum class PathArgumentsKind : uint8_t { None, AngleBracketed, Parenthesized };
@@ -38,20 +38,20 @@ struct PathSegment {
   const Token* ident = nullptr;
   PathArgumentsKind arguments_kind = PathArgumentsKind::None;
   // AngleBracketed: the arguments in order (empty for `<>`).
-  std::vector<GenericArgument> arguments;
+  Vec<GenericArgument> arguments;
   // Parenthesized (`Fn(A, B) -> C`): the inputs and the optional output.
-  std::vector<Type> inputs;
+  Vec<Type> inputs;
   Boxed<Type> output;
   TokenSlice tokens;
 };
 
 struct Path {
   bool leading_colon = false;
-  std::vector<PathSegment> segments;
+  Vec<PathSegment> segments;
   TokenSlice tokens;
 
   // Exactly one plain segment spelled `word`, no leading `::`, no arguments.
-  bool is_ident(std::string_view word) const;
+  bool is_ident(Str word) const;
 };
 
 // `<Q as Trait>::rest`: `type` is Q; `position` counts the path segments
@@ -66,7 +66,7 @@ enum class TraitBoundModifier : uint8_t { None, Maybe /* ?Sized */ };
 // A bound in `T: ...`, `dyn ...` or `impl ...`: a trait or a lifetime.
 struct TypeParamBound {
   bool is_lifetime = false;
-  std::optional<Lifetime> lifetime;
+  Optional<Lifetime> lifetime;
   TraitBoundModifier modifier = TraitBoundModifier::None;
   TokenSlice lifetimes;  // the `for<'a>` part, if any
   Path path;             // trait bounds, parenthesized `(Trait)` included
@@ -108,18 +108,18 @@ struct Type {
   TypeKind kind = TypeKind::Infer;
   TokenSlice tokens;
   // Path
-  std::optional<QSelf> qself;
+  Optional<QSelf> qself;
   Path path;
   // Reference: `lifetime` (if written) and `is_mut`; Ptr: `is_mut` (else const)
-  std::optional<Lifetime> lifetime;
+  Optional<Lifetime> lifetime;
   bool is_mut = false;
   // Reference, Ptr, Slice, Array, Paren, Group: one element; Tuple: each
   // element; BareFn: the inputs' types
-  std::vector<Type> elems;
+  Vec<Type> elems;
   // Array: the length expression; BareFn: the output type's tokens, if any
   TokenSlice extra;
   // TraitObject, ImplTrait
-  std::vector<TypeParamBound> bounds;
+  Vec<TypeParamBound> bounds;
 };
 
 enum class AttrStyle : uint8_t { Outer, Inner };
@@ -137,7 +137,7 @@ struct Attribute {
   TokenSlice value;             // NameValue: the tokens after `=`
   TokenSlice tokens;            // from `#` to `]`
 
-  bool is(std::string_view ident) const { return path.is_ident(ident); }
+  bool is(Str ident) const { return path.is_ident(ident); }
   // List: a stream over the tokens inside the list's delimiters.
   ParseStream list_contents() const { return ParseStream(TokenSlice::contents(list), list->close); }
 };
@@ -146,14 +146,14 @@ enum class GenericParamKind : uint8_t { Lifetime, Type, Const };
 
 struct GenericParam {
   GenericParamKind kind = GenericParamKind::Type;
-  std::vector<Attribute> attrs;
-  const Token* ident = nullptr;           // the name (for a lifetime, the identifier after `'`)
-  std::optional<Lifetime> lifetime;       // Lifetime params
-  std::vector<TypeParamBound> bounds;     // Type params: after `:`
-  std::vector<Lifetime> lifetime_bounds;  // Lifetime params: after `:`
-  std::optional<Type> const_type;         // Const params
-  TokenSlice without_default;             // everything before ` = default`
-  TokenSlice default_value;               // after `=`, or empty
+  Vec<Attribute> attrs;
+  const Token* ident = nullptr;   // the name (for a lifetime, the identifier after `'`)
+  Optional<Lifetime> lifetime;    // Lifetime params
+  Vec<TypeParamBound> bounds;     // Type params: after `:`
+  Vec<Lifetime> lifetime_bounds;  // Lifetime params: after `:`
+  Optional<Type> const_type;      // Const params
+  TokenSlice without_default;     // everything before ` = default`
+  TokenSlice default_value;       // after `=`, or empty
   TokenSlice tokens;
 };
 
@@ -163,7 +163,7 @@ struct WherePredicate {
 
 struct WhereClause {
   const Token* where_token = nullptr;
-  std::vector<WherePredicate> predicates;
+  Vec<WherePredicate> predicates;
   bool trailing_comma = false;
   TokenSlice tokens;  // from `where` to the last predicate or comma
 };
@@ -171,8 +171,8 @@ struct WhereClause {
 struct Generics {
   const Token* lt = nullptr;  // `<`, null when there is no parameter list
   const Token* gt = nullptr;
-  std::vector<GenericParam> params;
-  std::optional<WhereClause> where_clause;
+  Vec<GenericParam> params;
+  Optional<WhereClause> where_clause;
 
   bool has_type_params() const;
   bool has_lifetime_params() const;
@@ -181,7 +181,7 @@ struct Generics {
 enum class FieldsKind : uint8_t { Named, Unnamed, Unit };
 
 struct Field {
-  std::vector<Attribute> attrs;
+  Vec<Attribute> attrs;
   TokenSlice vis;
   const Token* ident = nullptr;  // null in a tuple field list
   Type ty;
@@ -191,11 +191,11 @@ struct Field {
 struct Fields {
   FieldsKind kind = FieldsKind::Unit;
   const Token* group = nullptr;  // `{ }` or `( )`, null for Unit
-  std::vector<Field> fields;
+  Vec<Field> fields;
 };
 
 struct Variant {
-  std::vector<Attribute> attrs;
+  Vec<Attribute> attrs;
   TokenSlice vis;  // meaningless on a variant, but it may be written
   const Token* ident = nullptr;
   Fields fields;
@@ -212,13 +212,13 @@ struct DeriveInput {
   DeriveInput& operator=(DeriveInput&&) noexcept = default;
   ~DeriveInput();
 
-  std::vector<Attribute> attrs;
+  Vec<Attribute> attrs;
   TokenSlice vis;
   const Token* ident = nullptr;
   Generics generics;
   DataKind kind = DataKind::Struct;
-  Fields fields;                  // Struct, Union (Named)
-  std::vector<Variant> variants;  // Enum
+  Fields fields;          // Struct, Union (Named)
+  Vec<Variant> variants;  // Enum
   TokenSlice tokens;
 };
 
@@ -229,7 +229,7 @@ struct ExprPath {
   ExprPath& operator=(ExprPath&&) noexcept = default;
   ~ExprPath();
 
-  std::optional<QSelf> qself;
+  Optional<QSelf> qself;
   Path path;
   TokenSlice tokens;
 };

@@ -15,7 +15,7 @@ inline constexpr int MAX_NESTING = 256;
 Result<DeriveInput> parse_derive_input(TokenSlice tokens, SpanId end_span);
 
 Result<Attribute> parse_outer_attribute(ParseStream& input);
-Result<std::vector<Attribute>> parse_outer_attributes(ParseStream& input);
+Result<Vec<Attribute>> parse_outer_attributes(ParseStream& input);
 Result<TokenSlice> parse_visibility(ParseStream& input);
 
 Result<Type> parse_type(ParseStream& input);
@@ -31,7 +31,7 @@ Result<ExprPath> parse_expr_path(ParseStream& input);
 Status parse_turbofish(ParseStream& input);
 
 Result<Generics> parse_generics(ParseStream& input);  // `<...>`, or empty
-Result<std::optional<WhereClause>> parse_where_clause(ParseStream& input);
+Result<Optional<WhereClause>> parse_where_clause(ParseStream& input);
 Result<TypeParamBound> parse_type_param_bound(ParseStream& input);
 
 // Consumes a binary operator (`+=` ... `>`, not a plain `=`), longest first;
@@ -51,7 +51,7 @@ struct TupleIndex {
   SpanId span;
 };
 Result<TupleIndex> parse_tuple_index(ParseStream& input);
-Result<TupleIndex> tuple_index_from_text(std::string_view digits, SpanId span);
+Result<TupleIndex> tuple_index_from_text(Str digits, SpanId span);
 
 // Printing the generics in the three forms an impl header needs, each with
 // the user's tokens and spans. Nothing is appended when there is nothing to print.

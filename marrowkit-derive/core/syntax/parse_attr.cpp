@@ -65,11 +65,11 @@ Result<Attribute> parse_outer_attribute(ParseStream& input) {
   return attr;
 }
 
-Result<std::vector<Attribute>> parse_outer_attributes(ParseStream& input) {
-  std::vector<Attribute> attrs;
+Result<Vec<Attribute>> parse_outer_attributes(ParseStream& input) {
+  Vec<Attribute> attrs;
   while (input.peek_punct('#')) {
     MK_TRY_ASSIGN(Attribute attr, parse_outer_attribute(input));
-    attrs.push_back(std::move(attr));
+    attrs.push_back(marrowkit::move(attr));
   }
   return attrs;
 }

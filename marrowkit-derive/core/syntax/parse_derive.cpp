@@ -56,7 +56,7 @@ Result<Fields> parse_fields(ParseStream& input, grammar::Nesting& nesting, Field
   while (!inner.is_empty()) {
     MK_TRY_ASSIGN(Field field, kind == FieldsKind::Named ? parse_named_field(inner, nesting)
                                                          : parse_unnamed_field(inner, nesting));
-    fields.fields.push_back(std::move(field));
+    fields.fields.push_back(marrowkit::move(field));
     if (inner.is_empty()) break;
     MK_TRY(inner.parse_punct(','));
   }
@@ -159,7 +159,7 @@ Status parse_enum_body(ParseStream& input, grammar::Nesting& nesting, DeriveInpu
   node.variants.reserve(count_items(inner));
   while (!inner.is_empty()) {
     MK_TRY_ASSIGN(Variant variant, parse_variant(inner, nesting));
-    node.variants.push_back(std::move(variant));
+    node.variants.push_back(marrowkit::move(variant));
     if (inner.is_empty()) break;
     MK_TRY(inner.parse_punct(','));
   }

@@ -1,6 +1,6 @@
 // The pieces of expression syntax that the expression scanner asks for.
 
-#include <array>
+#include "base/array.h"
 
 #include "syntax/grammar.h"
 #include "syntax/literal.h"
@@ -10,14 +10,14 @@ namespace marrowkit::syntax {
 namespace {
 
 // Longest first, so that `<<=` is tried before `<<` and `<`.
-constexpr std::array<std::string_view, 28> BINARY_OPERATORS = {
+constexpr Array<Str, 28> BINARY_OPERATORS = {
     "<<=", ">>=", "+=", "-=", "*=", "/=", "%=", "^=", "&=", "|=", "&&", "||", "<<", ">>",
     "==",  "<=",  "!=", ">=", "+",  "-",  "*",  "/",  "%",  "^",  "&",  "|",  "<",  ">",
 };
 
 bool is_numeric_literal(const Token* t) {
   if (t == nullptr || !t->is_literal()) return false;
-  std::optional<LiteralKind> kind = literal_kind(t->text);
+  Optional<LiteralKind> kind = literal_kind(t->text);
   return kind == LiteralKind::Integer || kind == LiteralKind::Float;
 }
 
@@ -38,7 +38,7 @@ bool punct_joined_to(const ParseStream& input, size_t at, char next) {
 }  // namespace
 
 bool parse_binary_operator(ParseStream& input) {
-  for (std::string_view op : BINARY_OPERATORS) {
+  for (Str op : BINARY_OPERATORS) {
     if (input.peek_punct_seq(op)) {
       grammar::skip_puncts(input, op);
       return true;
@@ -154,10 +154,10 @@ Result<ExprPath> parse_expr_path_at(ParseStream& input, grammar::Nesting& nestin
     if (!grammar::peek_path_sep(input)) return input.error("expected `::`");
     grammar::skip_puncts(input, "::");
     MK_TRY_ASSIGN(PathSegment segment, grammar::parse_segment_at(input, nesting, grammar::PathStyle::Expr));
-    expr.path.segments.push_back(std::move(segment));
+    expr.path.segments.push_back(marrowkit::move(segment));
     MK_TRY(grammar::parse_more_segments(input, nesting, grammar::PathStyle::Expr, expr.path));
     expr.path.tokens = input.since(start);
-    expr.qself = QSelf{Boxed<Type>(std::move(self_type)), position};
+    expr.qself = QSelf{Boxed<Type>(marrowkit::move(self_type)), position};
   } else {
     MK_TRY_ASSIGN(expr.path, grammar::parse_path_at(input, nesting, grammar::PathStyle::Expr));
   }

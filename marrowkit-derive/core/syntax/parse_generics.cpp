@@ -80,12 +80,12 @@ Status parse_where_predicate(ParseStream& input, grammar::Nesting& nesting) {
   MK_TRY(grammar::parse_type_at(input, nesting, false));
   if (!grammar::peek_single_colon(input)) return input.error("expected `:`");
   input.next_tree();
-  std::vector<TypeParamBound> bounds;
+  Vec<TypeParamBound> bounds;
   return grammar::parse_bounds_at(input, nesting, true, bounds);
 }
 
-Result<std::optional<WhereClause>> parse_where_clause_at(ParseStream& input, grammar::Nesting& nesting) {
-  if (!input.peek_keyword("where")) return std::optional<WhereClause>();
+Result<Optional<WhereClause>> parse_where_clause_at(ParseStream& input, grammar::Nesting& nesting) {
+  if (!input.peek_keyword("where")) return Optional<WhereClause>();
   const Token* start = input.position();
   WhereClause clause;
   clause.where_token = input.next_tree();
@@ -102,7 +102,7 @@ Result<std::optional<WhereClause>> parse_where_clause_at(ParseStream& input, gra
     end = input.position();
   }
   clause.tokens = TokenSlice(start, end);
-  return std::optional<WhereClause>(std::move(clause));
+  return Optional<WhereClause>(marrowkit::move(clause));
 }
 
 }  // namespace
@@ -114,7 +114,7 @@ Result<Generics> parse_generics(ParseStream& input) {
   generics.lt = input.next_tree();
   while (!input.peek_punct('>')) {
     MK_TRY_ASSIGN(GenericParam param, parse_generic_param(input, nesting));
-    generics.params.push_back(std::move(param));
+    generics.params.push_back(marrowkit::move(param));
     if (input.peek_punct('>')) break;
     if (!input.peek_punct(',')) return input.error("expected `,` or `>`");
     input.next_tree();
@@ -123,7 +123,7 @@ Result<Generics> parse_generics(ParseStream& input) {
   return generics;
 }
 
-Result<std::optional<WhereClause>> parse_where_clause(ParseStream& input) {
+Result<Optional<WhereClause>> parse_where_clause(ParseStream& input) {
   grammar::Nesting nesting;
   return parse_where_clause_at(input, nesting);
 }

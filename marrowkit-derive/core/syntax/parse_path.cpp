@@ -8,7 +8,7 @@ namespace grammar {
 
 Error nested_too_deeply(const ParseStream& input) {
   const Token* next = input.peek_tree();
-  return Error::at(next != nullptr ? next->span : input.end_span(), std::string(NESTED_TOO_DEEPLY));
+  return Error::at(next != nullptr ? next->span : input.end_span(), String(NESTED_TOO_DEEPLY));
 }
 
 bool peek_path_sep(const ParseStream& input, size_t n) {
@@ -34,7 +34,7 @@ bool peek_segment_ident(const ParseStream& input, PathStyle style, size_t n) {
   return t->text == "self" || t->text == "Self" || t->text == "super" || t->text == "crate";
 }
 
-void skip_puncts(ParseStream& input, std::string_view seq) {
+void skip_puncts(ParseStream& input, Str seq) {
   for (size_t i = 0; i < seq.size(); ++i) input.next_tree();
 }
 
@@ -51,14 +51,14 @@ Status parse_parenthesized_arguments(ParseStream& input, Nesting& nesting, PathS
   ParseStream& inner = group.contents;
   while (!inner.is_empty()) {
     MK_TRY_ASSIGN(Type input_type, parse_type_at(inner, nesting, true));
-    segment.inputs.push_back(std::move(input_type));
+    segment.inputs.push_back(marrowkit::move(input_type));
     if (inner.is_empty()) break;
     MK_TRY(inner.parse_punct(','));
   }
   if (input.peek_punct_seq("->")) {
     skip_puncts(input, "->");
     MK_TRY_ASSIGN(Type output, parse_type_at(input, nesting, false));
-    segment.output = Boxed<Type>(std::move(output));
+    segment.output = Boxed<Type>(marrowkit::move(output));
   }
   segment.arguments_kind = PathArgumentsKind::Parenthesized;
   return Status::success();
@@ -82,7 +82,7 @@ Result<GenericArgument> parse_generic_argument(ParseStream& input, Nesting& nest
     ParseStream fork = input.fork();
     if (auto type = parse_type_at(fork, nesting, true)) {
       input.advance_to(fork);
-      argument.type = Boxed<Type>(std::move(type).value());
+      argument.type = Boxed<Type>(marrowkit::move(type).value());
     } else {
       input.next_tree();
       argument.kind = GenericArgumentKind::Const;
@@ -99,7 +99,7 @@ Result<GenericArgument> parse_generic_argument(ParseStream& input, Nesting& nest
                        (peek_single_eq(input, 1) || peek_single_colon(input, 1) || input.peek_punct('<', 1));
   if (!may_name_item) {
     MK_TRY_ASSIGN(Type type, parse_type_at(input, nesting, true));
-    argument.type = Boxed<Type>(std::move(type));
+    argument.type = Boxed<Type>(marrowkit::move(type));
     argument.tokens = input.since(start);
     return argument;
   }
@@ -115,18 +115,18 @@ Result<GenericArgument> parse_generic_argument(ParseStream& input, Nesting& nest
     } else {
       MK_TRY_ASSIGN(Type type, parse_type_at(input, nesting, true));
       argument.kind = GenericArgumentKind::AssocType;
-      argument.type = Boxed<Type>(std::move(type));
+      argument.type = Boxed<Type>(marrowkit::move(type));
     }
   } else if (peek_single_colon(input)) {
     input.next_tree();
-    std::vector<TypeParamBound> bounds;
+    Vec<TypeParamBound> bounds;
     MK_TRY(parse_bounds_at(input, nesting, true, bounds));
     argument.kind = GenericArgumentKind::Constraint;
   } else {
     Path path;
-    path.segments.push_back(std::move(segment));
-    MK_TRY_ASSIGN(Type type, finish_path_type(input, nesting, start, std::move(path), true));
-    argument.type = Boxed<Type>(std::move(type));
+    path.segments.push_back(marrowkit::move(segment));
+    MK_TRY_ASSIGN(Type type, finish_path_type(input, nesting, start, marrowkit::move(path), true));
+    argument.type = Boxed<Type>(marrowkit::move(type));
   }
   argument.tokens = input.since(start);
   return argument;
@@ -134,12 +134,12 @@ Result<GenericArgument> parse_generic_argument(ParseStream& input, Nesting& nest
 
 }  // namespace
 
-Status parse_angle_arguments(ParseStream& input, Nesting& nesting, std::vector<GenericArgument>& arguments) {
+Status parse_angle_arguments(ParseStream& input, Nesting& nesting, Vec<GenericArgument>& arguments) {
   MK_TRY(input.parse_punct('<'));
   for (;;) {
     if (input.peek_punct('>')) break;
     MK_TRY_ASSIGN(GenericArgument argument, parse_generic_argument(input, nesting));
-    arguments.push_back(std::move(argument));
+    arguments.push_back(marrowkit::move(argument));
     if (input.peek_punct('>')) break;
     if (!input.peek_punct(',')) return input.error("expected `,` or `>`");
     input.next_tree();
@@ -173,7 +173,7 @@ Status parse_more_segments(ParseStream& input, Nesting& nesting, PathStyle style
     if (input.peek_punct('<', 2)) return input.error("unexpected token");
     skip_puncts(input, "::");
     MK_TRY_ASSIGN(PathSegment segment, parse_segment_at(input, nesting, style));
-    path.segments.push_back(std::move(segment));
+    path.segments.push_back(marrowkit::move(segment));
   }
   return Status::success();
 }
@@ -187,7 +187,7 @@ Result<Path> parse_path_at(ParseStream& input, Nesting& nesting, PathStyle style
   }
   reserve_segments(input, path);
   MK_TRY_ASSIGN(PathSegment first, parse_segment_at(input, nesting, style));
-  path.segments.push_back(std::move(first));
+  path.segments.push_back(marrowkit::move(first));
   MK_TRY(parse_more_segments(input, nesting, style, path));
   path.tokens = input.since(start);
   return path;
@@ -213,7 +213,7 @@ Result<TokenSlice> parse_bound_lifetimes(ParseStream& input) {
   return input.since(start);
 }
 
-Status parse_lifetime_bounds(ParseStream& input, std::vector<Lifetime>* bounds) {
+Status parse_lifetime_bounds(ParseStream& input, Vec<Lifetime>* bounds) {
   while (input.peek_lifetime()) {
     MK_TRY_ASSIGN(Lifetime lifetime, input.parse_lifetime());
     if (bounds != nullptr) bounds->push_back(lifetime);
@@ -257,11 +257,10 @@ Result<TypeParamBound> parse_bound_at(ParseStream& input, Nesting& nesting) {
   return bound;
 }
 
-Status parse_bounds_at(ParseStream& input, Nesting& nesting, bool allow_plus,
-                       std::vector<TypeParamBound>& bounds) {
+Status parse_bounds_at(ParseStream& input, Nesting& nesting, bool allow_plus, Vec<TypeParamBound>& bounds) {
   while (peek_bound_start(input)) {
     MK_TRY_ASSIGN(TypeParamBound bound, parse_bound_at(input, nesting));
-    bounds.push_back(std::move(bound));
+    bounds.push_back(marrowkit::move(bound));
     if (!allow_plus || !input.peek_punct('+')) break;
     input.next_tree();
   }
@@ -278,7 +277,7 @@ bool parse_const_value(ParseStream& input) {
 
 }  // namespace grammar
 
-bool Path::is_ident(std::string_view word) const {
+bool Path::is_ident(Str word) const {
   return !leading_colon && segments.size() == 1 && segments[0].arguments_kind == PathArgumentsKind::None &&
          segments[0].ident != nullptr && segments[0].ident->text == word;
 }
@@ -299,7 +298,7 @@ Status parse_turbofish(ParseStream& input) {
   grammar::skip_puncts(fork, "::");
   if (!fork.peek_punct('<')) return fork.error("expected `<`");
   grammar::Nesting nesting;
-  std::vector<GenericArgument> arguments;
+  Vec<GenericArgument> arguments;
   MK_TRY(grammar::parse_angle_arguments(fork, nesting, arguments));
   input.advance_to(fork);
   return Status::success();

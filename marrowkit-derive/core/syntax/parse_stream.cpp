@@ -1,6 +1,6 @@
 #include "syntax/parse_stream.h"
 
-#include <array>
+#include "base/array.h"
 
 #include "syntax/literal.h"
 #include "token/same_text.h"
@@ -9,13 +9,13 @@ namespace marrowkit::syntax {
 
 namespace {
 
-constexpr std::array RESERVED_WORDS = {
-#define MK_RESERVED_WORD(word) std::string_view(word),
+constexpr Array RESERVED_WORDS = {
+#define MK_RESERVED_WORD(word) Str(word),
 #include "syntax/reserved_words.def"
 };
 
-constexpr std::array LATER_EDITION_WORDS = {
-#define MK_LATER_EDITION_WORD(word) std::string_view(word),
+constexpr Array LATER_EDITION_WORDS = {
+#define MK_LATER_EDITION_WORD(word) Str(word),
 #include "syntax/reserved_words.def"
 };
 
@@ -40,8 +40,8 @@ struct WordRun {
   uint8_t end = 0;
 };
 
-constexpr std::array<WordRun, 256> words_by_first_byte() {
-  std::array<WordRun, 256> runs{};
+constexpr Array<WordRun, 256> words_by_first_byte() {
+  Array<WordRun, 256> runs{};
   for (size_t i = 0; i < RESERVED_WORDS.size(); ++i) {
     WordRun& run = runs[static_cast<unsigned char>(RESERVED_WORDS[i][0])];
     if (run.begin == run.end) run.begin = static_cast<uint8_t>(i);
@@ -49,7 +49,7 @@ constexpr std::array<WordRun, 256> words_by_first_byte() {
   }
   return runs;
 }
-constexpr std::array<WordRun, 256> WORDS_BY_FIRST_BYTE = words_by_first_byte();
+constexpr Array<WordRun, 256> WORDS_BY_FIRST_BYTE = words_by_first_byte();
 
 // The literal a tree stands for, itself or inside invisible groups.
 const Token* literal_inside(const Token* tree) {
@@ -59,11 +59,11 @@ const Token* literal_inside(const Token* tree) {
 
 bool is_string_literal_token(const Token* literal) {
   if (literal == nullptr) return false;
-  std::optional<LiteralKind> kind = literal_kind(literal->text);
+  Optional<LiteralKind> kind = literal_kind(literal->text);
   return kind == LiteralKind::String || kind == LiteralKind::RawString;
 }
 
-std::string_view delimiter_expectation(Delimiter delimiter) {
+Str delimiter_expectation(Delimiter delimiter) {
   switch (delimiter) {
     case Delimiter::Parenthesis:
       return "expected parentheses";
@@ -77,8 +77,8 @@ std::string_view delimiter_expectation(Delimiter delimiter) {
   return "expected group";
 }
 
-std::string backticked(std::string_view prefix, std::string_view text) {
-  std::string message(prefix);
+String backticked(Str prefix, Str text) {
+  String message(prefix);
   message += '`';
   message += text;
   message += '`';
@@ -95,7 +95,7 @@ const Token* inside_invisible_groups(const Token* tree) {
   return tree;
 }
 
-bool is_reserved_word(std::string_view word) {
+bool is_reserved_word(Str word) {
   if (word.empty()) return false;
   const WordRun run = WORDS_BY_FIRST_BYTE[static_cast<unsigned char>(word[0])];
   for (size_t i = run.begin; i < run.end; ++i) {
@@ -104,9 +104,9 @@ bool is_reserved_word(std::string_view word) {
   return false;
 }
 
-bool is_reserved_in_some_edition(std::string_view word) {
+bool is_reserved_in_some_edition(Str word) {
   if (is_reserved_word(word)) return true;
-  for (std::string_view later : LATER_EDITION_WORDS) {
+  for (Str later : LATER_EDITION_WORDS) {
     if (same_text(later, word)) return true;
   }
   return false;
@@ -123,7 +123,7 @@ bool ParseStream::peek_punct(char c, size_t n) const {
   return t != nullptr && t->is_punct(c);
 }
 
-bool ParseStream::peek_punct_seq(std::string_view seq) const {
+bool ParseStream::peek_punct_seq(Str seq) const {
   const Token* t = pos_;
   for (size_t i = 0; i < seq.size(); ++i, ++t) {
     if (t >= end_ || !t->is_punct(seq[i])) return false;
@@ -142,7 +142,7 @@ bool ParseStream::peek_any_ident(size_t n) const {
   return t != nullptr && t->is_ident();
 }
 
-bool ParseStream::peek_keyword(std::string_view word, size_t n) const {
+bool ParseStream::peek_keyword(Str word, size_t n) const {
   const Token* t = peek_tree(n);
   return t != nullptr && t->is_ident(word);
 }
@@ -172,11 +172,11 @@ const Token* ParseStream::next_tree() {
 }
 
 Result<const Token*> ParseStream::parse_punct(char c) {
-  if (!peek_punct(c)) return error(backticked("expected ", std::string_view(&c, 1)));
+  if (!peek_punct(c)) return error(backticked("expected ", Str(&c, 1)));
   return next_tree();
 }
 
-Result<const Token*> ParseStream::parse_punct_seq(std::string_view seq) {
+Result<const Token*> ParseStream::parse_punct_seq(Str seq) {
   if (!peek_punct_seq(seq)) return error(backticked("expected ", seq));
   const Token* first = pos_;
   for (size_t i = 0; i < seq.size(); ++i) next_tree();
@@ -193,7 +193,7 @@ Result<const Token*> ParseStream::parse_any_ident() {
   return next_tree();
 }
 
-Result<const Token*> ParseStream::parse_keyword(std::string_view word) {
+Result<const Token*> ParseStream::parse_keyword(Str word) {
   if (!peek_keyword(word)) return error(backticked("expected ", word));
   return next_tree();
 }
@@ -231,14 +231,14 @@ Result<GroupContents> ParseStream::parse_any_group() {
   return GroupContents{group, ParseStream(TokenSlice::contents(group), group->close)};
 }
 
-Error ParseStream::error(std::string_view message) const {
+Error ParseStream::error(Str message) const {
   const Token* t = peek_tree();
   if (t == nullptr) {
-    std::string text = "unexpected end of input, ";
+    String text = "unexpected end of input, ";
     text += message;
-    return Error::at(end_span_, std::move(text));
+    return Error::at(end_span_, marrowkit::move(text));
   }
-  return Error::at(t->span, std::string(message));
+  return Error::at(t->span, String(message));
 }
 
 Status ParseStream::expect_end() const {
@@ -246,7 +246,7 @@ Status ParseStream::expect_end() const {
   return Error::at(peek_tree()->span, "unexpected token");
 }
 
-bool Lookahead::check(bool matched, std::string_view display) {
+bool Lookahead::check(bool matched, Str display) {
   for (size_t i = 0; i < size(); ++i) {
     if (same_text(at(i), display)) return matched;
   }
@@ -263,7 +263,7 @@ bool Lookahead::peek_string_literal() {
 }
 
 Error Lookahead::error() const {
-  std::string message;
+  String message;
   switch (size()) {
     case 0:
       if (input_.is_empty()) return input_.error("expected more tokens");

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-#include <string_view>
-#include <vector>
+#include "base/str.h"
+#include "base/string.h"
+#include "base/vec.h"
 
 #include "syntax/error.h"
 #include "token/token.h"
@@ -10,10 +10,10 @@
 namespace marrowkit::syntax {
 
 // True for the 52 words that cannot be plain identifiers (reserved_words.def).
-bool is_reserved_word(std::string_view word);
+bool is_reserved_word(Str word);
 // Also true for the words only a later edition reserves (`gen`), which
 // generated code must write raw to parse in every edition.
-bool is_reserved_in_some_edition(std::string_view word);
+bool is_reserved_in_some_edition(Str word);
 
 // The tree that `tree` stands for: itself, or the one tree inside the
 // invisible groups around it, as a macro hands over a substituted fragment
@@ -25,7 +25,7 @@ struct Lifetime {
   const Token* apostrophe = nullptr;
   const Token* ident = nullptr;
 
-  std::string_view name() const { return ident->text; }  // without the apostrophe
+  Str name() const { return ident->text; }  // without the apostrophe
   TokenSlice tokens() const { return {apostrophe, ident + 1}; }
 };
 
@@ -57,11 +57,11 @@ class ParseStream {
   void seek(const Token* position) { pos_ = position; }
 
   // Peeks; none of them consume.
-  bool peek_punct(char c, size_t n = 0) const;                   // any spacing
-  bool peek_punct_seq(std::string_view seq) const;               // all but the last joint
-  bool peek_ident() const;                                       // not a reserved word
-  bool peek_any_ident(size_t n = 0) const;                       // reserved words included
-  bool peek_keyword(std::string_view word, size_t n = 0) const;  // exact text, never raw
+  bool peek_punct(char c, size_t n = 0) const;      // any spacing
+  bool peek_punct_seq(Str seq) const;               // all but the last joint
+  bool peek_ident() const;                          // not a reserved word
+  bool peek_any_ident(size_t n = 0) const;          // reserved words included
+  bool peek_keyword(Str word, size_t n = 0) const;  // exact text, never raw
   bool peek_lifetime() const;
   bool peek_literal() const;
   bool peek_group(Delimiter delimiter) const;
@@ -70,21 +70,21 @@ class ParseStream {
   // Consumes one tree; nullptr at the end.
   const Token* next_tree();
   // Parsers: each consumes what it names or fails without consuming.
-  Result<const Token*> parse_punct(char c);                    // "expected `c`"
-  Result<const Token*> parse_punct_seq(std::string_view seq);  // first char; "expected `seq`"
-  Result<const Token*> parse_ident();                          // "expected identifier"
-  Result<const Token*> parse_any_ident();                      // reserved words too
-  Result<const Token*> parse_keyword(std::string_view word);   // "expected `word`"
-  Result<Lifetime> parse_lifetime();                           // "expected lifetime"
-  Result<const Token*> parse_literal();                        // "expected literal"
-  Result<const Token*> parse_string_literal();                 // "expected string literal"
+  Result<const Token*> parse_punct(char c);       // "expected `c`"
+  Result<const Token*> parse_punct_seq(Str seq);  // first char; "expected `seq`"
+  Result<const Token*> parse_ident();             // "expected identifier"
+  Result<const Token*> parse_any_ident();         // reserved words too
+  Result<const Token*> parse_keyword(Str word);   // "expected `word`"
+  Result<Lifetime> parse_lifetime();              // "expected lifetime"
+  Result<const Token*> parse_literal();           // "expected literal"
+  Result<const Token*> parse_string_literal();    // "expected string literal"
   Result<GroupContents> parse_group(
       Delimiter delimiter);  // "expected parentheses" / "expected curly braces" / "expected square brackets"
   Result<GroupContents> parse_any_group();
 
   // An error at the next token, or "unexpected end of input, <message>" at
   // `end_span` when the stream is exhausted.
-  Error error(std::string_view message) const;
+  Error error(Str message) const;
   // Succeeds when nothing is left, else "unexpected token" at the first tree left.
   Status expect_end() const;
 
@@ -106,11 +106,9 @@ class Lookahead {
   explicit Lookahead(const ParseStream& input) : input_(input) {}
 
   // Records `display` as an alternative and returns `matched`.
-  bool check(bool matched, std::string_view display);
-  bool peek_keyword(std::string_view word, std::string_view display) {
-    return check(input_.peek_keyword(word), display);
-  }
-  bool peek_punct(char c, std::string_view display) { return check(input_.peek_punct(c), display); }
+  bool check(bool matched, Str display);
+  bool peek_keyword(Str word, Str display) { return check(input_.peek_keyword(word), display); }
+  bool peek_punct(char c, Str display) { return check(input_.peek_punct(c), display); }
   bool peek_string_literal();  // "string literal"
   bool peek_ident() { return check(input_.peek_ident(), "identifier"); }
   bool peek_lifetime() { return check(input_.peek_lifetime(), "lifetime"); }
@@ -118,22 +116,22 @@ class Lookahead {
 
  private:
   size_t size() const { return inline_count_ + more_.size(); }
-  std::string_view at(size_t i) const { return i < INLINE ? inline_[i] : more_[i - INLINE]; }
+  Str at(size_t i) const { return i < INLINE ? inline_[i] : more_[i - INLINE]; }
 
   // The parsers offer a handful of alternatives at a time: they fit inline,
   // and only a longer list allocates.
   static constexpr size_t INLINE = 6;
   const ParseStream& input_;
-  std::string_view inline_[INLINE];
+  Str inline_[INLINE];
   size_t inline_count_ = 0;
-  std::vector<std::string_view> more_;
+  Vec<Str> more_;
 };
 
 // A custom keyword such as `transparent`: peeks and parses an identifier
 // spelled exactly so (a raw identifier does not match).
 struct CustomKeyword {
-  std::string_view word;     // "transparent"
-  std::string_view display;  // "`transparent`"
+  Str word;     // "transparent"
+  Str display;  // "`transparent`"
 
   bool peek(const ParseStream& input) const { return input.peek_keyword(word); }
   bool peek(Lookahead& lookahead, const ParseStream& input) const {
@@ -151,7 +149,7 @@ Result<T> parse_all(TokenSlice tokens, SpanId end_span, F&& parser) {
   Result<T> result = parser(input);
   if (!result) return result;
   Status end = input.expect_end();
-  if (!end) return std::move(end).error();
+  if (!end) return marrowkit::move(end).error();
   return result;
 }
 

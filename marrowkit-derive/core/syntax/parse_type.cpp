@@ -25,7 +25,7 @@ Result<Type> parse_reference_type(ParseStream& input, Nesting& nesting) {
     ty.is_mut = true;
   }
   MK_TRY_ASSIGN(Type elem, parse_type_at(input, nesting, false));
-  ty.elems.push_back(std::move(elem));
+  ty.elems.push_back(marrowkit::move(elem));
   return ty;
 }
 
@@ -38,7 +38,7 @@ Result<Type> parse_pointer_type(ParseStream& input, Nesting& nesting) {
   if (!is_const && !ty.is_mut) return lookahead.error();
   input.next_tree();
   MK_TRY_ASSIGN(Type elem, parse_type_at(input, nesting, false));
-  ty.elems.push_back(std::move(elem));
+  ty.elems.push_back(marrowkit::move(elem));
   return ty;
 }
 
@@ -49,7 +49,7 @@ Result<Type> parse_parenthesized_type(ParseStream& input, Nesting& nesting) {
   Type ty = type_of_kind(TypeKind::Tuple);
   if (inner.is_empty()) return ty;
   MK_TRY_ASSIGN(Type first, parse_type_at(inner, nesting, true));
-  ty.elems.push_back(std::move(first));
+  ty.elems.push_back(marrowkit::move(first));
   if (inner.is_empty()) {
     ty.kind = TypeKind::Paren;
     return ty;
@@ -58,7 +58,7 @@ Result<Type> parse_parenthesized_type(ParseStream& input, Nesting& nesting) {
     MK_TRY(inner.parse_punct(','));
     if (inner.is_empty()) break;
     MK_TRY_ASSIGN(Type elem, parse_type_at(inner, nesting, true));
-    ty.elems.push_back(std::move(elem));
+    ty.elems.push_back(marrowkit::move(elem));
     if (inner.is_empty()) break;
   }
   return ty;
@@ -70,7 +70,7 @@ Result<Type> parse_bracketed_type(ParseStream& input, Nesting& nesting) {
   ParseStream& inner = group.contents;
   MK_TRY_ASSIGN(Type elem, parse_type_at(inner, nesting, true));
   Type ty = type_of_kind(TypeKind::Slice);
-  ty.elems.push_back(std::move(elem));
+  ty.elems.push_back(marrowkit::move(elem));
   if (inner.is_empty()) return ty;
   MK_TRY(inner.parse_punct(';'));
   if (inner.is_empty()) return inner.error("expected expression");
@@ -86,7 +86,7 @@ Result<Type> parse_invisible_group_type(ParseStream& input, Nesting& nesting) {
                 parse_all<Type>(TokenSlice::contents(group), group->close,
                                 [&](ParseStream& inner) { return parse_type_at(inner, nesting, true); }));
   Type ty = type_of_kind(TypeKind::Group);
-  ty.elems.push_back(std::move(elem));
+  ty.elems.push_back(marrowkit::move(elem));
   return ty;
 }
 
@@ -105,9 +105,9 @@ Result<Type> parse_qualified_path_type(ParseStream& input, Nesting& nesting) {
   if (!peek_path_sep(input)) return input.error("expected `::`");
   skip_puncts(input, "::");
   MK_TRY_ASSIGN(PathSegment segment, parse_segment_at(input, nesting, PathStyle::Type));
-  ty.path.segments.push_back(std::move(segment));
+  ty.path.segments.push_back(marrowkit::move(segment));
   MK_TRY(parse_more_segments(input, nesting, PathStyle::Type, ty.path));
-  ty.qself = QSelf{Boxed<Type>(std::move(self_type)), position};
+  ty.qself = QSelf{Boxed<Type>(marrowkit::move(self_type)), position};
   return ty;
 }
 
@@ -136,7 +136,7 @@ Result<Type> parse_bare_fn_type(ParseStream& input, Nesting& nesting) {
       skip_puncts(inner, "...");
     } else {
       MK_TRY_ASSIGN(Type param, parse_type_at(inner, nesting, true));
-      ty.elems.push_back(std::move(param));
+      ty.elems.push_back(marrowkit::move(param));
     }
     if (inner.is_empty()) break;
     MK_TRY(inner.parse_punct(','));
@@ -168,8 +168,8 @@ Result<Type> parse_path_type(ParseStream& input, Nesting& nesting, bool allow_pl
   }
   reserve_segments(input, path);
   MK_TRY_ASSIGN(PathSegment first, parse_segment_at(input, nesting, PathStyle::Type));
-  path.segments.push_back(std::move(first));
-  return finish_path_type(input, nesting, start, std::move(path), allow_plus);
+  path.segments.push_back(marrowkit::move(first));
+  return finish_path_type(input, nesting, start, marrowkit::move(path), allow_plus);
 }
 
 Result<Type> parse_type_by_first_token(ParseStream& input, Nesting& nesting, bool allow_plus) {
@@ -244,14 +244,14 @@ Result<Type> finish_path_type(ParseStream& input, Nesting& nesting, const Token*
     ty.kind = TypeKind::TraitObject;
     TypeParamBound first;
     first.tokens = path.tokens;
-    first.path = std::move(path);
-    ty.bounds.push_back(std::move(first));
+    first.path = marrowkit::move(path);
+    ty.bounds.push_back(marrowkit::move(first));
     input.next_tree();
     MK_TRY(parse_bounds_at(input, nesting, true, ty.bounds));
     ty.tokens = input.since(start);
     return ty;
   }
-  ty.path = std::move(path);
+  ty.path = marrowkit::move(path);
   ty.tokens = input.since(start);
   return ty;
 }

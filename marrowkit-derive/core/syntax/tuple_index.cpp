@@ -5,12 +5,12 @@
 
 namespace marrowkit::syntax {
 
-Result<TupleIndex> tuple_index_from_text(std::string_view digits, SpanId span) {
+Result<TupleIndex> tuple_index_from_text(Str digits, SpanId span) {
   if (literal_kind(digits) != LiteralKind::Integer || !numeric_suffix(digits).empty()) {
     return Error::at(span, "expected unsuffixed integer");
   }
   uint32_t base = 10;
-  std::string_view rest = digits;
+  Str rest = digits;
   if (rest.size() >= 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'o' || rest[1] == 'b')) {
     base = rest[1] == 'x' ? 16 : rest[1] == 'o' ? 8 : 2;
     rest.remove_prefix(2);

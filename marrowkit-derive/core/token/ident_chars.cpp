@@ -34,7 +34,7 @@ bool is_ascii_continue(uint32_t c) { return is_ascii_start(c) || (c >= '0' && c 
 }  // namespace ident_chars_table
 }  // namespace
 
-DecodedChar decode_utf8(std::string_view text, size_t pos) {
+DecodedChar decode_utf8(Str text, size_t pos) {
   if (pos >= text.size()) return {};
   auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char b0 = byte(pos);
@@ -63,7 +63,7 @@ bool is_ident_continue(uint32_t code) {
   return code <= 0x10FFFF && (class_beyond_ascii(code) & CONTINUE_BIT) != 0;
 }
 
-size_t ident_length(std::string_view text) {
+size_t ident_length(Str text) {
   size_t n = 0;
   while (n < text.size()) {
     const auto byte = static_cast<unsigned char>(text[n]);

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
+#include "base/str.h"
 
 namespace marrowkit {
 
@@ -12,7 +12,7 @@ struct DecodedChar {
   uint32_t code = 0;
   size_t size = 0;
 };
-DecodedChar decode_utf8(std::string_view text, size_t pos);
+DecodedChar decode_utf8(Str text, size_t pos);
 
 // Whether a character can begin, or continue, an identifier: `_` and the
 // Unicode properties XID_Start and XID_Continue, the rules the compiler reads
@@ -22,6 +22,6 @@ bool is_ident_continue(uint32_t code);
 
 // The length in bytes of the identifier that `text` begins with, 0 when it
 // begins with none. A raw prefix `r#` is not read: it ends the name at `r`.
-size_t ident_length(std::string_view text);
+size_t ident_length(Str text);
 
 }  // namespace marrowkit

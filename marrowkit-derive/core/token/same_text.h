@@ -1,13 +1,13 @@
 #pragma once
 
-#include <string_view>
+#include "base/str.h"
 
 namespace marrowkit {
 
 // Whether two short texts (names, words) are equal. Compared by hand: the
 // library's comparison stays an out-of-line call, and then a call of memcmp,
 // in the debug build that users get.
-inline bool same_text(std::string_view a, std::string_view b) {
+inline bool same_text(Str a, Str b) {
   if (a.size() != b.size()) return false;
   const char* const p = a.data();
   const char* const q = b.data();

@@ -63,9 +63,9 @@ SpanId SpanTable::join(SpanId first, SpanId last, SpanId fallback) {
   return SpanId{static_cast<uint32_t>(entries_.size() - 1)};
 }
 
-std::optional<SourceRange> SpanTable::location(SpanId id) const {
+Optional<SourceRange> SpanTable::location(SpanId id) const {
   const SourceRange& range = entry(id).range;
-  if (!span_is_located(range)) return std::nullopt;
+  if (!span_is_located(range)) return nullopt;
   return range;
 }
 

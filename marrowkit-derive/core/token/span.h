@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <vector>
+#include "base/optional.h"
+#include "base/vec.h"
 
 namespace marrowkit {
 
@@ -72,12 +72,12 @@ class SpanTable {
 
   // Where a span points, for tests and tools: a source range, or nothing for
   // the call site and opaque spans.
-  std::optional<SourceRange> location(SpanId id) const;
+  Optional<SourceRange> location(SpanId id) const;
   // The span whose name resolution `id` has (follows resolved-at operations).
   SpanId resolution(SpanId id) const;
 
  private:
-  std::vector<SpanEntry> entries_;
+  Vec<SpanEntry> entries_;
   uint32_t given_count_;
   bool can_join_;
 };

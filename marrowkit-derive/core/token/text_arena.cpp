@@ -10,14 +10,14 @@ constexpr size_t ARENA_CHUNK_SIZE = 4096;
 
 }  // namespace
 
-std::string_view TextArena::save(std::string_view text) {
-  if (text.empty()) return std::string_view();
+Str TextArena::save(Str text) {
+  if (text.empty()) return Str();
   if (text.size() > room_) {
     // A large text gets a chunk of its own so the current chunk's room is kept.
     if (text.size() > ARENA_CHUNK_SIZE / 4) {
       char* copy = new_chunk(text.size());
       std::memcpy(copy, text.data(), text.size());
-      return std::string_view(copy, text.size());
+      return Str(copy, text.size());
     }
     cursor_ = new_chunk(ARENA_CHUNK_SIZE);
     room_ = ARENA_CHUNK_SIZE;
@@ -26,7 +26,7 @@ std::string_view TextArena::save(std::string_view text) {
   std::memcpy(copy, text.data(), text.size());
   cursor_ += text.size();
   room_ -= text.size();
-  return std::string_view(copy, text.size());
+  return Str(copy, text.size());
 }
 
 char* TextArena::new_chunk(size_t size) { return chunks_.emplace_back(size).data(); }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <string_view>
-#include <vector>
+#include "base/str.h"
+#include "base/vec.h"
 
 #include "token/uninit_array.h"
 
@@ -18,14 +18,14 @@ class TextArena {
   TextArena& operator=(TextArena&&) = default;
 
   // Copies `text` into the arena and returns a view of the copy.
-  std::string_view save(std::string_view text);
+  Str save(Str text);
 
  private:
   // A new chunk of `size` bytes, kept until the arena goes.
   char* new_chunk(size_t size);
 
   // Chunks stay in place when the list of chunks grows.
-  std::vector<UninitArray<char>> chunks_;
+  Vec<UninitArray<char>> chunks_;
   char* cursor_ = nullptr;
   size_t room_ = 0;
 };

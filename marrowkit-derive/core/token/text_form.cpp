@@ -1,6 +1,6 @@
 #include "token/text_form.h"
 
-#include <vector>
+#include "base/vec.h"
 
 namespace marrowkit {
 
@@ -13,14 +13,14 @@ struct OpenGroupInText {
 
 }  // namespace
 
-void TextWriter::atom(std::string_view text, TokenKind kind, bool joint) {
+void TextWriter::atom(Str text, TokenKind kind, bool joint) {
   if (!glues_to(glue_, kind) && !out_.empty()) out_.push_back(' ');
   out_.append(text.data(), text.size());
   glue_ = glue_after(text, joint);
 }
 
 void TextWriter::trees(TokenSlice tokens, bool mark_invisible) {
-  std::vector<OpenGroupInText> open;
+  Vec<OpenGroupInText> open;
   const Token* end = tokens.end_ptr();
   auto close_finished = [&](const Token* at) {
     while (!open.empty() && at >= open.back().end) {
@@ -56,8 +56,8 @@ void TextWriter::trees(TokenSlice tokens, bool mark_invisible) {
   close_finished(end);
 }
 
-std::string to_text(TokenSlice tokens, bool mark_invisible) {
-  std::string out;
+String to_text(TokenSlice tokens, bool mark_invisible) {
+  String out;
   out.reserve(tokens.entry_count() * 4);
   TextWriter(out).trees(tokens, mark_invisible);
   return out;

@@ -1,7 +1,5 @@
 #include "token/token.h"
 
-#include <compare>
-
 namespace marrowkit {
 
 namespace {
@@ -20,14 +18,14 @@ constexpr AsciiChars make_ascii_chars() {
 // refers to its creator's storage.
 constexpr AsciiChars PUNCT_CHARS = make_ascii_chars();
 
-std::string_view punct_text(char c) {
+Str punct_text(char c) {
   unsigned char index = static_cast<unsigned char>(c) & 0x7f;
-  return std::string_view(&PUNCT_CHARS.chars[index], 1);
+  return Str(&PUNCT_CHARS.chars[index], 1);
 }
 
 // The push paths build their leaf in place: no call per layer and no copy,
 // which debug builds would keep.
-Token& add_leaf(std::vector<Token>& tokens, TokenKind kind, std::string_view text, SpanId span) {
+Token& add_leaf(Vec<Token>& tokens, TokenKind kind, Str text, SpanId span) {
   Token& t = tokens.emplace_back();
   t.kind = kind;
   t.span = span;
@@ -37,7 +35,7 @@ Token& add_leaf(std::vector<Token>& tokens, TokenKind kind, std::string_view tex
 
 }  // namespace
 
-Token Token::ident(std::string_view text, SpanId span) {
+Token Token::ident(Str text, SpanId span) {
   Token t;
   t.kind = TokenKind::Ident;
   t.span = span;
@@ -54,7 +52,7 @@ Token Token::punct(char c, Spacing spacing, SpanId span) {
   return t;
 }
 
-Token Token::literal(std::string_view text, SpanId span) {
+Token Token::literal(Str text, SpanId span) {
   Token t;
   t.kind = TokenKind::Literal;
   t.span = span;
@@ -69,25 +67,21 @@ const Token* TokenSlice::last_tree() const {
   return last;
 }
 
-void TokenStream::push_ident(std::string_view text, SpanId span) {
-  add_leaf(tokens_, TokenKind::Ident, text, span);
-}
+void TokenStream::push_ident(Str text, SpanId span) { add_leaf(tokens_, TokenKind::Ident, text, span); }
 
 void TokenStream::push_punct(char c, Spacing spacing, SpanId span) {
   add_leaf(tokens_, TokenKind::Punct, punct_text(c), span).spacing = spacing;
 }
 
-void TokenStream::push_puncts(std::string_view chars, SpanId span) {
+void TokenStream::push_puncts(Str chars, SpanId span) {
   for (size_t i = 0; i < chars.size(); ++i) {
     push_punct(chars[i], i + 1 < chars.size() ? Spacing::Joint : Spacing::Alone, span);
   }
 }
 
-void TokenStream::push_literal(std::string_view text, SpanId span) {
-  add_leaf(tokens_, TokenKind::Literal, text, span);
-}
+void TokenStream::push_literal(Str text, SpanId span) { add_leaf(tokens_, TokenKind::Literal, text, span); }
 
-void TokenStream::push_lifetime(std::string_view name_without_apostrophe, SpanId span) {
+void TokenStream::push_lifetime(Str name_without_apostrophe, SpanId span) {
   push_punct('\'', Spacing::Joint, span);
   push_ident(name_without_apostrophe, span);
 }
@@ -129,20 +123,19 @@ Token& TokenStream::add_entry() { return tokens_.emplace_back(); }
 
 void TokenStream::append(TokenSlice trees) {
   if (trees.empty()) return;
-  // The three-way comparison object orders any two pointers, even into
-  // different buffers, where the built-in operators do not.
-  const std::compare_three_way order{};
-  const Token* first = trees.begin_ptr();
-  const Token* data = tokens_.data();
-  const Token* data_end = data + tokens_.size();
-  bool inside = !tokens_.empty() && order(data, first) <= 0 && order(first, data_end) <= 0;
+  // Addresses compare as integers: the built-in operators do not order
+  // pointers into different buffers.
+  const auto first = reinterpret_cast<uintptr_t>(trees.begin_ptr());
+  const auto data = reinterpret_cast<uintptr_t>(tokens_.data());
+  const auto data_end = reinterpret_cast<uintptr_t>(tokens_.data() + tokens_.size());
+  bool inside = !tokens_.empty() && data <= first && first <= data_end;
   if (inside) {
     // Growing the vector would move the very entries being copied.
-    const std::vector<Token> copy(trees.begin_ptr(), trees.end_ptr());
+    const Vec<Token> copy(trees.begin_ptr(), trees.end_ptr());
     append(TokenSlice(copy.data(), copy.data() + copy.size()));
     return;
   }
-  tokens_.insert(tokens_.end(), trees.begin_ptr(), trees.end_ptr());
+  tokens_.append(trees.begin_ptr(), trees.end_ptr());
 }
 
 }  // namespace marrowkit

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
-#include <vector>
+#include "base/str.h"
+#include "base/vec.h"
 
 #include "token/span.h"
 
@@ -32,10 +32,10 @@ struct Token {
   uint32_t extent = 0;                    // Group only
   // Ident: the text as written, `r#` included for a raw identifier.
   // Punct: exactly one character. Literal: the text as written.
-  std::string_view text;
+  Str text;
 
   bool is_ident() const { return kind == TokenKind::Ident; }
-  bool is_ident(std::string_view word) const { return kind == TokenKind::Ident && text == word; }
+  bool is_ident(Str word) const { return kind == TokenKind::Ident && text == word; }
   bool is_punct() const { return kind == TokenKind::Punct; }
   bool is_punct(char c) const { return kind == TokenKind::Punct && text.size() == 1 && text[0] == c; }
   bool is_joint() const { return kind == TokenKind::Punct && spacing == Spacing::Joint; }
@@ -48,9 +48,9 @@ struct Token {
   // Number of entries this tree occupies, itself included.
   uint32_t tree_size() const { return kind == TokenKind::Group ? extent + 1 : 1; }
 
-  static Token ident(std::string_view text, SpanId span);
+  static Token ident(Str text, SpanId span);
   static Token punct(char c, Spacing spacing, SpanId span);
-  static Token literal(std::string_view text, SpanId span);
+  static Token literal(Str text, SpanId span);
 };
 
 // A view of a run of whole token trees inside a flat buffer. Iterating it
@@ -105,7 +105,7 @@ class TokenStream {
   bool empty() const { return tokens_.empty(); }
   size_t entry_count() const { return tokens_.size(); }
   TokenSlice slice() const { return {tokens_.data(), tokens_.data() + tokens_.size()}; }
-  const std::vector<Token>& entries() const { return tokens_; }
+  const Vec<Token>& entries() const { return tokens_; }
   void reserve(size_t n) { tokens_.reserve(n); }
   // Makes room for `n` more entries. Growth stays geometric, so that many
   // small calls on one stream do not reallocate each time.
@@ -116,13 +116,13 @@ class TokenStream {
     tokens_.reserve(size + n > 2 * capacity ? size + n : 2 * capacity);
   }
 
-  void push_ident(std::string_view text, SpanId span);
+  void push_ident(Str text, SpanId span);
   void push_punct(char c, Spacing spacing, SpanId span);
   // Pushes each character of `chars` as punctuation, all but the last joint.
-  void push_puncts(std::string_view chars, SpanId span);
-  void push_literal(std::string_view text, SpanId span);
+  void push_puncts(Str chars, SpanId span);
+  void push_literal(Str text, SpanId span);
   // Pushes `'name` as a joint apostrophe and an identifier.
-  void push_lifetime(std::string_view name_without_apostrophe, SpanId span);
+  void push_lifetime(Str name_without_apostrophe, SpanId span);
   void push(const Token& leaf);
 
   // Groups are built by opening, appending the contents, then closing with
@@ -144,7 +144,7 @@ class TokenStream {
   // A new default entry at the end; out of line, so that its writer does not
   // instantiate the vector's growth.
   Token& add_entry();
-  std::vector<Token> tokens_;
+  Vec<Token> tokens_;
 };
 
 }  // namespace marrowkit

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstddef>
-#include <utility>
+#include "base/utility.h"
 
 namespace marrowkit {
 
@@ -13,7 +13,7 @@ template <typename T>
 class UninitArray {
  public:
   explicit UninitArray(size_t n) : data_(new T[n]) {}
-  UninitArray(UninitArray&& other) noexcept : data_(std::exchange(other.data_, nullptr)) {}
+  UninitArray(UninitArray&& other) noexcept : data_(marrowkit::exchange(other.data_, nullptr)) {}
   UninitArray(const UninitArray&) = delete;
   UninitArray& operator=(const UninitArray&) = delete;
   UninitArray& operator=(UninitArray&&) = delete;

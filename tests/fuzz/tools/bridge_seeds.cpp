@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     if (lexed.error) continue;
     const uint32_t all = bridge::FLAG_GENERIC_MEMBER_ACCESS | bridge::FLAG_CAN_JOIN;
     for (const uint32_t flags : {0u, all}) {
-      const std::vector<uint8_t> bytes = testing::shim_input(lexed.tokens.slice(), flags);
+      const Vec<uint8_t> bytes = testing::shim_input(lexed.tokens.slice(), flags);
       std::ofstream(out_dir / (path.stem().string() + "-" + std::to_string(flags) + ".bin"), std::ios::binary)
           .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
       ++written;

@@ -4,7 +4,8 @@
 // compiled, and the few compiler-specific extensions it uses, each behind one
 // macro that is empty (or standard) where the extension is missing.
 
-// C++20 with the language and library features the core uses. Each is tested
+// C++20 with the language features the core uses (it uses nothing of the
+// standard library beyond the C headers, <new> and <initializer_list>). Each is tested
 // by its feature-test macro, so a compiler that is too old stops here with one
 // message instead of failing deep inside a template. `using enum` is what the
 // oldest usable compilers (g++ 11, clang 13) were the first to have.
@@ -12,12 +13,6 @@
 #define MARROWKIT_CPLUSPLUS _MSVC_LANG
 #else
 #define MARROWKIT_CPLUSPLUS __cplusplus
-#endif
-
-#ifdef __has_include
-#if __has_include(<version>)
-#include <version>
-#endif
 #endif
 
 // MSVC is known by its version: it does not define every language feature's
@@ -33,8 +28,7 @@
 #define MARROWKIT_LANGUAGE_SUPPORTED 0
 #endif
 
-#if MARROWKIT_CPLUSPLUS >= 202002L && MARROWKIT_LANGUAGE_SUPPORTED && defined(__cpp_lib_span) && \
-    defined(__cpp_lib_starts_ends_with)
+#if MARROWKIT_CPLUSPLUS >= 202002L && MARROWKIT_LANGUAGE_SUPPORTED
 #define MARROWKIT_COMPILER_SUPPORTED 1
 #else
 #define MARROWKIT_COMPILER_SUPPORTED 0
@@ -57,5 +51,22 @@
 #if defined(__GNUC__) || defined(__clang__)
 #define MARROWKIT_LITERAL_LENGTH(literal) __builtin_strlen(literal)
 #else
-#define MARROWKIT_LITERAL_LENGTH(literal) std::char_traits<char>::length(literal)
+#define MARROWKIT_LITERAL_LENGTH(literal) ::marrowkit::text_length(literal)
 #endif
+
+// Whether the code runs in constant evaluation, where only plain loops may
+// stand in for the library's memory functions.
+#if defined(__GNUC__) || defined(__clang__) || defined(_MSC_VER)
+#define MARROWKIT_IS_CONSTANT_EVALUATED() __builtin_is_constant_evaluated()
+#else
+#define MARROWKIT_IS_CONSTANT_EVALUATED() true
+#endif
+
+namespace marrowkit {
+// The length of a NUL-terminated text, in constant evaluation too.
+constexpr unsigned long long text_length(const char* text) {
+  unsigned long long n = 0;
+  while (text[n] != '\0') ++n;
+  return n;
+}
+}  // namespace marrowkit
