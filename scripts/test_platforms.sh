@@ -19,13 +19,13 @@ make_offline_cargo_home "$scratch/cargo-home"
 export CARGO_HOME="$scratch/cargo-home"
 
 strict=(-std=c++20 -Wall -Wextra -pedantic-errors -Werror -Imarrowkit-derive/core)
-mapfile -t core_sources < <(ls marrowkit-derive/core/{token,syntax,quote,derive,bridge}/*.cpp)
+mapfile -t core_sources < <(ls marrowkit-derive/core/{base,token,syntax,quote,derive,bridge}/*.cpp)
 
 # The whole core as one translation unit, as the build script makes its
 # units (with NUM_JOBS=1 it makes exactly this one).
 whole_core="$scratch/whole_core.cpp"
 {
-  echo '#include "token/compiler.h"'
+  echo '#include "base/compiler.h"'
   echo '#if MARROWKIT_COMPILER_SUPPORTED'
   for source in "${core_sources[@]}"; do echo "#include \"${source#marrowkit-derive/core/}\""; done
   echo '#endif'
