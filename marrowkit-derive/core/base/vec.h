@@ -139,8 +139,15 @@ class Vec {
   }
   // Appends copies of [first, last), which must not lie in this array.
   void append(const T* first, const T* last) {
-    reserve(size_ + static_cast<size_t>(last - first));
-    for (; first != last; ++first) new (data_ + size_++) T(*first);
+    const auto count = static_cast<size_t>(last - first);
+    reserve(size_ + count);
+    if constexpr (__is_trivially_copyable(T)) {
+      if (count != 0)
+        std::memcpy(static_cast<void*>(data_ + size_), static_cast<const void*>(first), count * sizeof(T));
+      size_ += count;
+    } else {
+      for (; first != last; ++first) new (data_ + size_++) T(*first);
+    }
   }
   // Inserts `item` before position `at` (at most size()).
   void insert_at(size_t at, T item) {
