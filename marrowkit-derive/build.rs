@@ -141,9 +141,20 @@ fn build_core(core_dir: &Path, out_dir: &Path) -> Result<(), String> {
     Ok(())
 }
 
+// How much a byte of a layer's source costs to compile, relatively: the
+// parsers instantiate a result type for each kind of node, and take about
+// twice the time per byte of the other layers.
+fn compile_weight(layer: &str) -> u64 {
+    if layer == "syntax" {
+        2
+    } else {
+        1
+    }
+}
+
 // Writes the unity translation units into `out_dir`: the `.cpp` files of all
-// layers in build order, cut into `count` runs of similar size. Neighbouring
-// files share the most headers and template instances.
+// layers in build order, cut into `count` runs of similar compile cost.
+// Neighbouring files share the most headers and template instances.
 fn write_unity_units(core_dir: &Path, out_dir: &Path, count: usize) -> Result<Vec<PathBuf>, String> {
     let mut sources: Vec<(String, u64)> = Vec::new();
     for layer in LAYERS {
@@ -155,7 +166,7 @@ fn write_unity_units(core_dir: &Path, out_dir: &Path, count: usize) -> Result<Ve
             let name = entry.file_name().to_string_lossy().into_owned();
             if name.ends_with(".cpp") {
                 let size = entry.metadata().map(|m| m.len()).unwrap_or(0);
-                files.push((format!("{layer}/{name}"), size));
+                files.push((format!("{layer}/{name}"), size * compile_weight(layer)));
             }
         }
         files.sort();
