@@ -27,6 +27,7 @@ pub struct Open@ { path: String, code: u32, #[source] cause: std::io::Error }
 #[allow(unused_qualifications)]
 #[automatically_derived]
 impl ::marrowkit::__private21::Error for Open@ {
+    #[allow(deprecated)]
     fn source(&self) -> ::core::option::Option<&(dyn ::marrowkit::__private21::Error + 'static)> {
         use ::marrowkit::__private21::AsDynError as _;
         ::core::option::Option::Some(self.cause.as_dyn_error())
@@ -147,6 +148,7 @@ pub struct Wrap@(#[from] std::io::Error);
 #[allow(unused_qualifications)]
 #[automatically_derived]
 impl ::marrowkit::__private21::Error for Wrap@ {
+    #[allow(deprecated)]
     fn source(&self) -> ::core::option::Option<&(dyn ::marrowkit::__private21::Error + 'static)> {
         use ::marrowkit::__private21::AsDynError as _;
         ::core::option::Option::Some(self.0.as_dyn_error())
