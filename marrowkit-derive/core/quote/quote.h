@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "token/lexical.h"
 #include "token/token.h"
 
 namespace marrowkit::quote {
