@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "derive/messages.h"
 #include "quote/quote.h"
 #include "syntax/literal.h"
 #include "token/ident_chars.h"
@@ -151,10 +152,11 @@ syntax::Status expand_shorthand(Display& display, const std::vector<Field>& fiel
     if (is_ascii_digit(rest.front())) {
       const std::string_view digits = take_int(rest);
       if (!all_named && explicit_args.first_positional) {
-        std::string message = "ambiguous reference to positional arguments by number in a ";
-        message += display_text(kind);
-        message += "; change this to a named argument";
-        return syntax::Error::spanning(explicit_args.first_positional->slice(), std::move(message));
+        // Only tuple structs and tuple variants have fields by number.
+        return error_spanning(explicit_args.first_positional->slice(),
+                              kind == ContainerKind::TupleVariant
+                                  ? Message::AmbiguousPositionalInTupleVariant
+                                  : Message::AmbiguousPositionalInTupleStruct);
       }
       const std::optional<uint32_t> index = parse_u32(digits);
       if (!index) return syntax::Status::success();

@@ -1,22 +1,8 @@
 #include "derive/unraw.h"
 
-#include <array>
+#include "token/lexical.h"
 
 namespace marrowkit::derive {
-namespace {
-
-// Reserved words that have no raw form, in the order they are tested.
-constexpr std::array<std::string_view, 5> UNRAWABLE_WORDS = {"_", "super", "self", "Self", "crate"};
-
-bool has_raw_form(std::string_view word) {
-  for (std::string_view unrawable : UNRAWABLE_WORDS) {
-    if (word == unrawable) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 syntax::Result<IdentUnraw> IdentUnraw::parse(syntax::ParseStream& input) {
   MK_TRY_ASSIGN(const Token* ident, input.parse_any_ident());
   return IdentUnraw(*ident);

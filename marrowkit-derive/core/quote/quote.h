@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "token/compiler.h"
+#include "token/lexical.h"
 #include "token/token.h"
 
 namespace marrowkit::quote {

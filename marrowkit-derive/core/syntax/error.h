@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "syntax/messages.h"
 #include "token/span.h"
 #include "token/text_arena.h"
 #include "token/token.h"
@@ -18,6 +19,7 @@ struct Error {
   SpanId end;
 
   static Error at(SpanId span, std::string message) { return Error{std::move(message), span, span}; }
+  static Error at(SpanId span, Message message) { return at(span, std::string(message_text(message))); }
   // From the first to the last token that `tokens` prints (call site if none).
   static Error spanning(TokenSlice tokens, std::string message);
 };

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "token/string_literal.h"
+
 namespace marrowkit::syntax {
 
 enum class LiteralKind : uint8_t {
@@ -31,10 +33,10 @@ std::optional<std::string> string_literal_value(std::string_view text);
 // other literal.
 std::optional<std::string_view> verbatim_string_literal_value(std::string_view text);
 
-// An ordinary string literal's text whose value is `value`.
-std::string string_literal_text(std::string_view value);
-// Appends that text without its quotes.
-void append_string_literal_body(std::string& text, std::string_view value);
+// An ordinary string literal's text whose value is `value`, and its body
+// without the quotes: written by the token layer, which the lexer shares.
+using marrowkit::append_string_literal_body;
+using marrowkit::string_literal_text;
 
 // The suffix of a numeric literal (`u8` of `1u8`), empty when none.
 std::string_view numeric_suffix(std::string_view text);
