@@ -433,11 +433,36 @@ mod tests {
         assert_eq!(output.next(), None);
     }
 
+    // The core keeps these lists in one file; the shim's copies must match it.
+    const LEXICAL_DEF: &str = include_str!("../core/token/lexical.def");
+
+    fn lexical_rows(row: &str) -> Vec<&'static str> {
+        LEXICAL_DEF
+            .lines()
+            .filter_map(|line| line.strip_prefix(row)?.strip_prefix("(\"")?.strip_suffix("\")"))
+            .collect()
+    }
+
     #[test]
     fn punctuation_bytes() {
-        let chars = "=<>!~+-*/%^&|@.,;:#$?'";
+        let rows = lexical_rows("MK_PUNCT_CHARS");
+        assert_eq!(rows.len(), 1);
+        // The quote of a lifetime crosses as punctuation too.
+        let chars = format!("{}'", rows[0]);
         for byte in 0..=u8::MAX {
             assert_eq!(is_punct_byte(byte), chars.as_bytes().contains(&byte), "{byte}");
+        }
+    }
+
+    #[test]
+    fn words_without_raw_form() {
+        let words = lexical_rows("MK_WORD_WITHOUT_RAW_FORM");
+        assert!(!words.is_empty());
+        for word in words {
+            assert!(is_unraw_only(word), "{word}");
+        }
+        for word in ["type", "gen", "crates", "self_", "SELF", ""] {
+            assert!(!is_unraw_only(word), "{word}");
         }
     }
 

@@ -1,21 +1,20 @@
 // The explanations of marrowkit-expand --explain, checked against the derive:
 // every example must make the derive report exactly the message it explains,
-// and every message string of the derive's rule code must be explained.
+// and every row of the derive's message table must be explained.
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "compile_errors.h"
 #include "derive/entry.h"
+#include "derive/messages.h"
 #include "expand_tool.h"
 #include "explain.h"
 #include "lex/lexer.h"
+#include "syntax/messages.h"
 
 namespace marrowkit {
 namespace {
@@ -51,10 +50,10 @@ std::string repeated(std::string_view text, int times) {
 
 // Inputs for the entries whose example is too long to print.
 std::string built_example(std::string_view message) {
-  if (message == "type nested too deeply: more than 256 levels") {
+  if (Str(message) == syntax::message_text(syntax::Message::TypeNestedTooDeeply)) {
     return "#[derive(Error)] struct Deep(" + repeated("Option<", 300) + "u8" + repeated(">", 300) + ");";
   }
-  if (message == "format arguments are nested too deeply") {
+  if (Str(message) == derive::message_text(derive::Message::FormatArgumentsTooDeep)) {
     return "#[derive(Error)] #[error(\"{}\", " + repeated("(", 300) + "1" + repeated(")", 300) +
            ")] struct E;";
   }
@@ -85,99 +84,35 @@ TEST(Explain, MessagesAreExplainedOnce) {
   }
 }
 
-// The string literals of C++ `source`, adjacent literals joined, simple
-// escapes resolved; comments and character literals skipped.
-std::vector<std::string> string_literals(std::string_view source) {
-  std::vector<std::string> literals;
-  bool joins_previous = false;
-  for (size_t i = 0; i < source.size();) {
-    const char c = source[i];
-    if (source.substr(i, 2) == "//") {
-      i = source.find('\n', i);
-    } else if (source.substr(i, 2) == "/*") {
-      i = source.find("*/", i);
-      if (i != std::string_view::npos) i += 2;
-    } else if (c == '\'' || c == '"') {
-      std::string value;
-      size_t j = i + 1;
-      for (; j < source.size() && source[j] != c; ++j) {
-        if (source[j] == '\\' && j + 1 < source.size()) ++j;
-        value += source[j];
-      }
-      i = j + 1;
-      if (c == '\'') continue;
-      if (joins_previous) {
-        literals.back() += value;
-      } else {
-        literals.push_back(std::move(value));
-      }
-      joins_previous = true;
-      continue;
-    } else {
-      if (!std::isspace(static_cast<unsigned char>(c))) joins_previous = false;
-      ++i;
-      continue;
-    }
-    if (i == std::string_view::npos) break;
-    joins_previous = false;
-  }
-  return literals;
+size_t times_explained(std::string_view message) {
+  size_t count = 0;
+  for (const Explanation& entry : explanations()) count += entry.message == message ? 1 : 0;
+  return count;
 }
-
-// A literal that reads as a sentence, not as a template of generated code
-// (those hold `#holes`) or a name.
-bool looks_like_message(const std::string& text) {
-  size_t spaces = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == ' ') ++spaces;
-    if (text[i] == '#' && i + 1 < text.size() && std::isalpha(static_cast<unsigned char>(text[i + 1])))
-      return false;
-  }
-  return spaces >= 2;
-}
-
-// The files that make the derive's errors: its modules except the code
-// generators, which never fail, and the syntax messages its grammar relies
-// on by their fixed text.
-std::vector<std::filesystem::path> message_sources() {
-  const std::filesystem::path core = MARROWKIT_CORE_DIR;
-  std::vector<std::filesystem::path> files{core / "syntax" / "grammar.h",
-                                           core / "syntax" / "tuple_index.cpp"};
-  for (const auto& file : std::filesystem::directory_iterator(core / "derive")) {
-    const std::string name = file.path().filename().string();
-    const bool generator =
-        name.starts_with("expand") || name.starts_with("fallback") || name == "attr_display.cpp";
-    if (file.path().extension() == ".cpp" && !generator) files.push_back(file.path());
-  }
-  return files;
-}
-
-// Messages in those files that no input can reach, with the reason.
-const std::set<std::string_view> UNREACHABLE = {
-    // The format-argument scan parses a tuple index only after peeking an
-    // integer literal.
-    "expected integer literal",
-};
 
 TEST(Explain, EveryMessageOfTheDeriveIsExplained) {
-  size_t found = 0;
-  for (const std::filesystem::path& file : message_sources()) {
-    std::ifstream in(file);
-    ASSERT_TRUE(in) << file;
-    std::stringstream text;
-    text << in.rdbuf();
-    for (const std::string& literal : string_literals(text.str())) {
-      if (!looks_like_message(literal) || UNREACHABLE.contains(literal)) continue;
-      ++found;
-      // A message built from pieces has each piece inside one explained message.
-      bool explained = false;
-      for (const Explanation& entry : explanations())
-        explained = explained || entry.message.find(literal) != std::string_view::npos;
-      EXPECT_TRUE(explained) << file.filename() << ": no explanation for \"" << literal << "\"";
-    }
+  for (size_t i = 0; i < derive::MESSAGE_COUNT; ++i) {
+    const std::string_view message = derive::message_text(static_cast<derive::Message>(i));
+    EXPECT_EQ(times_explained(message), 1u) << message;
   }
-  // The scan itself must see the messages, or it proves nothing.
-  EXPECT_GE(found, 30u);
+}
+
+// The parsers' fixed messages that must be explained: those the derive's
+// own grammar leads to (tuple-field shorthands, the nesting limit, arguments
+// of a bare attribute, an `fmt = path`, tokens after a complete attribute).
+// Not `ExpectedIntegerLiteral`: the format-argument scan parses a tuple
+// index only after peeking an integer literal.
+constexpr syntax::Message SYNTAX_MESSAGES_OF_THE_DERIVE[] = {
+    syntax::Message::TypeNestedTooDeeply, syntax::Message::ExpectedUnsuffixedInteger,
+    syntax::Message::NumberTooLarge,      syntax::Message::UnexpectedTokenInAttribute,
+    syntax::Message::UnexpectedToken,     syntax::Message::ExpectedIdentifier,
+};
+
+TEST(Explain, TheSyntaxMessagesOfTheDeriveGrammarAreExplained) {
+  for (syntax::Message id : SYNTAX_MESSAGES_OF_THE_DERIVE) {
+    const std::string_view message = syntax::message_text(id);
+    EXPECT_EQ(times_explained(message), 1u) << message;
+  }
 }
 
 TEST(Explain, FindsEntriesByMessageOrPart) {

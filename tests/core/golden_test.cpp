@@ -1,7 +1,8 @@
 // Golden expansion tests. Each file of the golden folder is a list of cases
 // separated by blank lines: one declaration (comments allowed, no blank line
-// inside) followed by its expected expansion as `// CHECK:` lines, one line
-// per generated item in the text form of tokens.
+// inside) followed by its expected expansion as `// CHECK:` lines, one Rust
+// line each as marrowkit-expand lays out code without rustfmt, in the exact
+// style that keeps the tokens' spacing.
 // With MARROWKIT_UPDATE_GOLDEN=1 in the environment the CHECK lines are
 // rewritten from the current output instead of compared.
 
@@ -17,8 +18,9 @@
 #include <vector>
 
 #include "derive/entry.h"
-#include "expand_support.h"
 #include "lex/lexer.h"
+#include "pretty.h"
+#include "token/text_form.h"
 
 namespace marrowkit {
 namespace {
@@ -68,12 +70,29 @@ void write_cases(const std::filesystem::path& path, const std::vector<GoldenCase
   std::ofstream(path) << text.str();
 }
 
-// The derive's output for one declaration, one line per item.
+std::vector<std::string> lines_of(std::string_view text) {
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    const size_t newline = text.find('\n');
+    lines.emplace_back(text.substr(0, newline));
+    text = newline == std::string_view::npos ? std::string_view() : text.substr(newline + 1);
+  }
+  return lines;
+}
+
+// The derive's output for one declaration, printed. The text must read back
+// as the output's tokens, so that its lines pin as much as the tokens do.
 std::vector<std::string> expand_lines(const std::string& source) {
   Context cx;
   lex::LexResult lexed = lex::lex(source, cx);
   if (lexed.error) return {"lex error: " + lexed.error->message};
-  return testing::item_texts(derive::derive_error(lexed.tokens.slice(), cx));
+  const TokenStream output = derive::derive_error(lexed.tokens.slice(), cx);
+  const std::string printed = expand_tool::pretty_print(output.slice(), expand_tool::PrettyStyle::Exact);
+  Context reread_cx;
+  const lex::LexResult reread = lex::lex(printed, reread_cx);
+  EXPECT_EQ(to_text(reread.tokens), to_text(output)) << "the printed expansion reads back as other tokens:\n"
+                                                     << printed;
+  return lines_of(printed);
 }
 
 std::string joined(const std::vector<std::string>& lines) {

@@ -56,6 +56,8 @@ constexpr RoundtripCase ROUNDTRIP[] = {
     {"///\n", "# [ doc = \"\" ]", "empty doc"},
     {"/** a */ /*! b */", "# [ doc = \" a \" ] # ! [ doc = \" b \" ]", "block docs"},
     {"/// \"q\" \\ \t", "# [ doc = \" \\\"q\\\" \\\\ \\t\" ]", "doc text is an escaped string literal"},
+    {"/// \x01 \xE2\x80\xAE", "# [ doc = \" \\x01 \\u{202e}\" ]",
+     "doc text escaped as the derive writes literals: a control, a bidirectional override"},
     {"//// no\n/***/ /**/ // x\n/* a /* b */ c */ y", "y",
      "comments that are not docs, nested block comment"},
     {"/**\n * a\n */", "# [ doc = \"\\n * a\\n \" ]", "multi-line block doc"},

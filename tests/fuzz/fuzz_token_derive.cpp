@@ -25,6 +25,7 @@
 #include "derive/entry.h"
 #include "fuzz_check.h"
 #include "lex/lexer.h"
+#include "token/lexical.h"
 
 namespace marrowkit::fuzz {
 namespace {
@@ -61,7 +62,19 @@ constexpr std::array<std::string_view, 20> LITERALS = {
     "\"{__display_a}\"",
 };
 
+// In this order, which maps input bytes to punctuation and so stays as the
+// seeds were made; as a set, the core's punctuation and a lifetime's quote.
 constexpr std::string_view PUNCTS = "=<>!~+-*/%^&|@.,;:#$?'";
+
+constexpr bool is_core_punctuation(std::string_view chars) {
+  if (chars.size() != PUNCT_CHARS.size() + 1) return false;
+  for (size_t i = 0; i < chars.size(); ++i) {
+    if (chars.find(chars[i]) != i) return false;
+    if (chars[i] != '\'' && PUNCT_CHARS.find(chars[i]) == std::string_view::npos) return false;
+  }
+  return true;
+}
+static_assert(is_core_punctuation(PUNCTS));
 
 constexpr uint32_t GIVEN_SPANS = 64;
 

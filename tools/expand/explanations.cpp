@@ -1,17 +1,28 @@
-// The fixed messages of the derive, what each means and how to get past it.
-// Every example is checked against the derive by the core tests, so an entry
-// that drifts from the message it explains fails the build's tests.
+// The messages of the derive, what each means and how to get past it. The
+// fixed ones are named from the core's tables (derive/messages.def and
+// syntax/messages.def); the others are written as the parsers compose them
+// from what they expected. The core tests check that every row of the
+// derive's table is explained here and that every example makes the derive
+// report exactly its message.
 
 #include <array>
 
+#include "derive/messages.h"
 #include "explain.h"
+#include "syntax/messages.h"
 
 namespace marrowkit::expand_tool {
 
 namespace {
 
-// clang-format off
-constexpr std::array EXPLANATIONS = {
+std::string_view text(derive::Message message) { return derive::message_text(message); }
+std::string_view text(syntax::Message message) { return syntax::message_text(message); }
+
+}  // namespace
+
+std::span<const Explanation> explanations() {
+  // clang-format off
+  static const std::array EXPLANATIONS = {
   // The declaration itself.
   Explanation{
     "expected one of: `struct`, `enum`, `union`",
@@ -23,7 +34,7 @@ constexpr std::array EXPLANATIONS = {
 type Alias = std::io::Error;
 )rs", ""},
   Explanation{
-    "union as errors are not supported",
+    text(derive::Message::UnionNotSupported),
     "`#[derive(Error)]` is on a union. The derive cannot know which field of a union holds a value, "
     "so it cannot write a message or a source for it. It still emits empty implementations of Error "
     "and Display so that the rest of the crate compiles.",
@@ -35,7 +46,7 @@ union Bits {
 }
 )rs", ""},
   Explanation{
-    "type nested too deeply: more than 256 levels",
+    text(syntax::Message::TypeNestedTooDeeply),
     "A type in the declaration nests generic arguments, references or tuples more than 256 levels "
     "deep. The derive stops there instead of exhausting its stack.",
     "Name an inner part of the type with a `type` alias and use the alias.",
@@ -43,7 +54,7 @@ union Bits {
 
   // The helper attributes: #[error(...)], #[source], #[from], #[backtrace].
   Explanation{
-    "expected attribute arguments in parentheses: #[error(...)]",
+    text(derive::Message::ErrorWithoutArguments),
     "A bare `#[error]` says nothing about how to display the error.",
     "Give it a format string, `#[error(\"...\")]`, or `#[error(transparent)]`; on an enum variant "
     "also `#[error(fmt = path)]`.",
@@ -52,7 +63,7 @@ union Bits {
 struct Timeout;
 )rs", ""},
   Explanation{
-    "expected parentheses: #[error(...)]",
+    text(derive::Message::ErrorNameValue),
     "The attribute is written in the `#[error = ...]` form, which the derive does not read.",
     "Put the format string in parentheses: `#[error(\"timed out\")]`.",
     R"rs(#[derive(Error)]
@@ -81,7 +92,7 @@ struct Failed {
 }
 )rs", ""},
   Explanation{
-    "unexpected token",
+    text(syntax::Message::UnexpectedToken),
     "Something follows a complete `#[error(transparent)]` or `#[error(fmt = path)]`. Only a format "
     "string takes arguments after it; the other two forms stand alone.",
     "Remove what follows. To give a transparent error a message of its own, drop `transparent`, write "
@@ -113,7 +124,7 @@ enum ParseError {
 }
 )rs", ""},
   Explanation{
-    "expected identifier",
+    text(syntax::Message::ExpectedIdentifier),
     "A name was needed and something else stood there. In `#[error(fmt = ...)]` this means the right "
     "side is not a path to a function: a string, a number or a closure.",
     "Name a function: `#[error(fmt = render_empty)]`. Put a closure's body into a function of its own.",
@@ -124,7 +135,7 @@ enum ParseError {
 }
 )rs", ""},
   Explanation{
-    "only one #[error(...)] attribute is allowed",
+    text(derive::Message::DuplicateDisplay),
     "A struct, enum or variant carries two format strings; only one message can be displayed.",
     "Keep one `#[error(\"...\")]`. To show more, say it in one string.",
     R"rs(#[derive(Error)]
@@ -133,7 +144,7 @@ enum ParseError {
 struct OpenError;
 )rs", ""},
   Explanation{
-    "duplicate #[error(transparent)] attribute",
+    text(derive::Message::DuplicateTransparent),
     "`#[error(transparent)]` is written twice on the same struct or variant.",
     "Remove one of them.",
     R"rs(#[derive(Error)]
@@ -142,7 +153,7 @@ struct OpenError;
 struct Wrapper(std::io::Error);
 )rs", ""},
   Explanation{
-    "duplicate #[error(fmt = ...)] attribute",
+    text(derive::Message::DuplicateFmt),
     "A variant names two formatting functions with `#[error(fmt = ...)]`.",
     "Keep one; a function can call another if the message needs both.",
     R"rs(#[derive(Error)]
@@ -153,7 +164,7 @@ enum ParseError {
 }
 )rs", ""},
   Explanation{
-    "duplicate #[source] attribute",
+    text(derive::Message::DuplicateSource),
     "`#[source]` appears twice in one struct or variant: twice on one field, or on two fields. An "
     "error has at most one source, the error that caused it.",
     "Mark only the field that caused this error. Other errors can stay plain fields and still appear "
@@ -168,7 +179,7 @@ struct LoadError {
 }
 )rs", ""},
   Explanation{
-    "duplicate #[backtrace] attribute",
+    text(derive::Message::DuplicateBacktrace),
     "`#[backtrace]` appears twice in one struct or variant. The error provides one backtrace.",
     "Keep `#[backtrace]` on one field.",
     R"rs(#[derive(Error)]
@@ -181,7 +192,7 @@ struct Failed {
 }
 )rs", ""},
   Explanation{
-    "duplicate #[from] attribute",
+    text(derive::Message::DuplicateFrom),
     "`#[from]` appears twice in one struct or variant. Each `#[from]` generates a `From` conversion "
     "that builds the whole error out of that one field, so there can be only one such field.",
     "Keep `#[from]` on one field. To convert from several error types, give each its own enum variant "
@@ -193,7 +204,7 @@ enum AppError {
 }
 )rs", ""},
   Explanation{
-    "unexpected token in attribute",
+    text(syntax::Message::UnexpectedTokenInAttribute),
     "`#[source]` and `#[backtrace]` take no arguments, but this one has some, as in `#[source(...)]` "
     "or `#[source = ...]`.",
     "Write the bare attribute: `#[source]` or `#[backtrace]`.",
@@ -207,7 +218,7 @@ struct RequestError {
 
   // Arguments after a format string.
   Explanation{
-    "expected unsuffixed integer",
+    text(syntax::Message::ExpectedUnsuffixedInteger),
     "A tuple-field shorthand in the format arguments, such as `.0`, carries a suffix (`.0u8`).",
     "Write the plain index: `.0`.",
     R"rs(#[derive(Error)]
@@ -215,7 +226,7 @@ struct RequestError {
 struct BadValue(u8);
 )rs", ""},
   Explanation{
-    "number too large to fit in target type",
+    text(syntax::Message::NumberTooLarge),
     "A tuple-field shorthand in the format arguments names an index beyond 4294967295.",
     "Use the index of a field that exists: `.0`, `.1`, ...",
     R"rs(#[derive(Error)]
@@ -223,7 +234,7 @@ struct BadValue(u8);
 struct BadValue(u8);
 )rs", ""},
   Explanation{
-    "format arguments are nested too deeply",
+    text(derive::Message::FormatArgumentsTooDeep),
     "The arguments after a format string nest parentheses, brackets or braces more than 256 levels "
     "deep. The derive stops there instead of exhausting its stack.",
     "Move the expression into a function and call that in the arguments.",
@@ -232,8 +243,7 @@ struct BadValue(u8);
 
   // References inside format strings.
   Explanation{
-    "ambiguous reference to positional arguments by number in a tuple struct; change this to a named "
-    "argument",
+    text(derive::Message::AmbiguousPositionalInTupleStruct),
     "In a tuple struct, `{0}` in the format string names the field `.0`, but the attribute also has a "
     "positional argument after the string, which `{0}` could mean as well. The derive does not guess.",
     "Name the argument and use the name, as in `#[error(\"{0} ({hint})\", hint = HINT)]`, or use `{}` "
@@ -243,8 +253,7 @@ struct BadValue(u8);
 struct Code(u32);
 )rs", ""},
   Explanation{
-    "ambiguous reference to positional arguments by number in a tuple variant; change this to a named "
-    "argument",
+    text(derive::Message::AmbiguousPositionalInTupleVariant),
     "In a tuple variant, `{0}` in the format string names the field `.0`, but the attribute also has a "
     "positional argument after the string, which `{0}` could mean as well. The derive does not guess.",
     "Name the argument and use the name, as in `#[error(\"{0} ({hint})\", hint = HINT)]`, or use `{}` "
@@ -258,7 +267,7 @@ enum ParseError {
 
   // Where attributes may stand and how they combine.
   Explanation{
-    "not expected here; the #[from] attribute belongs on a specific field",
+    text(derive::Message::FromNotOnField),
     "`#[from]` is written on a struct, enum or variant. It marks the field that a `From` conversion "
     "fills in, so it must stand on that field.",
     "Move it onto the field: `struct IoFailure(#[from] std::io::Error);`.",
@@ -268,7 +277,7 @@ enum ParseError {
 struct IoFailure(std::io::Error);
 )rs", ""},
   Explanation{
-    "not expected here; the #[source] attribute belongs on a specific field",
+    text(derive::Message::SourceNotOnField),
     "`#[source]` is written on a struct, enum or variant. It marks the field that holds the "
     "underlying error, so it must stand on that field.",
     "Move it onto the field: `Io(#[source] std::io::Error)`.",
@@ -280,7 +289,7 @@ enum AppError {
 }
 )rs", ""},
   Explanation{
-    "not expected here; the #[backtrace] attribute belongs on a specific field",
+    text(derive::Message::BacktraceNotOnField),
     "`#[backtrace]` is written on a struct, enum or variant. It marks the field that holds the "
     "backtrace, so it must stand on that field.",
     "Move it onto the `Backtrace` field.",
@@ -292,7 +301,7 @@ struct Failed {
 }
 )rs", ""},
   Explanation{
-    "cannot have both #[error(transparent)] and a display attribute",
+    text(derive::Message::TransparentWithDisplay),
     "`#[error(transparent)]` forwards the message and the source to the one field, so a format string "
     "of its own contradicts it.",
     "Keep one: `transparent` to show the inner error as it is, or the format string (mark the field "
@@ -303,7 +312,7 @@ struct Failed {
 struct Wrapper(std::io::Error);
 )rs", ""},
   Explanation{
-    "cannot have both #[error(transparent)] and #[error(fmt = ...)]",
+    text(derive::Message::TransparentWithFmt),
     "A variant both forwards its message to its field (`transparent`) and names a function to write "
     "the message (`fmt = ...`).",
     "Keep one of the two.",
@@ -315,7 +324,7 @@ enum AppError {
 }
 )rs", ""},
   Explanation{
-    "cannot have both #[error(fmt = ...)] and a format arguments attribute",
+    text(derive::Message::FmtWithDisplay),
     "A variant has a format string and also names a function to write its message.",
     "Keep one: the format string, or the function.",
     R"rs(#[derive(Error)]
@@ -326,7 +335,7 @@ enum AppError {
 }
 )rs", ""},
   Explanation{
-    "#[error(transparent)] needs to go outside the enum or struct, not on an individual field",
+    text(derive::Message::TransparentOnField),
     "`#[error(transparent)]` is written on a field. It describes how the whole struct or variant "
     "displays itself.",
     "Put it on the struct or the variant that wraps the field.",
@@ -334,7 +343,7 @@ enum AppError {
 struct Wrapper(#[error(transparent)] std::io::Error);
 )rs", ""},
   Explanation{
-    "#[from] is only supported on the source field, not any other field",
+    text(derive::Message::FromNotOnSource),
     "One field is marked `#[from]` and another `#[source]`. The field a `From` conversion fills in is "
     "always the source, so the two marks must be on the same field.",
     "Put `#[from]` on the `#[source]` field (then `#[source]` can go: `#[from]` implies it), or remove "
@@ -349,7 +358,7 @@ struct Failed {
 }
 )rs", ""},
   Explanation{
-    "deriving From requires no fields other than source and backtrace",
+    text(derive::Message::FromWithOtherFields),
     "A `#[from]` field has neighbours. The generated `From` conversion only receives the source "
     "error, so it has no value for the other fields (a backtrace field it can capture itself).",
     "Remove the other fields, or drop `#[from]` and build the error where the extra values are known, "
@@ -363,8 +372,7 @@ struct BadNumber {
 }
 )rs", ""},
   Explanation{
-    "non-static lifetimes are not allowed in the source of an error, because std::error::Error requires "
-    "the source is dyn Error + 'static",
+    text(derive::Message::NonStaticSource),
     "The source field's type borrows with a lifetime other than `'static`. `source()` returns the "
     "error as `dyn Error + 'static`, which a borrowed value cannot be.",
     "Own the source (`std::io::Error`, `Box<dyn std::error::Error + Send + Sync>`), or borrow it for "
@@ -377,7 +385,7 @@ struct LookupFailed<'a> {
 }
 )rs", ""},
   Explanation{
-    "not expected here; the #[error(...)] attribute belongs on top of a struct or an enum variant",
+    text(derive::Message::DisplayOnField),
     "A field carries a format string or `fmt = ...`. Messages belong to the struct or variant as a "
     "whole.",
     "Move the attribute above the struct or the variant; refer to the field inside the string, as in "
@@ -389,7 +397,7 @@ struct Failed {
 }
 )rs", ""},
   Explanation{
-    "#[error(transparent)] requires exactly one field",
+    text(derive::Message::TransparentFieldCount),
     "A transparent struct or variant forwards everything to its one field, but it has none or several.",
     "Keep exactly one field, or drop `transparent` and write a format string.",
     R"rs(#[derive(Error)]
@@ -400,7 +408,7 @@ struct Wrapper {
 }
 )rs", ""},
   Explanation{
-    "transparent error struct can't contain #[source]",
+    text(derive::Message::TransparentStructWithSource),
     "The field of a transparent struct is marked `#[source]`. A transparent struct reports its field's "
     "own source, not the field itself, so the mark says something that does not happen.",
     "Remove `#[source]`; or, to report the field as the source, replace `transparent` with a format "
@@ -410,7 +418,7 @@ struct Wrapper {
 struct Wrapper(#[source] std::io::Error);
 )rs", ""},
   Explanation{
-    "transparent variant can't contain #[source]",
+    text(derive::Message::TransparentVariantWithSource),
     "The field of a transparent variant is marked `#[source]`. A transparent variant reports its "
     "field's own source, not the field itself, so the mark says something that does not happen.",
     "Remove `#[source]`; or, to report the field as the source, replace `transparent` with a format "
@@ -422,7 +430,7 @@ enum AppError {
 }
 )rs", ""},
   Explanation{
-    "#[error(fmt = ...)] is only supported in enums; for a struct, handwrite your own Display impl",
+    text(derive::Message::FmtOnStruct),
     "`#[error(fmt = ...)]` stands on a struct. It is meant for enum variants.",
     "Use a format string, or implement `Display` for the struct by hand.",
     R"rs(#[derive(Error)]
@@ -430,7 +438,7 @@ enum AppError {
 struct Failed;
 )rs", ""},
   Explanation{
-    "missing #[error(\"...\")] display attribute",
+    text(derive::Message::MissingDisplay),
     "Some variants of the enum have a message and this one has none, so the generated `Display` "
     "would not know what to print for it.",
     "Give the variant an `#[error(\"...\")]` (or `transparent`, or `fmt = ...`), or put one "
@@ -443,7 +451,8 @@ enum AppError {
 }
 )rs", ""},
 
-  // Not about the declaration.
+  // Not about the declaration: the bridge's own failure, which it writes as
+  // "internal error in marrowkit: <what>".
   Explanation{
     "internal error in marrowkit",
     "The derive failed in a way that it should never fail: a bug in marrowkit, not in the code being "
@@ -452,10 +461,8 @@ enum AppError {
     "`Display` by hand for that type avoids it.",
     "", "no declaration is known to cause it."},
 };
-// clang-format on
-
-}  // namespace
-
-std::span<const Explanation> explanations() { return EXPLANATIONS; }
+  // clang-format on
+  return EXPLANATIONS;
+}
 
 }  // namespace marrowkit::expand_tool

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "token/lexical.h"
 #include "token/text_form.h"
 
 namespace marrowkit::expand_tool {
@@ -101,6 +102,25 @@ bool Spacer::space_before(const Piece& next) const {
     return !(is_name(prev) || prev_closes_generics);
   }
   return true;
+}
+
+namespace {
+
+// As the lexer reads: a quote starts a lifetime whatever came before it.
+bool lexes_joined(const Piece& prev, const Piece& next) {
+  if (prev.kind != PieceKind::Punct) return false;
+  if (is_punct(prev, '\'')) return true;
+  return next.kind == PieceKind::Punct && is_punct_char(next.text[0]);
+}
+
+}  // namespace
+
+bool Spacer::must_touch(const Piece& next) const {
+  return has_prev_ && prev_.spacing == Spacing::Joint && lexes_joined(prev_, next);
+}
+
+bool Spacer::must_not_touch(const Piece& next) const {
+  return has_prev_ && prev_.spacing == Spacing::Alone && lexes_joined(prev_, next);
 }
 
 void Spacer::push(const Piece& piece) {

@@ -35,6 +35,14 @@ class Spacer {
   // Forget the previous piece, as at the start of a line.
   void reset() { *this = Spacer(); }
 
+  // Where nothing separates the previous piece and `next`, a lexer joins a
+  // punctuation to a punctuation after it (not to a lifetime's quote) and a
+  // quote to the name after it. `must_touch`: the two are joined so, and no
+  // space or line break may come between; `must_not_touch`: they are not,
+  // and one must.
+  bool must_touch(const Piece& next) const;
+  bool must_not_touch(const Piece& next) const;
+
  private:
   Piece prev_;
   bool has_prev_ = false;

@@ -39,7 +39,8 @@ std::vector<bool> inline_braces(const std::vector<Piece>& pieces) {
 
 class Printer {
  public:
-  explicit Printer(const std::vector<Piece>& pieces) : pieces_(pieces), inline_at_(inline_braces(pieces)) {}
+  Printer(const std::vector<Piece>& pieces, PrettyStyle style)
+      : pieces_(pieces), inline_at_(inline_braces(pieces)), exact_(style == PrettyStyle::Exact) {}
 
   std::string run() {
     for (size_t i = 0; i < pieces_.size(); ++i) print(i);
@@ -50,7 +51,7 @@ class Printer {
  private:
   void print(size_t i) {
     const Piece& piece = pieces_[i];
-    if (want_break_ && !stays_on_line(piece)) break_line();
+    if (want_break_ && !stays_on_line(piece) && !(exact_ && spacer_.must_touch(piece))) break_line();
     want_break_ = false;
     const bool block_close = is_brace(piece, PieceKind::Close) && open_.back().block;
     if (block_close) {
@@ -58,7 +59,8 @@ class Printer {
       if (indent_ > 0) --indent_;
     }
     if (line_.empty()) line_indent_ = indent_;
-    if (!line_.empty() && spacer_.space_before(piece)) line_ += ' ';
+    if (!line_.empty() && (spacer_.space_before(piece) || (exact_ && spacer_.must_not_touch(piece))))
+      line_ += ' ';
     if (line_.empty() && is_punct(piece, "#")) attribute_depth_ = open_.size();
     line_ += piece.text;
     spacer_.push(piece);
@@ -124,6 +126,7 @@ class Printer {
 
   const std::vector<Piece>& pieces_;
   const std::vector<bool> inline_at_;
+  const bool exact_;
   std::string out_;
   std::string line_;
   int indent_ = 0;
@@ -138,9 +141,9 @@ class Printer {
 
 }  // namespace
 
-std::string pretty_print(TokenSlice tokens) {
+std::string pretty_print(TokenSlice tokens, PrettyStyle style) {
   const std::vector<Piece> pieces = flatten(tokens);
-  return Printer(pieces).run();
+  return Printer(pieces, style).run();
 }
 
 }  // namespace marrowkit::expand_tool

@@ -6,41 +6,15 @@
 
 #include "base/compiler.h"
 #include "bridge/text_runs.h"
+#include "token/lexical.h"
 #include "token/text_form.h"
 #include "token/uninit_array.h"
 
 namespace marrowkit::bridge {
 namespace {
 
-bool is_punct_char(char c) {
-  switch (c) {
-    case '=':
-    case '<':
-    case '>':
-    case '!':
-    case '~':
-    case '+':
-    case '-':
-    case '*':
-    case '/':
-    case '%':
-    case '^':
-    case '&':
-    case '|':
-    case '@':
-    case '.':
-    case ',':
-    case ';':
-    case ':':
-    case '#':
-    case '$':
-    case '?':
-    case '\'':
-      return true;
-    default:
-      return false;
-  }
-}
+// A punctuation character, or the quote that joins the name of a lifetime.
+bool is_punct_token_char(char c) { return c == '\'' || is_punct_char(c); }
 
 uint32_t read_u32_at(const uint8_t* p) {
   // One load where the host is little-endian too; a debug build would not
@@ -197,7 +171,7 @@ CodecStatus decode_input(Span<const uint8_t> bytes, Input& out) {
         uint8_t spacing = 0;
         if (!in.span(span, span_count) || !in.u8(c) || !in.u8(spacing))
           return fail("the input has a broken punctuation record");
-        if (!is_punct_char(static_cast<char>(c)) || spacing > 1)
+        if (!is_punct_token_char(static_cast<char>(c)) || spacing > 1)
           return fail("the input has invalid punctuation");
         out.tokens.push_punct(static_cast<char>(c), spacing == 1 ? Spacing::Joint : Spacing::Alone, span);
         break;
@@ -265,7 +239,7 @@ CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, Vec<uint8_t
       const Token* next = t + 1;
       bound += t->text.size();
       if (t->is_punct()) {
-        if (t->text.size() != 1 || !is_punct_char(t->text[0]))
+        if (t->text.size() != 1 || !is_punct_token_char(t->text[0]))
           return CodecStatus{"the derive made invalid punctuation", static_cast<size_t>(t - begin)};
       } else if (t->is_group()) {
         if (t->extent > static_cast<size_t>(parent_end - t) - 1)

@@ -2,6 +2,8 @@
 
 #include "base/str.h"
 
+#include "token/lexical.h"
+
 namespace marrowkit::bridge {
 namespace {
 
@@ -43,8 +45,7 @@ bool is_ascii_ident(Str s) {
 bool ident_lexes_back(Str text) {
   if (text.size() < 2 || text[0] != 'r' || text[1] != '#') return is_ascii_ident(text);
   const Str name = text.substr(2);
-  return is_ascii_ident(name) && name != "_" && name != "crate" && name != "self" && name != "super" &&
-         name != "Self";
+  return is_ascii_ident(name) && has_raw_form(name);
 }
 
 // A string without suffix whose escapes are all of one character.

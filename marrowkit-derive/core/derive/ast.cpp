@@ -2,6 +2,7 @@
 
 #include "derive/fmt.h"
 #include "derive/generics.h"
+#include "derive/messages.h"
 
 namespace marrowkit::derive {
 namespace {
@@ -140,7 +141,7 @@ syntax::Result<Input> input_from_syn(const syntax::DeriveInput& node, Context& c
     case syntax::DataKind::Union:
       break;
   }
-  return syntax::Error::spanning(node.tokens, "union as errors are not supported");
+  return error_spanning(node.tokens, Message::UnionNotSupported);
 }
 
 }  // namespace marrowkit::derive

@@ -1,5 +1,6 @@
 #include "derive/attr.h"
 
+#include "derive/messages.h"
 #include "syntax/parse.h"
 
 namespace marrowkit::derive {
@@ -18,9 +19,9 @@ syntax::Status require_bare(const syntax::Attribute& attribute) {
     case syntax::MetaKind::Path:
       return syntax::Status::success();
     case syntax::MetaKind::List:
-      return syntax::Error::at(attribute.list->open, "unexpected token in attribute");
+      return syntax::Error::at(attribute.list->open, syntax::Message::UnexpectedTokenInAttribute);
     case syntax::MetaKind::NameValue:
-      return syntax::Error::at(attribute.eq->span, "unexpected token in attribute");
+      return syntax::Error::at(attribute.eq->span, syntax::Message::UnexpectedTokenInAttribute);
   }
   return syntax::Status::success();
 }
@@ -31,8 +32,8 @@ AttrMark whole_attribute_mark(const syntax::Attribute& attribute, Context& cx) {
   return AttrMark{&attribute, cx.spans.join(attribute.pound->span, attribute.bracket->span, name)};
 }
 
-syntax::Error duplicate(const syntax::Attribute& attribute, String message) {
-  return syntax::Error::spanning(attribute.tokens, marrowkit::move(message));
+syntax::Error duplicate(const syntax::Attribute& attribute, Message message) {
+  return error_spanning(attribute.tokens, message);
 }
 
 syntax::Status parse_display(Attrs& attrs, const syntax::Attribute& attribute, syntax::ParseStream& input,
@@ -45,7 +46,7 @@ syntax::Status parse_display(Attrs& attrs, const syntax::Attribute& attribute, s
   } else if (!input.is_empty()) {
     MK_TRY_ASSIGN(arguments, parse_token_expr(input, false, cx));
   }
-  if (attrs.display) return duplicate(attribute, "only one #[error(...)] attribute is allowed");
+  if (attrs.display) return duplicate(attribute, Message::DuplicateDisplay);
   Display display;
   display.attribute = &attribute;
   display.format = *format;
@@ -59,7 +60,7 @@ syntax::Status parse_display(Attrs& attrs, const syntax::Attribute& attribute, s
 syntax::Status parse_transparent(Attrs& attrs, const syntax::Attribute& attribute,
                                  syntax::ParseStream& input) {
   MK_TRY_ASSIGN(const Token* keyword, kw::transparent.parse(input));
-  if (attrs.transparent) return duplicate(attribute, "duplicate #[error(transparent)] attribute");
+  if (attrs.transparent) return duplicate(attribute, Message::DuplicateTransparent);
   attrs.transparent = AttrMark{&attribute, keyword->span};
   return syntax::Status::success();
 }
@@ -68,7 +69,7 @@ syntax::Status parse_fmt(Attrs& attrs, const syntax::Attribute& attribute, synta
   MK_TRY(kw::fmt.parse(input));
   MK_TRY(input.parse_punct('='));
   MK_TRY_ASSIGN(const syntax::ExprPath path, syntax::parse_expr_path(input));
-  if (attrs.fmt) return duplicate(attribute, "duplicate #[error(fmt = ...)] attribute");
+  if (attrs.fmt) return duplicate(attribute, Message::DuplicateFmt);
   attrs.fmt = Fmt{path.tokens, &attribute};
   return syntax::Status::success();
 }
@@ -79,10 +80,9 @@ syntax::Status parse_fmt(Attrs& attrs, const syntax::Attribute& attribute, synta
 syntax::Status parse_error_attribute(Attrs& attrs, const syntax::Attribute& attribute, Context& cx) {
   switch (attribute.meta) {
     case syntax::MetaKind::Path:
-      return syntax::Error::spanning(attribute.path.tokens,
-                                     "expected attribute arguments in parentheses: #[error(...)]");
+      return error_spanning(attribute.path.tokens, Message::ErrorWithoutArguments);
     case syntax::MetaKind::NameValue:
-      return syntax::Error::at(attribute.eq->span, "expected parentheses: #[error(...)]");
+      return error_at(attribute.eq->span, Message::ErrorNameValue);
     case syntax::MetaKind::List:
       break;
   }
@@ -107,16 +107,16 @@ syntax::Result<Attrs> get(const Vec<syntax::Attribute>& attributes, Context& cx)
       MK_TRY(parse_error_attribute(attrs, attribute, cx));
     } else if (attribute.is("source")) {
       MK_TRY(attr_collect::require_bare(attribute));
-      if (attrs.source) return attr_collect::duplicate(attribute, "duplicate #[source] attribute");
+      if (attrs.source) return attr_collect::duplicate(attribute, Message::DuplicateSource);
       attrs.source = attr_collect::whole_attribute_mark(attribute, cx);
     } else if (attribute.is("backtrace")) {
       MK_TRY(attr_collect::require_bare(attribute));
-      if (attrs.backtrace) return attr_collect::duplicate(attribute, "duplicate #[backtrace] attribute");
+      if (attrs.backtrace) return attr_collect::duplicate(attribute, Message::DuplicateBacktrace);
       attrs.backtrace = &attribute;
     } else if (attribute.is("from")) {
       // `#[from(...)]` and `#[from = ...]` belong to someone else.
       if (attribute.meta != syntax::MetaKind::Path) continue;
-      if (attrs.from) return attr_collect::duplicate(attribute, "duplicate #[from] attribute");
+      if (attrs.from) return attr_collect::duplicate(attribute, Message::DuplicateFrom);
       attrs.from = attr_collect::whole_attribute_mark(attribute, cx);
     }
   }

@@ -1,6 +1,7 @@
 #include "base/string.h"
 
 #include "derive/attr.h"
+#include "derive/messages.h"
 #include "syntax/literal.h"
 #include "syntax/parse.h"
 
@@ -133,7 +134,7 @@ class ArgScanner {
       tail.mark(out_);
       if (next.is_group()) {
         if (depth >= syntax::MAX_NESTING) {
-          return syntax::Error::at(next.span, "format arguments are nested too deeply");
+          return error_at(next.span, Message::FormatArgumentsTooDeep);
         }
         syntax::ParseStream contents(TokenSlice::contents(&next), next.close);
         const size_t marker = out_.open_group(next.delimiter, next.span, next.open, next.close);

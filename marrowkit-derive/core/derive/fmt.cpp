@@ -5,6 +5,7 @@
 #include "base/string.h"
 #include "base/utility.h"
 
+#include "derive/messages.h"
 #include "quote/quote.h"
 #include "syntax/literal.h"
 #include "token/ident_chars.h"
@@ -150,10 +151,11 @@ syntax::Status expand_shorthand(Display& display, const Vec<Field>& fields, Cont
     if (is_ascii_digit(rest.front())) {
       const Str digits = take_int(rest);
       if (!all_named && explicit_args.first_positional) {
-        String message = "ambiguous reference to positional arguments by number in a ";
-        message += display_text(kind);
-        message += "; change this to a named argument";
-        return syntax::Error::spanning(explicit_args.first_positional->slice(), marrowkit::move(message));
+        // Only tuple structs and tuple variants have fields by number.
+        return error_spanning(explicit_args.first_positional->slice(),
+                              kind == ContainerKind::TupleVariant
+                                  ? Message::AmbiguousPositionalInTupleVariant
+                                  : Message::AmbiguousPositionalInTupleStruct);
       }
       const Optional<uint32_t> index = parse_u32(digits);
       if (!index) return syntax::Status::success();

@@ -1,22 +1,8 @@
 #include "derive/unraw.h"
 
-#include "base/array.h"
+#include "token/lexical.h"
 
 namespace marrowkit::derive {
-namespace {
-
-// Reserved words that have no raw form, in the order they are tested.
-constexpr Array<Str, 5> UNRAWABLE_WORDS = {"_", "super", "self", "Self", "crate"};
-
-bool has_raw_form(Str word) {
-  for (Str unrawable : UNRAWABLE_WORDS) {
-    if (word == unrawable) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 syntax::Result<IdentUnraw> IdentUnraw::parse(syntax::ParseStream& input) {
   MK_TRY_ASSIGN(const Token* ident, input.parse_any_ident());
   return IdentUnraw(*ident);

@@ -1,13 +1,14 @@
 #include "derive/valid.h"
 
+#include "derive/messages.h"
 #include "derive/prop.h"
 
 namespace marrowkit::derive {
 namespace {
 namespace valid_rules {
 
-syntax::Error at_attribute(const syntax::Attribute* attribute, const char* message) {
-  return syntax::Error::spanning(attribute->tokens, message);
+syntax::Error at_attribute(const syntax::Attribute* attribute, Message message) {
+  return error_spanning(attribute->tokens, message);
 }
 
 bool contains_non_static_lifetime(const syntax::Type& written) {
@@ -51,29 +52,23 @@ bool contains_non_static_lifetime(const syntax::Type& written) {
 // The attributes of a struct, an enum or a variant.
 syntax::Status check_non_field_attrs(const Attrs& attrs) {
   if (attrs.from) {
-    return at_attribute(attrs.from->attribute,
-                        "not expected here; the #[from] attribute belongs on a specific field");
+    return at_attribute(attrs.from->attribute, Message::FromNotOnField);
   }
   if (attrs.source) {
-    return at_attribute(attrs.source->attribute,
-                        "not expected here; the #[source] attribute belongs on a specific field");
+    return at_attribute(attrs.source->attribute, Message::SourceNotOnField);
   }
   if (attrs.backtrace != nullptr) {
-    return at_attribute(attrs.backtrace,
-                        "not expected here; the #[backtrace] attribute belongs on a specific field");
+    return at_attribute(attrs.backtrace, Message::BacktraceNotOnField);
   }
   if (attrs.transparent) {
     if (attrs.display) {
-      return at_attribute(attrs.display->attribute,
-                          "cannot have both #[error(transparent)] and a display attribute");
+      return at_attribute(attrs.display->attribute, Message::TransparentWithDisplay);
     }
     if (attrs.fmt) {
-      return at_attribute(attrs.fmt->attribute,
-                          "cannot have both #[error(transparent)] and #[error(fmt = ...)]");
+      return at_attribute(attrs.fmt->attribute, Message::TransparentWithFmt);
     }
   } else if (attrs.display && attrs.fmt) {
-    return at_attribute(attrs.display->attribute,
-                        "cannot have both #[error(fmt = ...)] and a format arguments attribute");
+    return at_attribute(attrs.display->attribute, Message::FmtWithDisplay);
   }
   return syntax::Status::success();
 }
@@ -86,30 +81,25 @@ syntax::Status check_field_attrs(const Vec<Field>& fields) {
   bool has_backtrace = false;
   for (const Field& field : fields) {
     if (field.attrs.from) {
-      if (from != nullptr) return at_attribute(field.attrs.from->attribute, "duplicate #[from] attribute");
+      if (from != nullptr) return at_attribute(field.attrs.from->attribute, Message::DuplicateFrom);
       from = &field;
     }
     if (field.attrs.source) {
-      if (source != nullptr)
-        return at_attribute(field.attrs.source->attribute, "duplicate #[source] attribute");
+      if (source != nullptr) return at_attribute(field.attrs.source->attribute, Message::DuplicateSource);
       source = &field;
     }
     if (field.attrs.backtrace != nullptr) {
-      if (backtrace != nullptr)
-        return at_attribute(field.attrs.backtrace, "duplicate #[backtrace] attribute");
+      if (backtrace != nullptr) return at_attribute(field.attrs.backtrace, Message::DuplicateBacktrace);
       backtrace = &field;
       has_backtrace = true;
     }
     if (field.attrs.transparent) {
-      return at_attribute(
-          field.attrs.transparent->attribute,
-          "#[error(transparent)] needs to go outside the enum or struct, not on an individual field");
+      return at_attribute(field.attrs.transparent->attribute, Message::TransparentOnField);
     }
     if (is_backtrace(*field.ty)) has_backtrace = true;
   }
   if (from != nullptr && source != nullptr && !(from->member == source->member)) {
-    return at_attribute(from->attrs.from->attribute,
-                        "#[from] is only supported on the source field, not any other field");
+    return at_attribute(from->attrs.from->attribute, Message::FromNotOnSource);
   }
   if (from != nullptr) {
     size_t allowed = 1;
@@ -119,22 +109,18 @@ syntax::Status check_field_attrs(const Vec<Field>& fields) {
       allowed += 1;
     }
     if (fields.size() > allowed) {
-      return at_attribute(from->attrs.from->attribute,
-                          "deriving From requires no fields other than source and backtrace");
+      return at_attribute(from->attrs.from->attribute, Message::FromWithOtherFields);
     }
   }
   const Field* source_like = source != nullptr ? source : from;
   if (source_like != nullptr && contains_non_static_lifetime(*source_like->ty)) {
-    return syntax::Error::spanning(source_like->ty->tokens,
-                                   "non-static lifetimes are not allowed in the source of an error, because "
-                                   "std::error::Error requires the source is dyn Error + 'static");
+    return error_spanning(source_like->ty->tokens, Message::NonStaticSource);
   }
   return syntax::Status::success();
 }
 
 syntax::Status validate_field(const Field& field) {
-  const char* message =
-      "not expected here; the #[error(...)] attribute belongs on top of a struct or an enum variant";
+  const Message message = Message::DisplayOnField;
   if (field.attrs.display) return at_attribute(field.attrs.display->attribute, message);
   if (field.attrs.fmt) return at_attribute(field.attrs.fmt->attribute, message);
   return syntax::Status::success();
@@ -150,17 +136,14 @@ syntax::Status validate_struct(const Struct& input) {
   MK_TRY(check_non_field_attrs(input.attrs));
   if (input.attrs.transparent) {
     if (input.fields.size() != 1) {
-      return at_attribute(input.attrs.transparent->attribute,
-                          "#[error(transparent)] requires exactly one field");
+      return at_attribute(input.attrs.transparent->attribute, Message::TransparentFieldCount);
     }
     if (const Field& only = input.fields.front(); only.attrs.source) {
-      return at_attribute(only.attrs.source->attribute, "transparent error struct can't contain #[source]");
+      return at_attribute(only.attrs.source->attribute, Message::TransparentStructWithSource);
     }
   }
   if (input.attrs.fmt) {
-    return at_attribute(
-        input.attrs.fmt->attribute,
-        "#[error(fmt = ...)] is only supported in enums; for a struct, handwrite your own Display impl");
+    return at_attribute(input.attrs.fmt->attribute, Message::FmtOnStruct);
   }
   return validate_fields(input.fields);
 }
@@ -169,11 +152,10 @@ syntax::Status validate_variant(const Variant& variant) {
   MK_TRY(check_non_field_attrs(variant.attrs));
   if (variant.attrs.transparent) {
     if (variant.fields.size() != 1) {
-      return syntax::Error::spanning(variant.node->tokens,
-                                     "#[error(transparent)] requires exactly one field");
+      return error_spanning(variant.node->tokens, Message::TransparentFieldCount);
     }
     if (const Field& only = variant.fields.front(); only.attrs.source) {
-      return at_attribute(only.attrs.source->attribute, "transparent variant can't contain #[source]");
+      return at_attribute(only.attrs.source->attribute, Message::TransparentVariantWithSource);
     }
   }
   return validate_fields(variant.fields);
@@ -185,7 +167,7 @@ syntax::Status validate_enum(const Enum& input) {
   for (const Variant& variant : input.variants) {
     MK_TRY(validate_variant(variant));
     if (needs_display && !variant.attrs.display && !variant.attrs.transparent && !variant.attrs.fmt) {
-      return syntax::Error::spanning(variant.node->tokens, "missing #[error(\"...\")] display attribute");
+      return error_spanning(variant.node->tokens, Message::MissingDisplay);
     }
   }
   return syntax::Status::success();

@@ -3,6 +3,8 @@
 #include "base/vec.h"
 
 #include "token/ident_chars.h"
+#include "token/lexical.h"
+#include "token/string_literal.h"
 
 namespace marrowkit::lex {
 
@@ -16,58 +18,11 @@ bool is_whitespace(uint32_t c) {
          c == 0x2029;
 }
 
-// The characters that lex as punctuation, one token each.
-constexpr Str PUNCT_CHARS = "~!@#$%^&*-=+|;:,./<>?";
-
-bool is_punct_char(char c) { return PUNCT_CHARS.find(c) != Str::npos; }
-
 // Digits of all bases are taken as decimal ones: the compiler reports a digit
 // out of range, not the lexer.
 bool is_digit(char c, bool hex) {
   if (c >= '0' && c <= '9') return true;
   return hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'));
-}
-
-// Words that `r#` cannot make into identifiers.
-bool cannot_be_raw(Str word) {
-  return word == "_" || word == "super" || word == "self" || word == "Self" || word == "crate";
-}
-
-// Appends `text` as the body of an ordinary string literal, escaped.
-void append_escaped(String& out, Str text) {
-  static constexpr char HEX[] = "0123456789abcdef";
-  for (char ch : text) {
-    unsigned char c = static_cast<unsigned char>(ch);
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\0':
-        out += "\\0";
-        break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          out += "\\u{";
-          if (c >= 0x10) out += HEX[c >> 4];
-          out += HEX[c & 0xF];
-          out += '}';
-        } else {
-          out += ch;
-        }
-    }
-  }
 }
 
 struct OpenDelimiter {
@@ -197,11 +152,9 @@ class Lexer {
   }
 
   void push_doc(Str text, bool inner, SpanId span) {
-    String literal;
-    literal.reserve(text.size() + 2);
-    literal += '"';
-    append_escaped(literal, text);
-    literal += '"';
+    // The literal is written as the derive writes its own, so that one
+    // writer serves both; only the value matters to a reader of the tokens.
+    const String literal = string_literal_text(text);
     out_.push_punct('#', Spacing::Alone, span);
     if (inner) out_.push_punct('!', Spacing::Alone, span);
     size_t group = out_.open_group(Delimiter::Bracket, span);
@@ -276,7 +229,7 @@ class Lexer {
     size_t name_start = pos_;
     while (is_ident_continue(peek_char())) advance(peek_char().size);
     Str name = src_.substr(name_start, pos_ - name_start);
-    if (cannot_be_raw(name)) return fail("`" + String(name) + "` cannot be a raw identifier", begin);
+    if (!has_raw_form(name)) return fail("`" + String(name) + "` cannot be a raw identifier", begin);
     out_.push_ident(src_.substr(start, pos_ - start), span_from(begin));
   }
 
@@ -341,7 +294,7 @@ class Lexer {
       const bool raw = peek() == 'r' && peek(1) == '#' && is_ident_start(peek_char(2));
       if (raw) advance(2);
       while (is_ident_continue(peek_char())) advance(peek_char().size);
-      if (raw && cannot_be_raw(src_.substr(name_start + 2, pos_ - name_start - 2))) {
+      if (raw && !has_raw_form(src_.substr(name_start + 2, pos_ - name_start - 2))) {
         return fail(
             "`" + String(src_.substr(name_start + 2, pos_ - name_start - 2)) + "` cannot be a raw lifetime",
             begin);

@@ -17,8 +17,8 @@ struct CharClasses {
   CharClass of[256];
 };
 
-constexpr void set_char_class(CharClasses& table, const char* chars, CharClass k) {
-  for (; *chars != 0; ++chars) table.of[static_cast<unsigned char>(*chars)] = k;
+constexpr void set_char_class(CharClasses& table, Str chars, CharClass k) {
+  for (char c : chars) table.of[static_cast<unsigned char>(c)] = k;
 }
 
 constexpr CharClasses make_char_classes() {
@@ -27,7 +27,7 @@ constexpr CharClasses make_char_classes() {
   set_char_class(t, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_", CharClass::Word);
   set_char_class(t, "0123456789", CharClass::Digit);
   set_char_class(t, " \n\t\r", CharClass::Space);
-  set_char_class(t, "~!@$%^&*-=+|;:,.<>/?", CharClass::Punct);
+  set_char_class(t, PUNCT_CHARS, CharClass::Punct);
   set_char_class(t, "#", CharClass::Hash);
   set_char_class(t, "'", CharClass::Apostrophe);
   set_char_class(t, "\"", CharClass::Quote);
@@ -44,11 +44,6 @@ constexpr CharClass class_of(char c) { return TEMPLATE_CHARS.of[static_cast<unsi
 constexpr size_t skip_word(const char* t, size_t i, size_t n) {
   while (i < n && TEMPLATE_CHARS.of[static_cast<unsigned char>(t[i])] <= CharClass::Digit) ++i;
   return i;
-}
-
-// Whether `word` may follow `r#`.
-constexpr bool can_be_raw(Str word) {
-  return word != "_" && word != "crate" && word != "self" && word != "super" && word != "Self";
 }
 
 // Why the template `t` of `n` characters is malformed, or nullptr when it is
@@ -73,7 +68,7 @@ constexpr const char* template_problem(const char* t, size_t n) {
         if (c == 'r' && i == begin + 1 && i + 1 < n && t[i] == '#' && class_of(t[i + 1]) == CharClass::Word) {
           const size_t word = i + 1;
           i = skip_word(t, word, n);
-          if (!can_be_raw(Str(t + word, i - word))) return "this word cannot be a raw identifier";
+          if (!has_raw_form(Str(t + word, i - word))) return "this word cannot be a raw identifier";
         }
         break;
       }

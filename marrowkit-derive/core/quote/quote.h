@@ -7,6 +7,7 @@
 #include "base/vec.h"
 
 #include "base/compiler.h"
+#include "token/lexical.h"
 #include "token/token.h"
 
 namespace marrowkit::quote {

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <new>
-
 #include "base/compiler.h"
 #include "base/defect.h"
 #include "base/string.h"
 #include "base/utility.h"
 
+#include "syntax/messages.h"
 #include "token/span.h"
 #include "token/text_arena.h"
 #include "token/token.h"
@@ -19,9 +19,8 @@ struct Error {
   SpanId start;
   SpanId end;
 
-  MARROWKIT_ALWAYS_INLINE static Error at(SpanId span, String message) {
-    return Error{marrowkit::move(message), span, span};
-  }
+  static Error at(SpanId span, String message) { return Error{marrowkit::move(message), span, span}; }
+  static Error at(SpanId span, Message message) { return at(span, String(message_text(message))); }
   // From the first to the last token that `tokens` prints (call site if none).
   static Error spanning(TokenSlice tokens, String message);
 };
@@ -62,16 +61,16 @@ class [[nodiscard]] Result {
   }
   ~Result() { destroy(); }
 
-  MARROWKIT_ALWAYS_INLINE bool ok() const { return ok_; }
-  MARROWKIT_ALWAYS_INLINE explicit operator bool() const { return ok_; }
-  MARROWKIT_ALWAYS_INLINE T& value() & { return checked_value(); }
-  MARROWKIT_ALWAYS_INLINE const T& value() const& { return const_cast<Result*>(this)->checked_value(); }
-  MARROWKIT_ALWAYS_INLINE T&& value() && { return marrowkit::move(checked_value()); }
-  MARROWKIT_ALWAYS_INLINE T* operator->() { return &checked_value(); }
-  MARROWKIT_ALWAYS_INLINE const T* operator->() const { return &value(); }
-  MARROWKIT_ALWAYS_INLINE T& operator*() & { return checked_value(); }
-  MARROWKIT_ALWAYS_INLINE const Error& error() const& { return const_cast<Result*>(this)->checked_error(); }
-  MARROWKIT_ALWAYS_INLINE Error&& error() && { return marrowkit::move(checked_error()); }
+  bool ok() const { return ok_; }
+  explicit operator bool() const { return ok_; }
+  T& value() & { return checked_value(); }
+  const T& value() const& { return const_cast<Result*>(this)->checked_value(); }
+  T&& value() && { return marrowkit::move(checked_value()); }
+  T* operator->() { return &checked_value(); }
+  const T* operator->() const { return &value(); }
+  T& operator*() & { return checked_value(); }
+  const Error& error() const& { return const_cast<Result*>(this)->checked_error(); }
+  Error&& error() && { return marrowkit::move(checked_error()); }
 
  private:
   T& checked_value() {
@@ -110,13 +109,13 @@ class [[nodiscard]] Status {
  public:
   Status() = default;
   Status(Error error) : failed_(true), error_(marrowkit::move(error)) {}
-  MARROWKIT_ALWAYS_INLINE static Status success() { return Status(); }
+  static Status success() { return Status(); }
 
-  MARROWKIT_ALWAYS_INLINE bool ok() const { return !failed_; }
-  MARROWKIT_ALWAYS_INLINE explicit operator bool() const { return ok(); }
+  bool ok() const { return !failed_; }
+  explicit operator bool() const { return ok(); }
   // The error; an empty one on success.
-  MARROWKIT_ALWAYS_INLINE const Error& error() const& { return error_; }
-  MARROWKIT_ALWAYS_INLINE Error&& error() && { return marrowkit::move(error_); }
+  const Error& error() const& { return error_; }
+  Error&& error() && { return marrowkit::move(error_); }
 
  private:
   bool failed_ = false;

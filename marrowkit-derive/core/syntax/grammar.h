@@ -11,8 +11,6 @@
 
 namespace marrowkit::syntax::grammar {
 
-inline constexpr Str NESTED_TOO_DEEPLY = "type nested too deeply: more than 256 levels";
-
 // How deep the parsers have recursed into one input.
 struct Nesting {
   int depth = 0;

@@ -133,52 +133,6 @@ bool unescape_one(Str text, size_t& i, String& out) {
   }
 }
 
-// The length of the UTF-8 sequence starting at `text[i]` and its scalar
-// value, or 0 when the bytes there are not valid UTF-8.
-size_t decode_utf8(Str text, size_t i, uint32_t& scalar) {
-  auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-  unsigned char lead = byte(i);
-  size_t length = lead < 0x80           ? 1
-                  : (lead >> 5) == 0x6  ? 2
-                  : (lead >> 4) == 0xE  ? 3
-                  : (lead >> 3) == 0x1E ? 4
-                                        : 0;
-  if (length == 0 || i + length > text.size()) return 0;
-  scalar = length == 1 ? lead : length == 2 ? (lead & 0x1Fu) : length == 3 ? (lead & 0x0Fu) : (lead & 0x07u);
-  for (size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    scalar = (scalar << 6) | (byte(i + k) & 0x3Fu);
-  }
-  static constexpr uint32_t SMALLEST[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (scalar < SMALLEST[length] || scalar > 0x10FFFF || (scalar >= 0xD800 && scalar <= 0xDFFF)) return 0;
-  return length;
-}
-
-void append_unicode_escape(String& out, uint32_t scalar) {
-  static constexpr char HEX[] = "0123456789abcdef";
-  out += "\\u{";
-  bool started = false;
-  for (int shift = 20; shift >= 0; shift -= 4) {
-    uint32_t digit = (scalar >> shift) & 0xF;
-    if (digit != 0 || started || shift == 0) {
-      out += HEX[digit];
-      started = true;
-    }
-  }
-  out += '}';
-}
-
-// An ASCII character that an ordinary string literal holds as itself.
-bool is_plain_literal_char(unsigned char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; }
-
-// Characters that are written escaped although a literal could hold them:
-// the C1 controls and the bidirectional overrides, which make source text
-// read differently from what it says.
-bool needs_unicode_escape(uint32_t scalar) {
-  return (scalar >= 0x80 && scalar <= 0x9F) || (scalar >= 0x202A && scalar <= 0x202E) ||
-         (scalar >= 0x2066 && scalar <= 0x2069);
-}
-
 }  // namespace
 
 Optional<LiteralKind> literal_kind(Str text) {
@@ -254,74 +208,6 @@ Optional<String> string_literal_value(Str text) {
     ++i;
   }
   return nullopt;
-}
-
-void append_string_literal_body(String& text, Str value) {
-  size_t i = 0;
-  while (i < value.size()) {
-    // A run of characters that stand for themselves goes in one append.
-    size_t plain = i;
-    while (plain < value.size() && is_plain_literal_char(static_cast<unsigned char>(value[plain]))) ++plain;
-    if (plain > i) {
-      text.append(value.data() + i, plain - i);
-      i = plain;
-      continue;
-    }
-    unsigned char c = static_cast<unsigned char>(value[i]);
-    if (c < 0x80) {
-      switch (c) {
-        case '"':
-          text += "\\\"";
-          break;
-        case '\\':
-          text += "\\\\";
-          break;
-        case '\n':
-          text += "\\n";
-          break;
-        case '\r':
-          text += "\\r";
-          break;
-        case '\t':
-          text += "\\t";
-          break;
-        case '\0':
-          text += "\\0";
-          break;
-        default: {
-          static constexpr char HEX[] = "0123456789abcdef";
-          text += "\\x";
-          text += HEX[c >> 4];
-          text += HEX[c & 0xF];
-          break;
-        }
-      }
-      ++i;
-      continue;
-    }
-    uint32_t scalar = 0;
-    size_t length = decode_utf8(value, i, scalar);
-    if (length == 0) {
-      // A literal can only hold text; a stray byte becomes the replacement character.
-      append_unicode_escape(text, 0xFFFD);
-      ++i;
-    } else if (needs_unicode_escape(scalar)) {
-      append_unicode_escape(text, scalar);
-      i += length;
-    } else {
-      text += value.substr(i, length);
-      i += length;
-    }
-  }
-}
-
-String string_literal_text(Str value) {
-  String text;
-  text.reserve(value.size() + 2);
-  text += '"';
-  append_string_literal_body(text, value);
-  text += '"';
-  return text;
 }
 
 Str numeric_suffix(Str text) {

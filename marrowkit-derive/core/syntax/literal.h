@@ -4,6 +4,8 @@
 #include "base/str.h"
 #include "base/string.h"
 
+#include "token/string_literal.h"
+
 namespace marrowkit::syntax {
 
 enum class LiteralKind : uint8_t {
@@ -31,10 +33,10 @@ Optional<String> string_literal_value(Str text);
 // other literal.
 Optional<Str> verbatim_string_literal_value(Str text);
 
-// An ordinary string literal's text whose value is `value`.
-String string_literal_text(Str value);
-// Appends that text without its quotes.
-void append_string_literal_body(String& text, Str value);
+// An ordinary string literal's text whose value is `value`, and its body
+// without the quotes: written by the token layer, which the lexer shares.
+using marrowkit::append_string_literal_body;
+using marrowkit::string_literal_text;
 
 // The suffix of a numeric literal (`u8` of `1u8`), empty when none.
 Str numeric_suffix(Str text);

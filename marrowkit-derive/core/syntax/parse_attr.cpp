@@ -34,12 +34,12 @@ Status parse_attribute_meta(ParseStream input, Attribute& attr) {
   } else if (input.peek_punct('=')) {
     attr.meta = MetaKind::NameValue;
     attr.eq = input.next_tree();
-    if (input.is_empty()) return input.error("expected expression");
+    if (input.is_empty()) return input.error(Message::ExpectedExpression);
     attr.value = input.remaining();
     return Status::success();
   }
   if (input.is_empty()) return Status::success();
-  return Error::at(input.peek_tree()->span, "unexpected token in attribute");
+  return Error::at(input.peek_tree()->span, Message::UnexpectedTokenInAttribute);
 }
 
 bool is_restricted_visibility(const Token* group) {

@@ -116,7 +116,7 @@ Result<Variant> parse_variant(ParseStream& input, grammar::Nesting& nesting) {
   if (grammar::peek_single_eq(input)) {
     input.next_tree();
     variant.discriminant = skip_discriminant(input);
-    if (variant.discriminant.empty()) return input.error("expected expression");
+    if (variant.discriminant.empty()) return input.error(Message::ExpectedExpression);
   }
   variant.tokens = input.since(start);
   return variant;

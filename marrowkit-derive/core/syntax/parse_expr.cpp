@@ -151,7 +151,7 @@ Result<ExprPath> parse_expr_path_at(ParseStream& input, grammar::Nesting& nestin
       position = expr.path.segments.size();
     }
     MK_TRY(input.parse_punct('>'));
-    if (!grammar::peek_path_sep(input)) return input.error("expected `::`");
+    if (!grammar::peek_path_sep(input)) return input.error(Message::ExpectedPathSeparator);
     grammar::skip_puncts(input, "::");
     MK_TRY_ASSIGN(PathSegment segment, grammar::parse_segment_at(input, nesting, grammar::PathStyle::Expr));
     expr.path.segments.push_back(marrowkit::move(segment));

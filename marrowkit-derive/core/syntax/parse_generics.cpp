@@ -14,7 +14,7 @@ Status parse_const_default(ParseStream& input, grammar::Nesting& nesting) {
     return Status::success();
   }
   if (!grammar::peek_path_sep(input) && !grammar::peek_segment_ident(input, grammar::PathStyle::Type)) {
-    return input.error("expected a const argument");
+    return input.error(Message::ExpectedConstArgument);
   }
   MK_TRY(grammar::parse_path_at(input, nesting, grammar::PathStyle::Type));
   return Status::success();
@@ -78,7 +78,7 @@ Status parse_where_predicate(ParseStream& input, grammar::Nesting& nesting) {
   }
   if (input.peek_keyword("for")) MK_TRY(grammar::parse_bound_lifetimes(input));
   MK_TRY(grammar::parse_type_at(input, nesting, false));
-  if (!grammar::peek_single_colon(input)) return input.error("expected `:`");
+  if (!grammar::peek_single_colon(input)) return input.error(Message::ExpectedColon);
   input.next_tree();
   Vec<TypeParamBound> bounds;
   return grammar::parse_bounds_at(input, nesting, true, bounds);
@@ -116,7 +116,7 @@ Result<Generics> parse_generics(ParseStream& input) {
     MK_TRY_ASSIGN(GenericParam param, parse_generic_param(input, nesting));
     generics.params.push_back(marrowkit::move(param));
     if (input.peek_punct('>')) break;
-    if (!input.peek_punct(',')) return input.error("expected `,` or `>`");
+    if (!input.peek_punct(',')) return input.error(Message::ExpectedCommaOrClosingAngle);
     input.next_tree();
   }
   generics.gt = input.next_tree();

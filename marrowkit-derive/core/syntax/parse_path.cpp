@@ -8,7 +8,7 @@ namespace grammar {
 
 Error nested_too_deeply(const ParseStream& input) {
   const Token* next = input.peek_tree();
-  return Error::at(next != nullptr ? next->span : input.end_span(), String(NESTED_TOO_DEEPLY));
+  return Error::at(next != nullptr ? next->span : input.end_span(), Message::TypeNestedTooDeeply);
 }
 
 bool peek_path_sep(const ParseStream& input, size_t n) {
@@ -141,7 +141,7 @@ Status parse_angle_arguments(ParseStream& input, Nesting& nesting, Vec<GenericAr
     MK_TRY_ASSIGN(GenericArgument argument, parse_generic_argument(input, nesting));
     arguments.push_back(marrowkit::move(argument));
     if (input.peek_punct('>')) break;
-    if (!input.peek_punct(',')) return input.error("expected `,` or `>`");
+    if (!input.peek_punct(',')) return input.error(Message::ExpectedCommaOrClosingAngle);
     input.next_tree();
   }
   input.next_tree();
@@ -151,7 +151,7 @@ Status parse_angle_arguments(ParseStream& input, Nesting& nesting, Vec<GenericAr
 Result<PathSegment> parse_segment_at(ParseStream& input, Nesting& nesting, PathStyle style) {
   const Token* start = input.position();
   PathSegment segment;
-  if (!peek_segment_ident(input, style)) return input.error("expected identifier");
+  if (!peek_segment_ident(input, style)) return input.error(Message::ExpectedIdentifier);
   segment.ident = input.next_tree();
   if (style != PathStyle::Mod) {
     bool turbofish = peek_path_sep(input) && input.peek_punct('<', 2);
@@ -170,7 +170,7 @@ Result<PathSegment> parse_segment_at(ParseStream& input, Nesting& nesting, PathS
 Status parse_more_segments(ParseStream& input, Nesting& nesting, PathStyle style, Path& path) {
   while (peek_path_sep(input)) {
     // `::<` right after arguments would give one segment two lists.
-    if (input.peek_punct('<', 2)) return input.error("unexpected token");
+    if (input.peek_punct('<', 2)) return input.error(Message::UnexpectedToken);
     skip_puncts(input, "::");
     MK_TRY_ASSIGN(PathSegment segment, parse_segment_at(input, nesting, style));
     path.segments.push_back(marrowkit::move(segment));
@@ -206,7 +206,7 @@ Result<TokenSlice> parse_bound_lifetimes(ParseStream& input) {
   while (!input.peek_punct('>')) {
     MK_TRY(input.parse_lifetime());
     if (input.peek_punct('>')) break;
-    if (!input.peek_punct(',')) return input.error("expected `,` or `>`");
+    if (!input.peek_punct(',')) return input.error(Message::ExpectedCommaOrClosingAngle);
     input.next_tree();
   }
   input.next_tree();
@@ -296,7 +296,7 @@ Status parse_turbofish(ParseStream& input) {
   if (!grammar::peek_path_sep(input)) return Status::success();
   ParseStream fork = input.fork();
   grammar::skip_puncts(fork, "::");
-  if (!fork.peek_punct('<')) return fork.error("expected `<`");
+  if (!fork.peek_punct('<')) return fork.error(Message::ExpectedOpeningAngle);
   grammar::Nesting nesting;
   Vec<GenericArgument> arguments;
   MK_TRY(grammar::parse_angle_arguments(fork, nesting, arguments));

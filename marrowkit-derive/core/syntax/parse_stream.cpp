@@ -63,18 +63,18 @@ bool is_string_literal_token(const Token* literal) {
   return kind == LiteralKind::String || kind == LiteralKind::RawString;
 }
 
-Str delimiter_expectation(Delimiter delimiter) {
+Message delimiter_expectation(Delimiter delimiter) {
   switch (delimiter) {
     case Delimiter::Parenthesis:
-      return "expected parentheses";
+      return Message::ExpectedParentheses;
     case Delimiter::Brace:
-      return "expected curly braces";
+      return Message::ExpectedCurlyBraces;
     case Delimiter::Bracket:
-      return "expected square brackets";
+      return Message::ExpectedSquareBrackets;
     case Delimiter::None:
-      return "expected invisible group";
+      return Message::ExpectedInvisibleGroup;
   }
-  return "expected group";
+  return Message::ExpectedGroup;
 }
 
 String backticked(Str prefix, Str text) {
@@ -184,12 +184,12 @@ Result<const Token*> ParseStream::parse_punct_seq(Str seq) {
 }
 
 Result<const Token*> ParseStream::parse_ident() {
-  if (!peek_ident()) return error("expected identifier");
+  if (!peek_ident()) return error(Message::ExpectedIdentifier);
   return next_tree();
 }
 
 Result<const Token*> ParseStream::parse_any_ident() {
-  if (!peek_any_ident()) return error("expected identifier");
+  if (!peek_any_ident()) return error(Message::ExpectedIdentifier);
   return next_tree();
 }
 
@@ -199,7 +199,7 @@ Result<const Token*> ParseStream::parse_keyword(Str word) {
 }
 
 Result<Lifetime> ParseStream::parse_lifetime() {
-  if (!peek_lifetime()) return error("expected lifetime");
+  if (!peek_lifetime()) return error(Message::ExpectedLifetime);
   Lifetime lifetime;
   lifetime.apostrophe = next_tree();
   lifetime.ident = next_tree();
@@ -208,14 +208,14 @@ Result<Lifetime> ParseStream::parse_lifetime() {
 
 Result<const Token*> ParseStream::parse_literal() {
   const Token* literal = literal_inside(peek_tree());
-  if (literal == nullptr) return error("expected literal");
+  if (literal == nullptr) return error(Message::ExpectedLiteral);
   next_tree();
   return literal;
 }
 
 Result<const Token*> ParseStream::parse_string_literal() {
   const Token* literal = literal_inside(peek_tree());
-  if (!is_string_literal_token(literal)) return error("expected string literal");
+  if (!is_string_literal_token(literal)) return error(Message::ExpectedStringLiteral);
   next_tree();
   return literal;
 }
@@ -226,7 +226,7 @@ Result<GroupContents> ParseStream::parse_group(Delimiter delimiter) {
 }
 
 Result<GroupContents> ParseStream::parse_any_group() {
-  if (!peek_any_group()) return error("expected group");
+  if (!peek_any_group()) return error(Message::ExpectedGroup);
   const Token* group = next_tree();
   return GroupContents{group, ParseStream(TokenSlice::contents(group), group->close)};
 }
@@ -243,7 +243,7 @@ Error ParseStream::error(Str message) const {
 
 Status ParseStream::expect_end() const {
   if (is_empty()) return Status::success();
-  return Error::at(peek_tree()->span, "unexpected token");
+  return Error::at(peek_tree()->span, Message::UnexpectedToken);
 }
 
 bool Lookahead::check(bool matched, Str display) {
@@ -266,8 +266,8 @@ Error Lookahead::error() const {
   String message;
   switch (size()) {
     case 0:
-      if (input_.is_empty()) return input_.error("expected more tokens");
-      return Error::at(input_.peek_tree()->span, "unexpected token");
+      if (input_.is_empty()) return input_.error(Message::ExpectedMoreTokens);
+      return Error::at(input_.peek_tree()->span, Message::UnexpectedToken);
     case 1:
       message = "expected ";
       message += at(0);

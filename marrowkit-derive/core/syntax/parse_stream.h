@@ -85,6 +85,7 @@ class ParseStream {
   // An error at the next token, or "unexpected end of input, <message>" at
   // `end_span` when the stream is exhausted.
   Error error(Str message) const;
+  Error error(Message message) const { return error(message_text(message)); }
   // Succeeds when nothing is left, else "unexpected token" at the first tree left.
   Status expect_end() const;
 

@@ -73,7 +73,7 @@ Result<Type> parse_bracketed_type(ParseStream& input, Nesting& nesting) {
   ty.elems.push_back(marrowkit::move(elem));
   if (inner.is_empty()) return ty;
   MK_TRY(inner.parse_punct(';'));
-  if (inner.is_empty()) return inner.error("expected expression");
+  if (inner.is_empty()) return inner.error(Message::ExpectedExpression);
   ty.kind = TypeKind::Array;
   ty.extra = inner.remaining();
   return ty;
@@ -102,7 +102,7 @@ Result<Type> parse_qualified_path_type(ParseStream& input, Nesting& nesting) {
     position = ty.path.segments.size();
   }
   MK_TRY(input.parse_punct('>'));
-  if (!peek_path_sep(input)) return input.error("expected `::`");
+  if (!peek_path_sep(input)) return input.error(Message::ExpectedPathSeparator);
   skip_puncts(input, "::");
   MK_TRY_ASSIGN(PathSegment segment, parse_segment_at(input, nesting, PathStyle::Type));
   ty.path.segments.push_back(marrowkit::move(segment));
@@ -155,7 +155,7 @@ Result<Type> parse_bounded_type(ParseStream& input, Nesting& nesting, TypeKind k
   Type ty = type_of_kind(kind);
   input.next_tree();
   MK_TRY(parse_bounds_at(input, nesting, allow_plus, ty.bounds));
-  if (ty.bounds.empty()) return input.error("expected trait bound");
+  if (ty.bounds.empty()) return input.error(Message::ExpectedTraitBound);
   return ty;
 }
 
@@ -174,7 +174,7 @@ Result<Type> parse_path_type(ParseStream& input, Nesting& nesting, bool allow_pl
 
 Result<Type> parse_type_by_first_token(ParseStream& input, Nesting& nesting, bool allow_plus) {
   const Token* next = input.peek_tree();
-  if (next == nullptr) return input.error("expected type");
+  if (next == nullptr) return input.error(Message::ExpectedType);
   switch (next->kind) {
     case TokenKind::Group:
       switch (next->delimiter) {
@@ -213,7 +213,7 @@ Result<Type> parse_type_by_first_token(ParseStream& input, Nesting& nesting, boo
     case TokenKind::Literal:
       break;
   }
-  return input.error("expected type");
+  return input.error(Message::ExpectedType);
 }
 
 }  // namespace

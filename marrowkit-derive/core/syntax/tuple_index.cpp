@@ -7,7 +7,7 @@ namespace marrowkit::syntax {
 
 Result<TupleIndex> tuple_index_from_text(Str digits, SpanId span) {
   if (literal_kind(digits) != LiteralKind::Integer || !numeric_suffix(digits).empty()) {
-    return Error::at(span, "expected unsuffixed integer");
+    return Error::at(span, Message::ExpectedUnsuffixedInteger);
   }
   uint32_t base = 10;
   Str rest = digits;
@@ -22,12 +22,12 @@ Result<TupleIndex> tuple_index_from_text(Str digits, SpanId span) {
     uint32_t digit = c <= '9'   ? static_cast<uint32_t>(c - '0')
                      : c <= 'F' ? static_cast<uint32_t>(c - 'A' + 10)
                                 : static_cast<uint32_t>(c - 'a' + 10);
-    if (digit >= base) return Error::at(span, "expected unsuffixed integer");
+    if (digit >= base) return Error::at(span, Message::ExpectedUnsuffixedInteger);
     value = value * base + digit;
     any_digit = true;
-    if (value > UINT32_MAX) return Error::at(span, "number too large to fit in target type");
+    if (value > UINT32_MAX) return Error::at(span, Message::NumberTooLarge);
   }
-  if (!any_digit) return Error::at(span, "expected unsuffixed integer");
+  if (!any_digit) return Error::at(span, Message::ExpectedUnsuffixedInteger);
   return TupleIndex{static_cast<uint32_t>(value), span};
 }
 
@@ -35,7 +35,7 @@ Result<TupleIndex> parse_tuple_index(ParseStream& input) {
   ParseStream fork = input.fork();
   auto literal = fork.parse_literal();
   if (!literal || literal_kind((*literal)->text) != LiteralKind::Integer) {
-    return input.error("expected integer literal");
+    return input.error(Message::ExpectedIntegerLiteral);
   }
   MK_TRY_ASSIGN(TupleIndex index, tuple_index_from_text((*literal)->text, (*literal)->span));
   input.advance_to(fork);

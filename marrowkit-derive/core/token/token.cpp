@@ -16,11 +16,11 @@ constexpr AsciiChars make_ascii_chars() {
 
 // Punctuation text views one of these static characters, so a Punct never
 // refers to its creator's storage.
-constexpr AsciiChars PUNCT_CHARS = make_ascii_chars();
+constexpr AsciiChars CHAR_TEXTS = make_ascii_chars();
 
 Str punct_text(char c) {
   unsigned char index = static_cast<unsigned char>(c) & 0x7f;
-  return Str(&PUNCT_CHARS.chars[index], 1);
+  return Str(&CHAR_TEXTS.chars[index], 1);
 }
 
 // The push paths build their leaf in place: no call per layer and no copy,

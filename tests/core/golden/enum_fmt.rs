@@ -11,8 +11,25 @@ pub enum FmtError<T> {
     #[error("plain {0}")]
     Plain(u32),
 }
-// CHECK: # [ allow ( unused_qualifications ) ] # [ automatically_derived ] impl < T > :: marrowkit :: __private21 :: Error for FmtError < T > where Self : :: core :: fmt :: Debug + :: core :: fmt :: Display { }
-// CHECK: # [ allow ( unused_qualifications ) ] # [ automatically_derived ] impl < T > :: core :: fmt :: Display for FmtError < T > { fn fmt ( & self , __formatter : & mut :: core :: fmt :: Formatter ) -> :: core :: fmt :: Result { use :: marrowkit :: __private21 :: AsDisplay as _ ; # [ allow ( unused_variables , deprecated , clippy :: used_underscore_binding ) ] match self { FmtError :: Named { code , detail } => describe ( code , detail , __formatter ) , FmtError :: Unit { } => Self :: describe_unit ( __formatter ) , FmtError :: Tuple ( _0 , _1 ) => helpers :: tuple ::< T > ( _0 , _1 , __formatter ) , FmtError :: Plain ( _0 ) => match ( _0 . as_display ( ) , ) { ( __display0 , ) => :: core :: write ! ( __formatter , "plain {__display0}" ) } , } } }
+// CHECK: #[allow(unused_qualifications)]
+// CHECK: #[automatically_derived]
+// CHECK: impl<T> ::marrowkit::__private21::Error for FmtError<T> where Self: ::core::fmt::Debug + ::core::fmt::Display {}
+// CHECK: #[allow(unused_qualifications)]
+// CHECK: #[automatically_derived]
+// CHECK: impl<T> ::core::fmt::Display for FmtError<T> {
+// CHECK:     fn fmt(&self, __formatter: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
+// CHECK:         use ::marrowkit::__private21::AsDisplay as _;
+// CHECK:         #[allow(unused_variables, deprecated, clippy::used_underscore_binding)]
+// CHECK:         match self {
+// CHECK:             FmtError::Named { code, detail } => describe(code, detail, __formatter),
+// CHECK:             FmtError::Unit {} => Self::describe_unit(__formatter),
+// CHECK:             FmtError::Tuple(_0, _1) => helpers::tuple::<T>(_0, _1, __formatter),
+// CHECK:             FmtError::Plain(_0) => match (_0.as_display(),) {
+// CHECK:                 (__display0,) => ::core::write!(__formatter, "plain {__display0}")
+// CHECK:             },
+// CHECK:         }
+// CHECK:     }
+// CHECK: }
 
 // An enum-level `fmt` inherited by every variant without its own display.
 #[derive(Error, Debug)]
@@ -22,5 +39,17 @@ pub enum Inherited {
     #[error("two")]
     Two,
 }
-// CHECK: # [ allow ( unused_qualifications ) ] # [ automatically_derived ] impl :: marrowkit :: __private21 :: Error for Inherited { }
-// CHECK: # [ allow ( unused_qualifications ) ] # [ automatically_derived ] impl :: core :: fmt :: Display for Inherited { fn fmt ( & self , __formatter : & mut :: core :: fmt :: Formatter ) -> :: core :: fmt :: Result { # [ allow ( unused_variables , deprecated , clippy :: used_underscore_binding ) ] match self { Inherited :: One { r#type } => < Self as Describe >:: describe ( r#type , __formatter ) , Inherited :: Two { } => __formatter . write_str ( "two" ) , } } }
+// CHECK: #[allow(unused_qualifications)]
+// CHECK: #[automatically_derived]
+// CHECK: impl ::marrowkit::__private21::Error for Inherited {}
+// CHECK: #[allow(unused_qualifications)]
+// CHECK: #[automatically_derived]
+// CHECK: impl ::core::fmt::Display for Inherited {
+// CHECK:     fn fmt(&self, __formatter: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
+// CHECK:         #[allow(unused_variables, deprecated, clippy::used_underscore_binding)]
+// CHECK:         match self {
+// CHECK:             Inherited::One { r#type } => <Self as Describe>::describe(r#type, __formatter),
+// CHECK:             Inherited::Two {} => __formatter.write_str("two"),
+// CHECK:         }
+// CHECK:     }
+// CHECK: }

@@ -6,19 +6,69 @@ pub struct OpenError {
     #[source]
     cause: std::io::Error,
 }
-// CHECK: # [ allow ( unused_qualifications ) ] # [ automatically_derived ] impl :: marrowkit :: __private21 :: Error for OpenError { # [ allow ( deprecated ) ] fn source ( & self ) -> :: core :: option :: Option < & ( dyn :: marrowkit :: __private21 :: Error + 'static ) > { use :: marrowkit :: __private21 :: AsDynError as _ ; :: core :: option :: Option :: Some ( self . cause . as_dyn_error ( ) ) } }
-// CHECK: # [ allow ( unused_qualifications ) ] # [ automatically_derived ] impl :: core :: fmt :: Display for OpenError { # [ allow ( clippy :: used_underscore_binding ) ] fn fmt ( & self , __formatter : & mut :: core :: fmt :: Formatter ) -> :: core :: fmt :: Result { use :: marrowkit :: __private21 :: AsDisplay as _ ; # [ allow ( unused_variables , deprecated ) ] let Self { path , cause } = self ; match ( path . as_display ( ) , ) { ( __display_path , ) => :: core :: write ! ( __formatter , "cannot open {__display_path}" ) } } }
+// CHECK: #[allow(unused_qualifications)]
+// CHECK: #[automatically_derived]
+// CHECK: impl ::marrowkit::__private21::Error for OpenError {
+// CHECK:     #[allow(deprecated)]
+// CHECK:     fn source(&self) -> ::core::option::Option< &(dyn ::marrowkit::__private21::Error + 'static)> {
+// CHECK:         use ::marrowkit::__private21::AsDynError as _;
+// CHECK:         ::core::option::Option::Some(self.cause.as_dyn_error())
+// CHECK:     }
+// CHECK: }
+// CHECK: #[allow(unused_qualifications)]
+// CHECK: #[automatically_derived]
+// CHECK: impl ::core::fmt::Display for OpenError {
+// CHECK:     #[allow(clippy::used_underscore_binding)]
+// CHECK:     fn fmt(&self, __formatter: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
+// CHECK:         use ::marrowkit::__private21::AsDisplay as _;
+// CHECK:         #[allow(unused_variables, deprecated)]
+// CHECK:         let Self { path, cause } = self;
+// CHECK:         match (path.as_display(),) {
+// CHECK:             (__display_path,) => ::core::write!(__formatter, "cannot open {__display_path}")
+// CHECK:         }
+// CHECK:     }
+// CHECK: }
 
 // A unit struct with a plain message and no source.
 #[derive(Error, Debug)]
 #[error("timed out")]
 pub struct Timeout;
-// CHECK: # [ allow ( unused_qualifications ) ] # [ automatically_derived ] impl :: marrowkit :: __private21 :: Error for Timeout { }
-// CHECK: # [ allow ( unused_qualifications ) ] # [ automatically_derived ] impl :: core :: fmt :: Display for Timeout { # [ allow ( clippy :: used_underscore_binding ) ] fn fmt ( & self , __formatter : & mut :: core :: fmt :: Formatter ) -> :: core :: fmt :: Result { # [ allow ( unused_variables , deprecated ) ] let Self { } = self ; __formatter . write_str ( "timed out" ) } }
+// CHECK: #[allow(unused_qualifications)]
+// CHECK: #[automatically_derived]
+// CHECK: impl ::marrowkit::__private21::Error for Timeout {}
+// CHECK: #[allow(unused_qualifications)]
+// CHECK: #[automatically_derived]
+// CHECK: impl ::core::fmt::Display for Timeout {
+// CHECK:     #[allow(clippy::used_underscore_binding)]
+// CHECK:     fn fmt(&self, __formatter: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
+// CHECK:         #[allow(unused_variables, deprecated)]
+// CHECK:         let Self {} = self;
+// CHECK:         __formatter.write_str("timed out")
+// CHECK:     }
+// CHECK: }
 
 // A tuple struct whose field named by position is the source by its `#[source]` mark.
 #[derive(Error, Debug)]
 #[error("code {0:#x}")]
 pub struct Coded(u32, #[source] Option<std::io::Error>);
-// CHECK: # [ allow ( unused_qualifications ) ] # [ automatically_derived ] impl :: marrowkit :: __private21 :: Error for Coded { # [ allow ( deprecated ) ] fn source ( & self ) -> :: core :: option :: Option < & ( dyn :: marrowkit :: __private21 :: Error + 'static ) > { use :: marrowkit :: __private21 :: AsDynError as _ ; :: core :: option :: Option :: Some ( self . 1 . as_ref ( ) ? . as_dyn_error ( ) ) } }
-// CHECK: # [ allow ( unused_qualifications ) ] # [ automatically_derived ] impl :: core :: fmt :: Display for Coded { # [ allow ( clippy :: used_underscore_binding ) ] fn fmt ( & self , __formatter : & mut :: core :: fmt :: Formatter ) -> :: core :: fmt :: Result { # [ allow ( unused_variables , deprecated ) ] let Self ( _0 , _1 ) = self ; match ( _0 , ) { ( __field0 , ) => :: core :: write ! ( __formatter , "code {__field0:#x}" ) } } }
+// CHECK: #[allow(unused_qualifications)]
+// CHECK: #[automatically_derived]
+// CHECK: impl ::marrowkit::__private21::Error for Coded {
+// CHECK:     #[allow(deprecated)]
+// CHECK:     fn source(&self) -> ::core::option::Option< &(dyn ::marrowkit::__private21::Error + 'static)> {
+// CHECK:         use ::marrowkit::__private21::AsDynError as _;
+// CHECK:         ::core::option::Option::Some(self.1.as_ref()? .as_dyn_error())
+// CHECK:     }
+// CHECK: }
+// CHECK: #[allow(unused_qualifications)]
+// CHECK: #[automatically_derived]
+// CHECK: impl ::core::fmt::Display for Coded {
+// CHECK:     #[allow(clippy::used_underscore_binding)]
+// CHECK:     fn fmt(&self, __formatter: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
+// CHECK:         #[allow(unused_variables, deprecated)]
+// CHECK:         let Self(_0, _1) = self;
+// CHECK:         match (_0,) {
+// CHECK:             (__field0,) => ::core::write!(__formatter, "code {__field0:#x}")
+// CHECK:         }
+// CHECK:     }
+// CHECK: }
