@@ -9,6 +9,7 @@ mod as_dyn_error;
 mod display;
 #[cfg(error_generic_member_access)]
 mod provide;
+mod source;
 mod var;
 
 /// Derives the error trait, `Display` and `From` for a struct or an enum.
@@ -50,6 +51,10 @@ pub mod __private21 {
     pub use crate::display::AsDisplay;
     #[cfg(error_generic_member_access)]
     pub use crate::provide::MarrowkitProvide;
+    pub use crate::source::{
+        from_source, from_source_ref, marked_source, marked_source_ref, named_source, named_source_ref,
+        transparent_source, transparent_source_ref,
+    };
     pub use crate::var::Var;
     pub use core::error::Error;
     #[cfg(feature = "std")]

@@ -19,23 +19,30 @@ void append_source_arm(TokenStream& arms, const Token& type_ident, const Variant
     if (only.contains_generic) error_bounds.insert(*only.ty, quote::quote("::marrowkit::__private21::Error"));
     q.emit("#ty :: #variant { #member : transparent } =>",
            {arg("ty", type_ident), arg("variant", variant.ident), arg("member", member_tokens(only, cx))});
-    q.located_at(cx.spans, variant.attrs.transparent->span)
-        .emit("::marrowkit::__private21::Error::source ( transparent . as_dyn_error ( ) )");
+    const SpanId transparent = cx.spans.at_call_site(variant.attrs.transparent->span);
+    TokenStream dyn_error;
+    append_dyn_error(dyn_error, SourceRole::Transparent, Receiver::ByReference,
+                     quote::quote_spanned(transparent, "transparent"), transparent, cx);
+    q.spanned(transparent).emit("::marrowkit::__private21::Error::source ( #dyn_error )",
+                                {arg("dyn_error", dyn_error)});
     q.emit(",");
   } else if (const Field* source = source_field(variant.fields)) {
     if (source->contains_generic) {
       error_bounds.insert(unoptional_type(*source->ty),
                           quote::quote("::marrowkit::__private21::Error + 'static"));
     }
-    TokenStream as_ref;
+    // The binding is a reference to the field; an Option-typed source is its
+    // `as_ref ( ) ?`, at the member.
+    TokenStream receiver = quote::quote("source");
     if (field_is_option(*source))
-      as_ref = quote::quote_located(cx.spans, source->member.span(), ". as_ref ( ) ?");
-    TokenStream dyn_suffix = quote::quote_located(cx.spans, source_span(*source), ". as_dyn_error ( )");
+      quote::Builder(receiver).located_at(cx.spans, source->member.span()).emit(". as_ref ( ) ?");
+    TokenStream dyn_error;
+    append_dyn_error(dyn_error, source_role(*source), Receiver::ByReference, receiver, source_span(*source), cx);
     q.emit(
         "#ty :: #variant { #member : source , .. } => "
-        "::core::option::Option::Some ( source #as_ref #dyn_suffix ) ,",
+        "::core::option::Option::Some ( #dyn_error ) ,",
         {arg("ty", type_ident), arg("variant", variant.ident), arg("member", member_tokens(*source, cx)),
-         arg("as_ref", as_ref), arg("dyn_suffix", dyn_suffix)});
+         arg("dyn_error", dyn_error)});
   } else {
     q.emit("#ty :: #variant { .. } => ::core::option::Option::None ,",
            {arg("ty", type_ident), arg("variant", variant.ident)});

@@ -30,10 +30,10 @@ pub enum StoreError {
 // CHECK:         #[allow(deprecated)]
 // CHECK:         match self {
 // CHECK:             StoreError::Closed { .. } => ::core::option::Option::None,
-// CHECK:             StoreError::Io { 1: source, .. } => ::core::option::Option::Some(source.as_dyn_error()),
-// CHECK:             StoreError::Missing { source: source, .. } => ::core::option::Option::Some(source.as_dyn_error()),
-// CHECK:             StoreError::Maybe { cause: source, .. } => ::core::option::Option::Some(source.as_ref()? .as_dyn_error()),
-// CHECK:             StoreError::Other { 0: transparent } => ::marrowkit::__private21::Error::source(transparent.as_dyn_error()),
+// CHECK:             StoreError::Io { 1: source, .. } => ::core::option::Option::Some(::marrowkit::__private21::marked_source_ref(source).marrowkit_source().as_dyn_error()),
+// CHECK:             StoreError::Missing { source: source, .. } => ::core::option::Option::Some(::marrowkit::__private21::from_source_ref(source).marrowkit_source().as_dyn_error()),
+// CHECK:             StoreError::Maybe { cause: source, .. } => ::core::option::Option::Some(::marrowkit::__private21::marked_source_ref(source.as_ref()?).marrowkit_source().as_dyn_error()),
+// CHECK:             StoreError::Other { 0: transparent } => ::marrowkit::__private21::Error::source(::marrowkit::__private21::transparent_source_ref(transparent).marrowkit_source().as_dyn_error()),
 // CHECK:         }
 // CHECK:     }
 // CHECK:     fn provide<'_request>(&'_request self, request: &mut ::core::error::Request<'_request>) {

@@ -12,7 +12,7 @@ pub struct ReadError {
 // CHECK:     #[allow(deprecated)]
 // CHECK:     fn source(&self) -> ::core::option::Option< &(dyn ::marrowkit::__private21::Error + 'static)> {
 // CHECK:         use ::marrowkit::__private21::AsDynError as _;
-// CHECK:         ::core::option::Option::Some(self.source.as_dyn_error())
+// CHECK:         ::core::option::Option::Some(::marrowkit::__private21::from_source(&self.source).marrowkit_source().as_dyn_error())
 // CHECK:     }
 // CHECK:     #[allow(deprecated)]
 // CHECK:     fn provide<'_request>(&'_request self, request: &mut ::core::error::Request<'_request>) {
@@ -53,7 +53,7 @@ pub struct ParseFailure(#[from] Option<std::num::ParseIntError>, #[backtrace] Op
 // CHECK:     #[allow(deprecated)]
 // CHECK:     fn source(&self) -> ::core::option::Option< &(dyn ::marrowkit::__private21::Error + 'static)> {
 // CHECK:         use ::marrowkit::__private21::AsDynError as _;
-// CHECK:         ::core::option::Option::Some(self.0.as_ref()? .as_dyn_error())
+// CHECK:         ::core::option::Option::Some(::marrowkit::__private21::from_source_ref(self.0.as_ref()?).marrowkit_source().as_dyn_error())
 // CHECK:     }
 // CHECK:     #[allow(deprecated)]
 // CHECK:     fn provide<'_request>(&'_request self, request: &mut ::core::error::Request<'_request>) {
@@ -102,7 +102,7 @@ pub struct Forward {
 // CHECK:     #[allow(deprecated)]
 // CHECK:     fn source(&self) -> ::core::option::Option< &(dyn ::marrowkit::__private21::Error + 'static)> {
 // CHECK:         use ::marrowkit::__private21::AsDynError as _;
-// CHECK:         ::core::option::Option::Some(self.source.as_dyn_error())
+// CHECK:         ::core::option::Option::Some(::marrowkit::__private21::from_source(&self.source).marrowkit_source().as_dyn_error())
 // CHECK:     }
 // CHECK:     #[allow(deprecated)]
 // CHECK:     fn provide<'_request>(&'_request self, request: &mut ::core::error::Request<'_request>) {

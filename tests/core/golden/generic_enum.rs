@@ -22,8 +22,8 @@ where
 // CHECK:         #[allow(deprecated)]
 // CHECK:         match self {
 // CHECK:             Outcome::Rejected { .. } => ::core::option::Option::None,
-// CHECK:             Outcome::Failed { 0: source, .. } => ::core::option::Option::Some(source.as_dyn_error()),
-// CHECK:             Outcome::Nested { 0: transparent } => ::marrowkit::__private21::Error::source(transparent.as_dyn_error()),
+// CHECK:             Outcome::Failed { 0: source, .. } => ::core::option::Option::Some(::marrowkit::__private21::from_source_ref(source).marrowkit_source().as_dyn_error()),
+// CHECK:             Outcome::Nested { 0: transparent } => ::marrowkit::__private21::Error::source(::marrowkit::__private21::transparent_source_ref(transparent).marrowkit_source().as_dyn_error()),
 // CHECK:             Outcome::Borrowed { .. } => ::core::option::Option::None,
 // CHECK:         }
 // CHECK:     }
@@ -68,7 +68,7 @@ pub enum Plain<E> {
 // CHECK:         use ::marrowkit::__private21::AsDynError as _;
 // CHECK:         #[allow(deprecated)]
 // CHECK:         match self {
-// CHECK:             Plain::A { 0: source, .. } => ::core::option::Option::Some(source.as_dyn_error()),
+// CHECK:             Plain::A { 0: source, .. } => ::core::option::Option::Some(::marrowkit::__private21::marked_source_ref(source).marrowkit_source().as_dyn_error()),
 // CHECK:             Plain::B { .. } => ::core::option::Option::None,
 // CHECK:         }
 // CHECK:     }

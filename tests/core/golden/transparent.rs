@@ -8,7 +8,7 @@ pub struct Opaque(Box<dyn std::error::Error + Send + Sync + 'static>);
 // CHECK:     #[allow(deprecated)]
 // CHECK:     fn source(&self) -> ::core::option::Option< &(dyn ::marrowkit::__private21::Error + 'static)> {
 // CHECK:         use ::marrowkit::__private21::AsDynError as _;
-// CHECK:         ::marrowkit::__private21::Error::source(self.0.as_dyn_error())
+// CHECK:         ::marrowkit::__private21::Error::source(::marrowkit::__private21::transparent_source(&self.0).marrowkit_source().as_dyn_error())
 // CHECK:     }
 // CHECK: }
 // CHECK: #[allow(unused_qualifications)]
@@ -32,7 +32,7 @@ pub struct Wrap<E> {
 // CHECK:     #[allow(deprecated)]
 // CHECK:     fn source(&self) -> ::core::option::Option< &(dyn ::marrowkit::__private21::Error + 'static)> {
 // CHECK:         use ::marrowkit::__private21::AsDynError as _;
-// CHECK:         ::marrowkit::__private21::Error::source(self.inner.as_dyn_error())
+// CHECK:         ::marrowkit::__private21::Error::source(::marrowkit::__private21::transparent_source(&self.inner).marrowkit_source().as_dyn_error())
 // CHECK:     }
 // CHECK: }
 // CHECK: #[allow(unused_qualifications)]
