@@ -280,20 +280,15 @@ fn optimisation_flags(family: Family, opt_level: Option<&str>) -> &'static [&'st
             Some("s") | Some("z") => &["/O1"],
             Some(_) => &["/O2"],
         },
-        // Debug builds get -Og from g++ with its inlining of small functions
-        // back, and early inlining as generous as at -O2 (else even a vector's
-        // `back()` stays a call): that compiles as fast as -O0 (slightly
-        // faster: less code to emit), and the core then runs more than ten
-        // times faster, which every expansion pays for. Clang's -Og is its
-        // -O1, which doubles the build.
+        // Debug builds get g++'s -Og: the core's containers force their
+        // accessors inline, so -Og's own inlining is enough for the core to
+        // run about as fast as with g++'s inliner widened, and it compiles in
+        // a seventh less time (more inlining cost more build than the few
+        // percent of expansion it saved). Clang's -Og is its -O1, which
+        // doubles the build.
         Family::Clang | Family::Gnu => match opt_level {
             Some("0") | None if family == Family::Clang => &["-O0"],
-            Some("0") | None => &[
-                "-Og",
-                "-finline-small-functions",
-                "-finline-functions-called-once",
-                "--param=early-inlining-insns=14",
-            ],
+            Some("0") | None => &["-Og"],
             Some("1") => &["-O1"],
             Some("2") => &["-O2"],
             Some("s") | Some("z") => &["-Os"],
