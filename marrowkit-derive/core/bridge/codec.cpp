@@ -8,7 +8,7 @@
 #include "bridge/text_runs.h"
 #include "token/lexical.h"
 #include "token/text_form.h"
-#include "token/uninit_array.h"
+#include "base/uninit_array.h"
 
 namespace marrowkit::bridge {
 namespace {

@@ -5,7 +5,7 @@
 #include "base/utility.h"
 #include "base/vec.h"
 
-#include "derive/sorted_set.h"
+#include "base/sorted_set.h"
 #include "syntax/nodes.h"
 #include "syntax/parse_stream.h"
 #include "token/context.h"

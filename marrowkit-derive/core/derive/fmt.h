@@ -6,7 +6,7 @@
 
 #include "derive/ast.h"
 #include "derive/attr.h"
-#include "derive/sorted_set.h"
+#include "base/sorted_set.h"
 #include "derive/unraw.h"
 #include "syntax/parse_stream.h"
 

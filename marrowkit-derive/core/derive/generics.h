@@ -6,7 +6,7 @@
 #include "base/vec.h"
 
 #include "derive/attr.h"
-#include "derive/sorted_set.h"
+#include "base/sorted_set.h"
 #include "syntax/nodes.h"
 
 namespace marrowkit::derive {

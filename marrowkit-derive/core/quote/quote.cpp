@@ -4,7 +4,7 @@
 #include "base/string.h"
 
 #include "base/compiler.h"
-#include "token/same_text.h"
+#include "base/same_text.h"
 
 namespace marrowkit::quote {
 

@@ -3,7 +3,7 @@
 #include "base/optional.h"
 #include "base/str.h"
 #include "base/vec.h"
-#include "syntax/boxed.h"
+#include "base/boxed.h"
 
 #include "syntax/parse_stream.h"
 #include "token/token.h"

@@ -3,7 +3,7 @@
 #include "base/array.h"
 
 #include "syntax/literal.h"
-#include "token/same_text.h"
+#include "base/same_text.h"
 
 namespace marrowkit::syntax {
 
