@@ -5,10 +5,10 @@
 #include "base/string.h"
 
 #include "base/compiler.h"
+#include "base/uninit_array.h"
 #include "bridge/text_runs.h"
 #include "token/lexical.h"
 #include "token/text_form.h"
-#include "base/uninit_array.h"
 
 namespace marrowkit::bridge {
 namespace {

@@ -4,9 +4,9 @@
 #include "base/str.h"
 #include "base/vec.h"
 
+#include "base/sorted_set.h"
 #include "derive/ast.h"
 #include "derive/attr.h"
-#include "base/sorted_set.h"
 #include "derive/unraw.h"
 #include "syntax/parse_stream.h"
 

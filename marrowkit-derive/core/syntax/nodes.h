@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/boxed.h"
 #include "base/optional.h"
 #include "base/str.h"
 #include "base/vec.h"
-#include "base/boxed.h"
 
 #include "syntax/parse_stream.h"
 #include "token/token.h"

@@ -2,8 +2,8 @@
 
 #include "base/array.h"
 
-#include "syntax/literal.h"
 #include "base/same_text.h"
+#include "syntax/literal.h"
 
 namespace marrowkit::syntax {
 
