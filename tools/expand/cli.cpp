@@ -99,7 +99,7 @@ int expand(const std::string& path, const marrowkit::expand_tool::ExpandOptions&
       marrowkit::expand_tool::expand_file(path, lexed.tokens.slice(), cx, options);
   std::cout << report.text;
   std::cout.flush();
-  if (report.declarations == 0) {
+  if (report.declarations == 0 && report.templates == 0) {
     std::cerr << "marrowkit-expand: " << path << " has no declaration that derives Error\n";
   } else if (report.rejected > 0) {
     std::cerr << "marrowkit-expand: the derive rejected " << report.rejected << " of " << report.declarations
