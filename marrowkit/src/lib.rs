@@ -53,7 +53,7 @@ pub mod __private21 {
     pub use crate::provide::MarrowkitProvide;
     pub use crate::source::{
         from_source, from_source_ref, marked_source, marked_source_ref, named_source, named_source_ref,
-        transparent_source, transparent_source_ref,
+        transparent_display, transparent_source, transparent_source_ref,
     };
     pub use crate::var::Var;
     pub use core::error::Error;

@@ -25,6 +25,7 @@
 // that is no error at any depth.
 
 use core::error::Error;
+use core::fmt::{self, Display};
 use core::marker::PhantomData;
 use core::ops::Deref;
 
@@ -53,16 +54,16 @@ macro_rules! steps {
     (@chain $last:ident) => {};
 }
 
-steps!(ByReference, Source, Itself, TargetReferent, Target, TargetTargetReferent, TargetTarget, Deeper
-    => NotAnError);
+steps!(ByReference, Source, Itself, TargetReferent, Target, TargetTargetReferent, TargetTarget, Deeper,
+    NotAnError => NotDisplay);
 
 // The receiver, at the end of the chain.
-pub struct NotAnError<'r, V: ?Sized, R> {
+pub struct NotDisplay<'r, V: ?Sized, R> {
     receiver: &'r V,
     role: PhantomData<R>,
 }
 
-impl<'r, V: ?Sized, R> NotAnError<'r, V, R> {
+impl<'r, V: ?Sized, R> NotDisplay<'r, V, R> {
     #[inline]
     fn receiver(&self) -> &'r V {
         self.receiver
@@ -72,10 +73,12 @@ impl<'r, V: ?Sized, R> NotAnError<'r, V, R> {
 impl<'r, V: ?Sized, R> Source<'r, V, R> {
     #[inline]
     fn new(receiver: &'r V) -> Self {
-        Self(Itself(TargetReferent(Target(TargetTargetReferent(TargetTarget(Deeper(NotAnError {
-            receiver,
-            role: PhantomData,
-        })))))))
+        Self(Itself(TargetReferent(Target(TargetTargetReferent(
+            TargetTarget(Deeper(NotAnError(NotDisplay {
+                receiver,
+                role: PhantomData,
+            }))),
+        )))))
     }
 }
 
@@ -170,7 +173,7 @@ where
 // generated code calls, and the last step, which requires the trait.
 macro_rules! roles {
     ($(
-        $role:ident, $is_source:ident, $in_place:ident, $by_reference:ident,
+        $role:ident, $is_source:ident, $in_place:ident, $by_reference:ident, reported if [$($reported:tt)+],
         message = $message:literal, label = $label:literal, note = $note:literal;
     )*) => {$(
         #[diagnostic::on_unimplemented(message = $message, label = $label, note = $note)]
@@ -192,7 +195,7 @@ macro_rules! roles {
             ByReference(Source::new(receiver))
         }
 
-        impl<'r, V: ?Sized> NotAnError<'r, V, $role> {
+        impl<'r, V: $($reported)+> NotAnError<'r, V, $role> {
             #[inline]
             pub fn marrowkit_source<'a>(&self) -> &'r (dyn Error + 'a)
             where
@@ -206,7 +209,7 @@ macro_rules! roles {
 
 roles! {
     // A field that is the source because it is named `source`.
-    Named, NamedSource, named_source, named_source_ref,
+    Named, NamedSource, named_source, named_source_ref, reported if [?Sized],
     message = "this field is used as the error's source because it is named `source`, \
                but `{Self}` is not an error",
     label = "used as the source because of its name",
@@ -214,7 +217,7 @@ roles! {
             `Error`";
 
     // A field marked `#[source]`.
-    SourceAttr, MarkedSource, marked_source, marked_source_ref,
+    SourceAttr, MarkedSource, marked_source, marked_source_ref, reported if [?Sized],
     message = "this field is used as the error's source because it is marked `#[source]`, \
                but `{Self}` is not an error",
     label = "`#[source]` makes this field the source",
@@ -222,7 +225,7 @@ roles! {
             implements `Error`";
 
     // A field marked `#[from]`, which is the source as well.
-    FromAttr, FromSource, from_source, from_source_ref,
+    FromAttr, FromSource, from_source, from_source_ref, reported if [?Sized],
     message = "this field is used as the error's source because it is marked `#[from]`, \
                but `{Self}` is not an error",
     label = "`#[from]` makes this field the source",
@@ -231,10 +234,58 @@ roles! {
             that implements `Error`";
 
     // The one field of `#[error(transparent)]`.
-    Transparent, TransparentSource, transparent_source, transparent_source_ref,
+    Transparent, TransparentSource, transparent_source, transparent_source_ref, reported if [?Sized + Display],
     message = "`#[error(transparent)]` forwards `source()` and `Display` to this field, \
                but `{Self}` is not an error",
     label = "`transparent` forwards to this field",
     note = "give the field a type that implements `Error`; to show a field that is not an error, \
             replace `transparent` with a format string";
+}
+
+// A transparent field that is not even `Display` is reported once, by the
+// `Display` impl that forwards to it, with the same message (see
+// `transparent_display`); a crate with such a field does not build, so this
+// is never called.
+impl<'r, V: ?Sized> NotDisplay<'r, V, Transparent> {
+    #[inline]
+    pub fn marrowkit_source<'a>(&self) -> &'r (dyn Error + 'a) {
+        unreachable!("a transparent field that is not `Display` fails its `Display` impl")
+    }
+}
+
+// The `Display` that `#[error(transparent)]` forwards to: the field's own,
+// else the error of the transparent role rather than the compiler's.
+pub struct TransparentDisplay<'r, V: ?Sized>(NoDisplay<'r, V>);
+
+pub struct NoDisplay<'r, V: ?Sized>(&'r V);
+
+impl<'r, V: ?Sized> Deref for TransparentDisplay<'r, V> {
+    type Target = NoDisplay<'r, V>;
+
+    #[inline]
+    fn deref(&self) -> &Self::Target {
+        &self.0
+    }
+}
+
+impl<V: ?Sized + Display> TransparentDisplay<'_, V> {
+    #[inline]
+    pub fn marrowkit_fmt(&self, formatter: &mut fmt::Formatter) -> fmt::Result {
+        V::fmt(self.0 .0, formatter)
+    }
+}
+
+impl<V: ?Sized> NoDisplay<'_, V> {
+    #[inline]
+    pub fn marrowkit_fmt<'a>(&self, formatter: &mut fmt::Formatter) -> fmt::Result
+    where
+        V: TransparentSource<'a>,
+    {
+        Display::fmt(self.0.as_dyn_error(), formatter)
+    }
+}
+
+#[inline]
+pub fn transparent_display<V: ?Sized>(field: &V) -> TransparentDisplay<'_, V> {
+    TransparentDisplay(NoDisplay(field))
 }

@@ -71,4 +71,10 @@ enum class Receiver : uint8_t {
 void append_dyn_error(TokenStream& out, SourceRole role, Receiver receiver, const TokenStream& tokens,
                       SpanId location, Context& cx);
 
+// Appends `::marrowkit::__private21::transparent_display ( field ) .
+// marrowkit_fmt ( __formatter )`, which is `Display::fmt` of the field; for a
+// field that is not `Display`, the compiler's message, at `transparent`, is
+// that of a transparent source that is no error.
+void append_transparent_display(TokenStream& out, const TokenStream& field, SpanId transparent, Context& cx);
+
 }  // namespace marrowkit::derive

@@ -23,8 +23,8 @@ void append_source_arm(TokenStream& arms, const Token& type_ident, const Variant
     TokenStream dyn_error;
     append_dyn_error(dyn_error, SourceRole::Transparent, Receiver::ByReference,
                      quote::quote_spanned(transparent, "transparent"), transparent, cx);
-    q.spanned(transparent).emit("::marrowkit::__private21::Error::source ( #dyn_error )",
-                                {arg("dyn_error", dyn_error)});
+    q.spanned(transparent)
+        .emit("::marrowkit::__private21::Error::source ( #dyn_error )", {arg("dyn_error", dyn_error)});
     q.emit(",");
   } else if (const Field* source = source_field(variant.fields)) {
     if (source->contains_generic) {
@@ -37,7 +37,8 @@ void append_source_arm(TokenStream& arms, const Token& type_ident, const Variant
     if (field_is_option(*source))
       quote::Builder(receiver).located_at(cx.spans, source->member.span()).emit(". as_ref ( ) ?");
     TokenStream dyn_error;
-    append_dyn_error(dyn_error, source_role(*source), Receiver::ByReference, receiver, source_span(*source), cx);
+    append_dyn_error(dyn_error, source_role(*source), Receiver::ByReference, receiver, source_span(*source),
+                     cx);
     q.emit(
         "#ty :: #variant { #member : source , .. } => "
         "::core::option::Option::Some ( #dyn_error ) ,",
@@ -131,7 +132,9 @@ void append_display_arm(TokenStream& arms, const Token& type_ident, const Varian
     field_traits = &transparent_traits;
     TokenStream local;
     if (!variant.fields.empty()) local.push(field_local(variant.fields.front().member, cx));
-    q.emit("::core::fmt::Display::fmt ( #local , __formatter )", {arg("local", local)});
+    const SpanId transparent =
+        variant.attrs.transparent ? variant.attrs.transparent->span : SpanId::call_site();
+    append_transparent_display(arms, local, transparent, cx);
   }
   arms.push_punct(',', Spacing::Alone, SpanId::call_site());
   if (field_traits == nullptr) return;

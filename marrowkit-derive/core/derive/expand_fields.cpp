@@ -53,6 +53,14 @@ void append_dyn_error(TokenStream& out, SourceRole role, Receiver receiver, cons
   }
 }
 
+void append_transparent_display(TokenStream& out, const TokenStream& field, SpanId transparent, Context& cx) {
+  using quote::arg;
+  quote::Builder(out)
+      .spanned(cx.spans.at_call_site(transparent))
+      .emit("::marrowkit::__private21::transparent_display ( #field ) . marrowkit_fmt ( __formatter )",
+            {arg("field", field)});
+}
+
 TokenStream fields_pat(const Vec<Field>& fields, Context& cx) {
   TokenStream out;
   out.reserve(2 * fields.size() + 1);

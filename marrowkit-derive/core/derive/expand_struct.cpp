@@ -128,8 +128,9 @@ void append_display_impl(TokenStream& out, const Struct& input, const Token& typ
       {arg("field_lints", field_lints)});
   const size_t fn_body = out.open_group(Delimiter::Brace, SpanId::call_site());
   if (transparent) {
-    q.emit("::core::fmt::Display::fmt ( & self . #member , __formatter )",
-           {arg("member", member_tokens(input.fields.front(), cx))});
+    append_transparent_display(
+        out, quote::quote("& self . #member", {arg("member", member_tokens(input.fields.front(), cx))}),
+        input.attrs.transparent->span, cx);
   } else {
     const Display& display = *input.attrs.display;
     append_use_as_display(out, display.uses_display_adapter);

@@ -72,7 +72,7 @@ pub enum StoreError {
 // CHECK:                 (__display_source,) => ::core::write!(__formatter, "key missing: {__display_source}")
 // CHECK:             },
 // CHECK:             StoreError::Maybe { cause, trace } => __formatter.write_str("optional cause"),
-// CHECK:             StoreError::Other(_0) => ::core::fmt::Display::fmt(_0, __formatter),
+// CHECK:             StoreError::Other(_0) => ::marrowkit::__private21::transparent_display(_0).marrowkit_fmt(__formatter),
 // CHECK:         }
 // CHECK:     }
 // CHECK: }

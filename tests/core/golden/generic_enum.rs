@@ -39,7 +39,7 @@ where
 // CHECK:                 (__field0,) => ::core::write!(__formatter, "value {__field0:?} rejected")
 // CHECK:             },
 // CHECK:             Outcome::Failed(_0) => __formatter.write_str("failed"),
-// CHECK:             Outcome::Nested(_0) => ::core::fmt::Display::fmt(_0, __formatter),
+// CHECK:             Outcome::Nested(_0) => ::marrowkit::__private21::transparent_display(_0).marrowkit_fmt(__formatter),
 // CHECK:             Outcome::Borrowed { text } => match (text.as_display(),) {
 // CHECK:                 (__display_text,) => ::core::write!(__formatter, "borrowed {__display_text}")
 // CHECK:             },

@@ -16,7 +16,7 @@ pub struct Opaque(Box<dyn std::error::Error + Send + Sync + 'static>);
 // CHECK: impl ::core::fmt::Display for Opaque {
 // CHECK:     #[allow(deprecated, clippy::used_underscore_binding)]
 // CHECK:     fn fmt(&self, __formatter: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
-// CHECK:         ::core::fmt::Display::fmt(&self.0, __formatter)
+// CHECK:         ::marrowkit::__private21::transparent_display(&self.0).marrowkit_fmt(__formatter)
 // CHECK:     }
 // CHECK: }
 
@@ -40,6 +40,6 @@ pub struct Wrap<E> {
 // CHECK: impl<E> ::core::fmt::Display for Wrap<E> where E: ::core::fmt::Display {
 // CHECK:     #[allow(deprecated, clippy::used_underscore_binding)]
 // CHECK:     fn fmt(&self, __formatter: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
-// CHECK:         ::core::fmt::Display::fmt(&self.inner, __formatter)
+// CHECK:         ::marrowkit::__private21::transparent_display(&self.inner).marrowkit_fmt(__formatter)
 // CHECK:     }
 // CHECK: }
