@@ -23,6 +23,10 @@
 // compiler's own lookup: `Deeper` hands the receiver back and the trailing
 // `.as_dyn_error()` resolves it as before, with the old message for a type
 // that is no error at any depth.
+//
+// A transparent field is also what `Display` forwards to, through
+// `transparent_display`, so that a field that is not `Display` either is
+// reported once, with the transparent role's message, by the `Display` impl.
 
 use core::error::Error;
 use core::fmt::{self, Display};
@@ -169,11 +173,11 @@ where
 }
 
 // For each role: the trait that every error implements and whose message
-// says why the field is the source, a marker type, the constructors that
-// generated code calls, and the last step, which requires the trait.
+// says why the field is the source, a marker type, and the constructors that
+// generated code calls.
 macro_rules! roles {
     ($(
-        $role:ident, $is_source:ident, $in_place:ident, $by_reference:ident, reported if [$($reported:tt)+],
+        $role:ident, $is_source:ident, $in_place:ident, $by_reference:ident,
         message = $message:literal, label = $label:literal, note = $note:literal;
     )*) => {$(
         #[diagnostic::on_unimplemented(message = $message, label = $label, note = $note)]
@@ -194,52 +198,84 @@ macro_rules! roles {
         pub fn $by_reference<V: ?Sized>(receiver: &V) -> ByReference<'_, V, $role> {
             ByReference(Source::new(receiver))
         }
-
-        impl<'r, V: $($reported)+> NotAnError<'r, V, $role> {
-            #[inline]
-            pub fn marrowkit_source<'a>(&self) -> &'r (dyn Error + 'a)
-            where
-                V: $is_source<'a>,
-            {
-                V::as_dyn_error(self.receiver())
-            }
-        }
     )*};
 }
 
+// Each message stays on one line: marrowkit-expand explains these by their
+// text before the type, and its tests look the text up here.
 roles! {
     // A field that is the source because it is named `source`.
-    Named, NamedSource, named_source, named_source_ref, reported if [?Sized],
-    message = "this field is used as the error's source because it is named `source`, \
-               but `{Self}` is not an error",
+    Named, NamedSource, named_source, named_source_ref,
+    message = "this field is used as the error's source because it is named `source`, but `{Self}` is not an error",
     label = "used as the source because of its name",
     note = "rename the field if it is not the error's source, or give it a type that implements \
             `Error`";
 
     // A field marked `#[source]`.
-    SourceAttr, MarkedSource, marked_source, marked_source_ref, reported if [?Sized],
-    message = "this field is used as the error's source because it is marked `#[source]`, \
-               but `{Self}` is not an error",
+    SourceAttr, MarkedSource, marked_source, marked_source_ref,
+    message = "this field is used as the error's source because it is marked `#[source]`, but `{Self}` is not an error",
     label = "`#[source]` makes this field the source",
     note = "remove `#[source]` if the field is not the error's source, or give it a type that \
             implements `Error`";
 
     // A field marked `#[from]`, which is the source as well.
-    FromAttr, FromSource, from_source, from_source_ref, reported if [?Sized],
-    message = "this field is used as the error's source because it is marked `#[from]`, \
-               but `{Self}` is not an error",
+    FromAttr, FromSource, from_source, from_source_ref,
+    message = "this field is used as the error's source because it is marked `#[from]`, but `{Self}` is not an error",
     label = "`#[from]` makes this field the source",
     note = "a `#[from]` field is the error's source as well as what `From` converts; to convert \
             from a type that is not an error, implement `From` by hand, or give the field a type \
             that implements `Error`";
 
     // The one field of `#[error(transparent)]`.
-    Transparent, TransparentSource, transparent_source, transparent_source_ref, reported if [?Sized + Display],
-    message = "`#[error(transparent)]` forwards `source()` and `Display` to this field, \
-               but `{Self}` is not an error",
+    Transparent, TransparentSource, transparent_source, transparent_source_ref,
+    message = "`#[error(transparent)]` forwards `source()` and `Display` to this field, but `{Self}` is not an error",
     label = "`transparent` forwards to this field",
     note = "give the field a type that implements `Error`; to show a field that is not an error, \
             replace `transparent` with a format string";
+}
+
+// The last step, for a source that is no error: found whatever the
+// receiver, its where clause is the role's trait, whose message is the error.
+// Written out rather than by `roles!`, so that the compiler's note on the
+// bound shows these few lines.
+impl<'r, V: ?Sized> NotAnError<'r, V, Named> {
+    #[inline]
+    pub fn marrowkit_source<'a>(&self) -> &'r (dyn Error + 'a)
+    where
+        V: NamedSource<'a>,
+    {
+        V::as_dyn_error(self.receiver())
+    }
+}
+
+impl<'r, V: ?Sized> NotAnError<'r, V, SourceAttr> {
+    #[inline]
+    pub fn marrowkit_source<'a>(&self) -> &'r (dyn Error + 'a)
+    where
+        V: MarkedSource<'a>,
+    {
+        V::as_dyn_error(self.receiver())
+    }
+}
+
+impl<'r, V: ?Sized> NotAnError<'r, V, FromAttr> {
+    #[inline]
+    pub fn marrowkit_source<'a>(&self) -> &'r (dyn Error + 'a)
+    where
+        V: FromSource<'a>,
+    {
+        V::as_dyn_error(self.receiver())
+    }
+}
+
+impl<'r, V: ?Sized + Display> NotAnError<'r, V, Transparent> {
+    #[inline]
+    pub fn marrowkit_source<'a>(&self) -> &'r (dyn Error + 'a)
+    where
+        V: TransparentSource<'a>,
+    {
+        V::as_dyn_error(self.receiver())
+    }
 }
 
 // A transparent field that is not even `Display` is reported once, by the

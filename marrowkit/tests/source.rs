@@ -75,6 +75,8 @@ macro_rules! resolve_as_the_method_call {
 
 #[test]
 fn sources_resolve_as_the_method_call_did() {
+    // A reference to a box is the case under test.
+    #[allow(clippy::borrowed_box)]
     let leaked: &'static Box<dyn Error> = Box::leak(Box::new(Box::new(Leaf) as Box<dyn Error>));
     let object: &'static (dyn Error + 'static) = &Leaf;
     resolve_as_the_method_call![
