@@ -264,6 +264,11 @@ TEST(ImplStruct, TransparentSourceIsAtTheKeyword) {
   EXPECT_TRUE(m.cx().spans.resolution(marrowkit->span).is_call_site());
   EXPECT_TRUE(find_token(out, "__private21", index_of(out, marrowkit))->span.is_call_site());
   EXPECT_EQ(where(m.cx(), find_token(out, "as_dyn_error")->span), where(m.lexed, "transparent"));
+  // So is the Display that forwards to the field, which reports a field that is not `Display`.
+  const Token* forward = find_token(out, "marrowkit_fmt");
+  ASSERT_NE(forward, nullptr);
+  EXPECT_EQ(where(m.cx(), forward->span), where(m.lexed, "transparent"));
+  EXPECT_TRUE(m.cx().spans.resolution(forward->span).is_call_site());
 }
 
 TEST(ImplStruct, OneRequestIdentifierPerProvideMethod) {
