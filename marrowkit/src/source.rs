@@ -2,10 +2,10 @@
 // `source()` returns, so that a field that is no error is reported for the
 // reason it is the source (its name, `#[source]`, `#[from]`, `transparent`).
 //
-// Generated code used to write `receiver.as_dyn_error()`. The compiler then
-// reports a source that is no error as a method that "exists but its trait
-// bounds were not satisfied", which says nothing of why the field is the
-// source. It now writes
+// For a plain `receiver.as_dyn_error()`, the compiler reports a source that
+// is no error as a method that "exists but its trait bounds were not
+// satisfied", which says nothing of why the field is the source. So
+// generated code writes
 //
 //     named_source(&self.source).marrowkit_source().as_dyn_error()
 //
@@ -15,9 +15,10 @@
 // `marrowkit_source` method for one step of the method lookup that
 // `receiver.as_dyn_error()` performs: the method call finds the first step
 // that applies, in the order the compiler would have tried them, so that a
-// valid source resolves to the same error, of the same type, as before. The
-// last step applies to any type and requires, in its where clause, the role's
-// trait, whose `#[diagnostic::on_unimplemented]` gives the error its message.
+// valid source resolves to the same error, of the same type, as the plain
+// call would. The last step applies to any type and requires, in its where
+// clause, the role's trait, whose `#[diagnostic::on_unimplemented]` gives
+// the error its message.
 //
 // Steps past two dereferences (a `&Box<Box<dyn Error>>`) are left to the
 // compiler's own lookup: `Deeper` hands the receiver back and the trailing
@@ -324,4 +325,31 @@ impl<V: ?Sized> NoDisplay<'_, V> {
 #[inline]
 pub fn transparent_display<V: ?Sized>(field: &V) -> TransparentDisplay<'_, V> {
     TransparentDisplay(NoDisplay(field))
+}
+
+// The source's error object for forwarding `provide` to, found as `source()`
+// finds it. A source that is no error is reported by `source()`, so it is
+// not reported here again; a crate with one does not build, so this last
+// step is never called.
+#[cfg(error_generic_member_access)]
+pub struct Provided;
+
+#[cfg(error_generic_member_access)]
+#[inline]
+pub fn provided_source<V: ?Sized>(receiver: &V) -> Source<'_, V, Provided> {
+    Source::new(receiver)
+}
+
+#[cfg(error_generic_member_access)]
+#[inline]
+pub fn provided_source_ref<V: ?Sized>(receiver: &V) -> ByReference<'_, V, Provided> {
+    ByReference(Source::new(receiver))
+}
+
+#[cfg(error_generic_member_access)]
+impl<'r, V: ?Sized> NotAnError<'r, V, Provided> {
+    #[inline]
+    pub fn marrowkit_source<'a>(&self) -> &'r (dyn Error + 'a) {
+        unreachable!("a source that is no error fails `source()`")
+    }
 }

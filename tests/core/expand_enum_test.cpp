@@ -26,6 +26,7 @@ const std::string DISPLAY_IMPL_HEAD =
 const std::string SOME = "::core::option::Option::Some ";
 const std::string NONE = "::core::option::Option::None ";
 const std::string MARKED = dyn_error("marked_source_ref", "source");
+const std::string FORWARD = provided("provided_source_ref", "source");
 
 std::vector<std::string> expand(std::string_view source, bool generic_member_access = true) {
   Model m = model_of(source);
@@ -68,16 +69,13 @@ TEST(ImplEnum, ItemsFollowTheirTemplates) {
         " ) , E :: C { cause : source , .. } => " + SOME + "( " + MARKED + " ) , E :: D { .. } => " + NONE +
         ", E :: F { cause : source , .. } => " + SOME + "( " +
         dyn_error("marked_source_ref", "source . as_ref ( ) ?") + " ) , E :: G { .. } => " + NONE + ", } } " +
-        PROVIDE_FN + "E :: A { backtrace : backtrace , cause : source , .. } => { " + USE_PROVIDE +
-        "source . marrowkit_provide ( request ) ; " + PROVIDE_BACKTRACE + "} " +
-        "E :: B { trace : backtrace , .. } => { " + PROVIDE_BACKTRACE + "} " +
-        "E :: C { cause : source , .. } => { " + USE_PROVIDE + "source . marrowkit_provide ( request ) ; } " +
+        PROVIDE_FN + "E :: A { backtrace : backtrace , cause : source , .. } => { " + USE_PROVIDE + FORWARD +
+        PROVIDE_BACKTRACE + "} " + "E :: B { trace : backtrace , .. } => { " + PROVIDE_BACKTRACE + "} " +
+        "E :: C { cause : source , .. } => { " + USE_PROVIDE + FORWARD + "} " +
         "E :: D { trace : backtrace , .. } => { "
         "if let ::core::option::Option::Some ( backtrace ) = backtrace { " +
         PROVIDE_BACKTRACE + "} } " + "E :: F { backtrace : backtrace , cause : source , .. } => { " +
-        USE_PROVIDE +
-        "if let ::core::option::Option::Some ( source ) = source { source . marrowkit_provide ( request ) ; "
-        "} " +
+        USE_PROVIDE + "if let ::core::option::Option::Some ( source ) = source { " + FORWARD + "} " +
         PROVIDE_BACKTRACE + "} " + "E :: G { .. } => { } } } }"}},
       {"fmt variants call the path with every field, then the formatter",
        "enum E { #[error(fmt = describe)] A { a: u8, r#type: u8 }, #[error(fmt = Self::unit)] B, "
@@ -98,8 +96,7 @@ TEST(ImplEnum, ItemsFollowTheirTemplates) {
             "( " + dyn_error("from_source_ref", "source . as_ref ( ) ?") + " ) , " + "E :: C { .. } => " +
             NONE + ", } } " + PROVIDE_FN + "E :: A { .. } => { } " +
             "E :: B { backtrace : backtrace , source : source , .. } => { " + USE_PROVIDE +
-            "if let ::core::option::Option::Some ( source ) = source { source . marrowkit_provide ( request "
-            ") ; } " +
+            "if let ::core::option::Option::Some ( source ) = source { " + FORWARD + "} " +
             PROVIDE_BACKTRACE + "} E :: C { .. } => { } } } }",
         "#[allow(unused_qualifications)] #[automatically_derived] impl < 'a > ::core::fmt::Display for E < "
         "'a > { "

@@ -71,23 +71,22 @@ TEST(ImplStruct, ItemsFollowTheirTemplates) {
        "struct S { #[source] cause: E, #[backtrace] trace: Backtrace }", 0,
        ERROR_IMPL + "{ " + SOURCE_FN + "::core::option::Option::Some ( " +
            dyn_error("marked_source", "& self . cause") + " ) } " + PROVIDE_FN +
-           "use ::marrowkit::__private21::MarrowkitProvide as _ ; self . cause . marrowkit_provide ( request "
-           ") ; " +
-           PROVIDE_BACKTRACE + "( & self . trace ) ; } }"},
+           "use ::marrowkit::__private21::MarrowkitProvide as _ ; " +
+           provided("provided_source", "& self . cause") + PROVIDE_BACKTRACE + "( & self . trace ) ; } }"},
       {"one field both source and backtrace: forward only", "struct S { #[source] #[backtrace] cause: E }", 0,
        ERROR_IMPL + "{ " + SOURCE_FN + "::core::option::Option::Some ( " +
            dyn_error("marked_source", "& self . cause") + " ) } " + PROVIDE_FN +
-           "use ::marrowkit::__private21::MarrowkitProvide as _ ; self . cause . marrowkit_provide ( request "
-           ") ; } }"},
+           "use ::marrowkit::__private21::MarrowkitProvide as _ ; " +
+           provided("provided_source", "& self . cause") + "} }"},
       {"Option source and Option backtrace are used only when present",
        "struct S { #[source] cause: Option<E>, #[backtrace] trace: Option<Backtrace> }", 0,
        ERROR_IMPL + "{ " + SOURCE_FN + "::core::option::Option::Some ( " +
            dyn_error("marked_source_ref", "self . cause . as_ref ( ) ?") + " ) } " + PROVIDE_FN +
            "use ::marrowkit::__private21::MarrowkitProvide as _ ; "
-           "if let ::core::option::Option::Some ( source ) = & self . cause "
-           "{ source . marrowkit_provide ( request ) ; } "
-           "if let ::core::option::Option::Some ( backtrace ) = & self . trace { " +
-           PROVIDE_BACKTRACE + "( backtrace ) ; } } }"},
+           "if let ::core::option::Option::Some ( source ) = & self . cause { " +
+           provided("provided_source_ref", "source") +
+           "} if let ::core::option::Option::Some ( backtrace ) = & self . trace { " + PROVIDE_BACKTRACE +
+           "( backtrace ) ; } } }"},
       {"From with a backtrace, tuple struct", "struct S(#[from] E, Backtrace);", 1,
        "#[allow(deprecated, unused_qualifications, )] #[automatically_derived] "
        "impl ::core::convert::From < E > for S { #[allow(clippy::redundant_field_names)] "

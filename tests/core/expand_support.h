@@ -39,6 +39,12 @@ inline std::string dyn_error(std::string_view constructor, std::string_view rece
          " ) . marrowkit_source ( ) . as_dyn_error ( )";
 }
 
+// `provide` forwarded to the error of `receiver`, as `dyn_error` finds it.
+inline std::string provided(std::string_view constructor, std::string_view receiver) {
+  return "::marrowkit::__private21::" + std::string(constructor) + " ( " + std::string(receiver) +
+         " ) . marrowkit_source ( ) . marrowkit_provide ( request ) ; ";
+}
+
 // `Display` of a transparent field.
 inline std::string transparent_display(std::string_view field) {
   return "::marrowkit::__private21::transparent_display ( " + std::string(field) +

@@ -71,6 +71,13 @@ enum class Receiver : uint8_t {
 void append_dyn_error(TokenStream& out, SourceRole role, Receiver receiver, const TokenStream& tokens,
                       SpanId location, Context& cx);
 
+// Appends `::marrowkit::__private21::provided_source ( [&] receiver ) .
+// marrowkit_source ( ) . marrowkit_provide ( request ) ;`, located at
+// `location`: `provide` forwarded to the error that `source()` returns,
+// without a second error for a source that is no error.
+void append_provide_forwarding(TokenStream& out, Receiver receiver, const TokenStream& tokens,
+                               const Token& request, SpanId location, Context& cx);
+
 // Appends `::marrowkit::__private21::transparent_display ( field ) .
 // marrowkit_fmt ( __formatter )`, which is `Display::fmt` of the field; for a
 // field that is not `Display`, the compiler's message, at `transparent`, is

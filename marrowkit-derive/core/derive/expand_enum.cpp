@@ -52,14 +52,15 @@ void append_source_arm(TokenStream& arms, const Token& type_ident, const Variant
 
 TokenStream source_provide(const Field& source, const Token& request, Context& cx) {
   Token binding = Token::ident("source", SpanId::call_site());
+  const SpanId at_member = source.member.span();
+  TokenStream forward;
+  append_provide_forwarding(forward, Receiver::ByReference, quote::quote("source"), request, at_member, cx);
   if (field_is_option(source)) {
-    return quote::quote_located(cx.spans, source.member.span(),
-                                "if let ::core::option::Option::Some ( source ) = #binding "
-                                "{ source . marrowkit_provide ( #request ) ; }",
-                                {arg("binding", binding), arg("request", request)});
+    return quote::quote_located(cx.spans, at_member,
+                                "if let ::core::option::Option::Some ( source ) = #binding { #forward }",
+                                {arg("binding", binding), arg("forward", forward)});
   }
-  return quote::quote_located(cx.spans, source.member.span(), "#binding . marrowkit_provide ( #request ) ;",
-                              {arg("binding", binding), arg("request", request)});
+  return forward;
 }
 
 TokenStream self_provide(const Field& backtrace, const Token& request) {

@@ -53,6 +53,23 @@ void append_dyn_error(TokenStream& out, SourceRole role, Receiver receiver, cons
   }
 }
 
+void append_provide_forwarding(TokenStream& out, Receiver receiver, const TokenStream& tokens,
+                               const Token& request, SpanId location, Context& cx) {
+  using quote::arg;
+  const quote::Builder q = quote::Builder(out).located_at(cx.spans, location);
+  if (receiver == Receiver::InPlace) {
+    q.emit(
+        "::marrowkit::__private21::provided_source ( & #receiver ) . marrowkit_source ( ) . "
+        "marrowkit_provide ( #request ) ;",
+        {arg("receiver", tokens), arg("request", request)});
+  } else {
+    q.emit(
+        "::marrowkit::__private21::provided_source_ref ( #receiver ) . marrowkit_source ( ) . "
+        "marrowkit_provide ( #request ) ;",
+        {arg("receiver", tokens), arg("request", request)});
+  }
+}
+
 void append_transparent_display(TokenStream& out, const TokenStream& field, SpanId transparent, Context& cx) {
   using quote::arg;
   quote::Builder(out)

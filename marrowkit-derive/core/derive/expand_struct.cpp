@@ -59,15 +59,18 @@ TokenStream provide_method(const Field* source, const Field& backtrace, Context&
   if (source != nullptr) {
     q.emit("use ::marrowkit::__private21::MarrowkitProvide as _ ;");
     TokenStream member = member_tokens(*source, cx);
-    const quote::Builder spanned = q.located_at(cx.spans, source->member.span());
+    const SpanId at_member = source->member.span();
     if (field_is_option(*source)) {
-      spanned.emit(
-          "if let ::core::option::Option::Some ( source ) = & self . #member "
-          "{ source . marrowkit_provide ( #request ) ; }",
-          {arg("member", member), arg("request", request)});
+      TokenStream forward;
+      append_provide_forwarding(forward, Receiver::ByReference, quote::quote("source"), request, at_member,
+                                cx);
+      q.located_at(cx.spans, at_member)
+          .emit("if let ::core::option::Option::Some ( source ) = & self . #member { #forward }",
+                {arg("member", member), arg("forward", forward)});
     } else {
-      spanned.emit("self . #member . marrowkit_provide ( #request ) ;",
-                   {arg("member", member), arg("request", request)});
+      append_provide_forwarding(body, Receiver::InPlace,
+                                quote::quote("self . #member", {arg("member", member)}), request, at_member,
+                                cx);
     }
   }
   if (source == nullptr || !(backtrace.member == source->member)) {

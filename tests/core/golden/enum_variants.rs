@@ -45,7 +45,7 @@ pub enum StoreError {
 // CHECK:             }
 // CHECK:             => {
 // CHECK:                 use ::marrowkit::__private21::MarrowkitProvide as _;
-// CHECK:                 source.marrowkit_provide(request);
+// CHECK:                 ::marrowkit::__private21::provided_source_ref(source).marrowkit_source().marrowkit_provide(request);
 // CHECK:                 request.provide_ref:: < ::marrowkit::__private21::Backtrace>(backtrace);
 // CHECK:             }
 // CHECK:             StoreError::Maybe { trace: backtrace, .. } => {

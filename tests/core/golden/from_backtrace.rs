@@ -17,7 +17,7 @@ pub struct ReadError {
 // CHECK:     #[allow(deprecated)]
 // CHECK:     fn provide<'_request>(&'_request self, request: &mut ::core::error::Request<'_request>) {
 // CHECK:         use ::marrowkit::__private21::MarrowkitProvide as _;
-// CHECK:         self.source.marrowkit_provide(request);
+// CHECK:         ::marrowkit::__private21::provided_source(&self.source).marrowkit_source().marrowkit_provide(request);
 // CHECK:         request.provide_ref:: < ::marrowkit::__private21::Backtrace>(&self.backtrace);
 // CHECK:     }
 // CHECK: }
@@ -59,7 +59,7 @@ pub struct ParseFailure(#[from] Option<std::num::ParseIntError>, #[backtrace] Op
 // CHECK:     fn provide<'_request>(&'_request self, request: &mut ::core::error::Request<'_request>) {
 // CHECK:         use ::marrowkit::__private21::MarrowkitProvide as _;
 // CHECK:         if let ::core::option::Option::Some(source) = &self.0 {
-// CHECK:             source.marrowkit_provide(request);
+// CHECK:             ::marrowkit::__private21::provided_source_ref(source).marrowkit_source().marrowkit_provide(request);
 // CHECK:         }
 // CHECK:         if let ::core::option::Option::Some(backtrace) = &self.1 {
 // CHECK:             request.provide_ref:: < ::marrowkit::__private21::Backtrace>(backtrace);
@@ -107,7 +107,7 @@ pub struct Forward {
 // CHECK:     #[allow(deprecated)]
 // CHECK:     fn provide<'_request>(&'_request self, request: &mut ::core::error::Request<'_request>) {
 // CHECK:         use ::marrowkit::__private21::MarrowkitProvide as _;
-// CHECK:         self.source.marrowkit_provide(request);
+// CHECK:         ::marrowkit::__private21::provided_source(&self.source).marrowkit_source().marrowkit_provide(request);
 // CHECK:     }
 // CHECK: }
 // CHECK: #[allow(unused_qualifications)]
