@@ -45,6 +45,7 @@ wineboot --init >/dev/null 2>&1 || true
 # name, expected status, arguments (as CMakeLists.txt runs them)
 fixtures=(
   "derives.expected 1 --no-rustfmt derives.rs"
+  "finds.expected 0 --no-rustfmt finds.rs"
   "spans.expected 1 --no-rustfmt --spans spans.rs"
   "explain.expected 0 --no-rustfmt --explain duplicate_#[from]"
   "explain_ambiguous.expected 2 --no-rustfmt --explain can't_contain"

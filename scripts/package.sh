@@ -3,7 +3,9 @@
 # builds and runs a small user crate that takes both from the packaged
 # `.crate` files alone, and the runtime package's own examples and tests from
 # its unpacked copy: a file that a package lacks fails here, not for users.
-# Needs no registry: everything happens offline in a temporary folder.
+# marrowkit-expand is packaged too and installed from its package as users
+# install it from the registry. Needs no registry: everything happens
+# offline in a temporary folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
@@ -41,10 +43,13 @@ package() {
     >"$vendor/$(basename "$crate" .crate)/.cargo-checksum.json"
 }
 
-section "Packages: cargo package of marrowkit-derive and marrowkit"
+section "Packages: cargo package of marrowkit-derive, marrowkit and marrowkit-expand"
 # The runtime crate's exact-version dependency is met by the derive's package.
 package marrowkit-derive
 package marrowkit
+# The expander's package holds the core and the build script's modules that
+# it reaches through links; its build from the package proves they are all there.
+package marrowkit-expand
 # Cargo drops a test or an example whose file the package lacks, and says so.
 if grep '^warning: ignoring' "$work/package.log" >&2; then
   echo "error: a target of the packages is left out of them; add its files to \`include\`" >&2
@@ -52,10 +57,11 @@ if grep '^warning: ignoring' "$work/package.log" >&2; then
 fi
 runtime="$(basename "$(ls -d "$vendor"/marrowkit-[0-9]*)")"
 derive="$(basename "$(ls -d "$vendor"/marrowkit-derive-[0-9]*)")"
+expand="$(basename "$(ls -d "$vendor"/marrowkit-expand-[0-9]*)")"
 version="${runtime#marrowkit-}"
 
 # What the registry shows and the licenses the manifests declare.
-for package in "$runtime" "$derive"; do
+for package in "$runtime" "$derive" "$expand"; do
   for file in README.md LICENSE-MIT LICENSE-APACHE; do
     if [ ! -f "$vendor/$package/$file" ] || [ ! -s "$vendor/$package/$file" ]; then
       echo "error: the $package package has no $file" >&2
@@ -157,3 +163,10 @@ if has_toolchain nightly; then
 else
   section "Packages: a user crate built from them, nightly (skipped: no nightly toolchain)"
 fi
+
+section "Packages: marrowkit-expand installed from its package (cargo install)"
+CARGO_HOME="$work/cargo-home" cargo +stable install --offline --root "$work/expand-install" \
+  --target-dir "$work/expand-target" "marrowkit-expand@=$version"
+(cd tests/expand && cmake -DTOOL="$work/expand-install/bin/marrowkit-expand" -DEXPECTED=derives.expected \
+  -DSTATUS=1 -P check_output.cmake -- --no-rustfmt derives.rs)
+echo "ok: the installed marrowkit-expand prints tests/expand/derives.expected"

@@ -68,6 +68,14 @@ fi
 # from the packages alone: a file missing from a package fails here.
 bash scripts/package.sh
 
+# marrowkit-expand as users install it from a checkout: cargo alone, no
+# CMake build. The binary must print what the expected files of tests/expand
+# hold, as the C++ build's does; CMake only runs the comparisons.
+section "marrowkit-expand: cargo install --path tools/expand, then the fixtures of tests/expand"
+cargo +stable install --offline --path tools/expand --root "$scratch/expand-install" --target-dir "$scratch/expand-target"
+cmake -S . -B "$scratch/expand-installed" -DMARROWKIT_EXPAND_TOOL="$scratch/expand-install/bin/marrowkit-expand" >/dev/null
+ctest --test-dir "$scratch/expand-installed" -R '^expand_' --no-tests=error --output-on-failure
+
 # The workspace's edition crates compile the behaviour fixtures again in
 # each edition from 2015 to 2024, directly and through `macro_rules!`.
 section "Rust behaviour, edition and UI tests: stable"

@@ -31,11 +31,15 @@ whole_core="$scratch/whole_core.cpp"
   echo '#endif'
 } >"$whole_core"
 
-section "C++ core: each file alone, oldest libraries (g++ 11 with libstdc++ 11, clang 14 with libc++ 14)"
+section "C++ core and expander: each file alone, oldest libraries (g++ 11 with libstdc++ 11, clang 14 with libc++ 14)"
 # Each file must bring its own includes: one library's headers include
 # others that another library's do not.
 printf '%s\n' "${core_sources[@]}" | xargs -P "$jobs" -I{} g++-11 "${strict[@]}" -fsyntax-only {}
 printf '%s\n' "${core_sources[@]}" | xargs -P "$jobs" -I{} clang++-14 -stdlib=libc++ "${strict[@]}" -fsyntax-only {}
+# The expander's files too: both of its builds compile them as unity units,
+# and its crate promises the same compilers as the derive.
+printf '%s\n' tools/expand/*.cpp | xargs -P "$jobs" -I{} g++-11 "${strict[@]}" -fsyntax-only {}
+printf '%s\n' tools/expand/*.cpp | xargs -P "$jobs" -I{} clang++-14 -stdlib=libc++ "${strict[@]}" -fsyntax-only {}
 
 section "C++ core: every supported compiler, -pedantic-errors"
 compilers=(g++-12 clang++-13 clang++-15 clang++-16 "clang++-16 -stdlib=libc++")

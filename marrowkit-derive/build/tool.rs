@@ -185,9 +185,9 @@ fn family_of(tool: &Tool) -> Family {
 }
 
 /// Every flag the core is compiled with: the language, the target, the
-/// include path, the optimisation for cargo's profile, and the user's own
-/// `CXXFLAGS` last, so that they win.
-pub fn compile_flags(compiler: &Compiler, env: &BuildEnv, core_dir: &Path) -> Vec<OsString> {
+/// include path (`include_dirs`, the core's first), the optimisation for
+/// cargo's profile, and the user's own `CXXFLAGS` last, so that they win.
+pub fn compile_flags(compiler: &Compiler, env: &BuildEnv, include_dirs: &[&Path]) -> Vec<OsString> {
     let family = compiler.family;
     let msvc_style = matches!(family, Family::Msvc | Family::ClangCl);
     let mut flags: Vec<OsString> = language_flags(family).iter().map(OsString::from).collect();
@@ -200,9 +200,11 @@ pub fn compile_flags(compiler: &Compiler, env: &BuildEnv, core_dir: &Path) -> Ve
     }
     let deployment = env.is_apple().then(|| env.var("MACOSX_DEPLOYMENT_TARGET")).flatten();
     flags.extend(target_flags(family, &env.target, deployment.as_deref()).into_iter().map(OsString::from));
-    let mut include = OsString::from(if msvc_style { "/I" } else { "-I" });
-    include.push(core_dir);
-    flags.push(include);
+    for dir in include_dirs {
+        let mut include = OsString::from(if msvc_style { "/I" } else { "-I" });
+        include.push(dir);
+        flags.push(include);
+    }
     let define = if msvc_style { "/D" } else { "-D" };
     // The core's tests build it with every code template checked at compile
     // time; here that constant evaluation would only cost build time.
@@ -280,20 +282,15 @@ fn optimisation_flags(family: Family, opt_level: Option<&str>) -> &'static [&'st
             Some("s") | Some("z") => &["/O1"],
             Some(_) => &["/O2"],
         },
-        // Debug builds get -Og from g++ with its inlining of small functions
-        // back, and early inlining as generous as at -O2 (else even a vector's
-        // `back()` stays a call): that compiles as fast as -O0 (slightly
-        // faster: less code to emit), and the core then runs more than ten
-        // times faster, which every expansion pays for. Clang's -Og is its
-        // -O1, which doubles the build.
+        // Debug builds get g++'s -Og: the core's containers force their
+        // accessors inline, so -Og's own inlining is enough for the core to
+        // run about as fast as with g++'s inliner widened, and it compiles in
+        // a seventh less time (more inlining cost more build than the few
+        // percent of expansion it saved). Clang's -Og is its -O1, which
+        // doubles the build.
         Family::Clang | Family::Gnu => match opt_level {
             Some("0") | None if family == Family::Clang => &["-O0"],
-            Some("0") | None => &[
-                "-Og",
-                "-finline-small-functions",
-                "-finline-functions-called-once",
-                "--param=early-inlining-insns=14",
-            ],
+            Some("0") | None => &["-Og"],
             Some("1") => &["-O1"],
             Some("2") => &["-O2"],
             Some("s") | Some("z") => &["-Os"],
@@ -463,7 +460,7 @@ mod tests {
         );
         let compiler = Compiler::from_env(&env);
         assert_eq!(compiler.family, Family::Msvc);
-        let flags = compile_flags(&compiler, &env, Path::new("core"));
+        let flags = compile_flags(&compiler, &env, &[Path::new("core")]);
         for flag in ["/std:c++20", "/EHsc", "/MT", "/Od", "/Icore", "/DMARROWKIT_TEMPLATES_CHECKED"] {
             assert!(flags.iter().any(|f| f == flag), "{flag} in {flags:?}");
         }

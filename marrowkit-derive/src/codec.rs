@@ -14,20 +14,71 @@
 //   4 text:    u32 len, text (output only): call-site trees in text form, for
 //              the compiler to lex in one go.
 
-pub const FLAG_GENERIC_MEMBER_ACCESS: u32 = 1 << 0;
-pub const FLAG_CAN_JOIN: u32 = 1 << 1;
+// The tags and flags are the core's own, read from its list at compile time:
+// a value missing from the list fails the build.
+mod wire {
+    const DEF: &[u8] = include_bytes!("../core/bridge/wire.def");
+
+    // The number in the row `MK_WIRE_<kind>(<name>, number)`.
+    pub const fn value(kind: &[u8], name: &[u8]) -> u8 {
+        let mut at = 0;
+        while at < DEF.len() {
+            if at_row(at, kind, name) {
+                let mut i = at + b"MK_WIRE_(, ".len() + kind.len() + name.len();
+                let mut value: u32 = 0;
+                while DEF[i].is_ascii_digit() {
+                    value = value * 10 + (DEF[i] - b'0') as u32;
+                    i += 1;
+                }
+                assert!(value <= 255 && DEF[i] == b')', "a wire.def row holds no byte");
+                return value as u8;
+            }
+            at += 1;
+        }
+        panic!("no such row in wire.def")
+    }
+
+    const fn at_row(at: usize, kind: &[u8], name: &[u8]) -> bool {
+        let line_start = at == 0 || DEF[at - 1] == b'\n';
+        line_start
+            && matches_at(at, b"MK_WIRE_")
+            && matches_at(at + 8, kind)
+            && matches_at(at + 8 + kind.len(), b"(")
+            && matches_at(at + 9 + kind.len(), name)
+            && matches_at(at + 9 + kind.len() + name.len(), b", ")
+    }
+
+    const fn matches_at(at: usize, text: &[u8]) -> bool {
+        if at + text.len() > DEF.len() {
+            return false;
+        }
+        let mut i = 0;
+        while i < text.len() {
+            if DEF[at + i] != text[i] {
+                return false;
+            }
+            i += 1;
+        }
+        true
+    }
+}
+
+pub const FLAG_GENERIC_MEMBER_ACCESS: u32 = 1 << wire::value(b"FLAG", b"GenericMemberAccess");
+pub const FLAG_CAN_JOIN: u32 = 1 << wire::value(b"FLAG", b"CanJoin");
 
 pub mod tag {
-    pub const IDENT: u8 = 0;
-    pub const PUNCT: u8 = 1;
-    pub const LITERAL: u8 = 2;
-    pub const GROUP: u8 = 3;
-    pub const TEXT: u8 = 4;
+    use super::wire::value;
+    pub const IDENT: u8 = value(b"RECORD", b"Ident");
+    pub const PUNCT: u8 = value(b"RECORD", b"Punct");
+    pub const LITERAL: u8 = value(b"RECORD", b"Literal");
+    pub const GROUP: u8 = value(b"RECORD", b"Group");
+    pub const TEXT: u8 = value(b"RECORD", b"Text");
 }
 
 mod op {
-    pub const RESOLVED_AT: u8 = 0;
-    pub const JOIN: u8 = 1;
+    use super::wire::value;
+    pub const RESOLVED_AT: u8 = value(b"SPAN_OP", b"ResolvedAt");
+    pub const JOIN: u8 = value(b"SPAN_OP", b"Join");
 }
 
 #[derive(Clone, Copy, Debug, PartialEq, Eq)]

@@ -32,7 +32,7 @@ Collected collect(std::string_view source, bool can_join = true) {
     return c;
   }
   c.node = std::move(node).value();
-  c.attrs = get(c.node->attrs, c.lexed.context());
+  c.attrs = collect_attrs(c.node->attrs, c.lexed.context());
   return c;
 }
 
@@ -193,8 +193,8 @@ TEST(AttrGet, DisplayKeepsTheLiteralAsWrittenAndItsAttribute) {
 TEST(AttrGet, FieldAndVariantAttributesAreCollectedTheSameWay) {
   Collected collected = collect("enum E { #[error(\"v\")] V(#[from] #[backtrace] X) }");
   const syntax::Variant& variant = collected.node->variants[0];
-  syntax::Result<Attrs> on_variant = get(variant.attrs, collected.lexed.context());
-  syntax::Result<Attrs> on_field = get(variant.fields.fields[0].attrs, collected.lexed.context());
+  syntax::Result<Attrs> on_variant = collect_attrs(variant.attrs, collected.lexed.context());
+  syntax::Result<Attrs> on_field = collect_attrs(variant.fields.fields[0].attrs, collected.lexed.context());
   ASSERT_TRUE(on_variant.ok() && on_field.ok());
   EXPECT_EQ(summary(on_variant.value()), "display \"v\";");
   EXPECT_EQ(summary(on_field.value()), "backtrace;from;");

@@ -33,8 +33,8 @@ std::vector<std::string> derive_messages(std::string_view source) {
     return {};
   }
   std::vector<std::string> messages;
-  for (const TokenStream& item : expand_tool::find_derive_items(lexed.tokens.slice())) {
-    const TokenStream output = derive::derive_error(item.slice(), cx);
+  for (const expand_tool::DeriveItem& item : expand_tool::find_derive_items(lexed.tokens.slice())) {
+    const TokenStream output = derive::derive_error(item.tokens.slice(), cx);
     for (expand_tool::CompileError& error : expand_tool::split_compile_errors(output.slice()).errors) {
       messages.push_back(std::move(error.message));
     }

@@ -83,8 +83,6 @@ TEST(ExplicitNamedArgs, ThePositionalKeepsItsTokensAndSpans) {
   EXPECT_EQ(positional.last_tree()->span, testing::span_of(lexed, "1", 1));
 }
 
-TEST(ExplicitNamedArgs, TheSyntaxLayerHasNoFullExpressions) { EXPECT_FALSE(is_syn_full()); }
-
 // `⟦ a b ⟧ c` with the end position after `a`, inside the invisible group.
 TEST(Between, EntersAnInvisibleGroupThatTheEndLiesIn) {
   TokenStream tokens;

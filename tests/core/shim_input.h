@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bridge/codec.h"
 #include "token/token.h"
 
 namespace marrowkit::testing {
@@ -34,19 +35,22 @@ inline Vec<uint8_t> shim_input(TokenSlice tokens, uint32_t flags, std::vector<Sp
   put_u32(out, flags);
   put_u32(out, 0);
   for (const Token* t = tokens.begin_ptr(); t != tokens.end_ptr(); ++t) {
-    out.push_back(static_cast<uint8_t>(t->kind));
     switch (t->kind) {
       case TokenKind::Ident:
       case TokenKind::Literal:
+        out.push_back(
+            static_cast<uint8_t>(t->is_ident() ? bridge::RecordTag::Ident : bridge::RecordTag::Literal));
         span(t->span);
         put_text(out, t->text);
         break;
       case TokenKind::Punct:
+        out.push_back(static_cast<uint8_t>(bridge::RecordTag::Punct));
         span(t->span);
         out.push_back(static_cast<uint8_t>(t->text[0]));
         out.push_back(t->spacing == Spacing::Joint ? 1 : 0);
         break;
       case TokenKind::Group:
+        out.push_back(static_cast<uint8_t>(bridge::RecordTag::Group));
         out.push_back(static_cast<uint8_t>(t->delimiter));
         span(t->span);
         span(t->open);

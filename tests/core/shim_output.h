@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bridge/codec.h"
 #include "lex/lexer.h"
 #include "token/context.h"
 #include "token/text_form.h"
@@ -116,8 +117,10 @@ inline ShimOutput read_shim_output(Span<const uint8_t> bytes, uint32_t given) {
   if (!in.u32(count)) return fail("no span operation count");
   for (uint32_t i = 0; i < count; ++i) {
     ShimOutput::SpanOp op;
-    if (!in.u8(op.tag) || op.tag > 1) return fail("an unknown span operation");
-    op.args.resize(op.tag == 0 ? 2 : 3);
+    constexpr auto RESOLVED_AT = static_cast<uint8_t>(bridge::SpanOpTag::ResolvedAt);
+    constexpr auto JOIN = static_cast<uint8_t>(bridge::SpanOpTag::Join);
+    if (!in.u8(op.tag) || (op.tag != RESOLVED_AT && op.tag != JOIN)) return fail("an unknown span operation");
+    op.args.resize(op.tag == RESOLVED_AT ? 2 : 3);
     for (uint32_t& a : op.args) {
       if (!in.u32(a)) return fail("a span operation ends early");
       if (static_cast<uint64_t>(a) >= static_cast<uint64_t>(given) + i)
@@ -137,14 +140,15 @@ inline ShimOutput read_shim_output(Span<const uint8_t> bytes, uint32_t given) {
     std::string_view text;
     (void)in.u8(tag);
     ++result.records;
+    using bridge::RecordTag;
     switch (tag) {
-      case 0:
-      case 2:
+      case static_cast<uint8_t>(RecordTag::Ident):
+      case static_cast<uint8_t>(RecordTag::Literal):
         if (!in.u32(span) || !in.text(text) || text.empty()) return fail("a broken identifier or literal");
-        if (tag == 0) result.tokens.push_ident(text, SpanId{span});
-        if (tag == 2) result.tokens.push_literal(text, SpanId{span});
+        if (tag == static_cast<uint8_t>(RecordTag::Ident)) result.tokens.push_ident(text, SpanId{span});
+        if (tag == static_cast<uint8_t>(RecordTag::Literal)) result.tokens.push_literal(text, SpanId{span});
         break;
-      case 1: {
+      case static_cast<uint8_t>(RecordTag::Punct): {
         uint8_t c = 0;
         uint8_t spacing = 0;
         if (!in.u32(span) || !in.u8(c) || !in.u8(spacing)) return fail("a broken punctuation");
@@ -155,7 +159,7 @@ inline ShimOutput read_shim_output(Span<const uint8_t> bytes, uint32_t given) {
                                  SpanId{span});
         break;
       }
-      case 3: {
+      case static_cast<uint8_t>(RecordTag::Group): {
         uint8_t delimiter = 0;
         uint32_t extent = 0;
         if (!in.u8(delimiter) || delimiter > 3 || !in.u32(span) || !in.u32(extent))
@@ -165,7 +169,7 @@ inline ShimOutput read_shim_output(Span<const uint8_t> bytes, uint32_t given) {
         open.emplace_back(end, result.tokens.open_group(static_cast<Delimiter>(delimiter), SpanId{span}));
         break;
       }
-      case 4:
+      case static_cast<uint8_t>(RecordTag::Text):
         if (!in.text(text) || text.empty()) return fail("a broken text record");
         ++result.text_records;
         if (const char* why = shim_output_detail::append_text(text, result.lexed, result.tokens))

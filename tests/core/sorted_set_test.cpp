@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "derive/sorted_set.h"
+#include "base/sorted_set.h"
 
 namespace marrowkit::derive {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <optional>
+#include <vector>
 
 #include "compile_errors.h"
 #include "declaration.h"
@@ -35,6 +36,15 @@ std::string format_code(TokenSlice code, const ExpandOptions& options) {
   return pretty;
 }
 
+// "// taken as present: #[cfg_attr(test, ...)], #[cfg_attr(unix, ...)]"
+std::string assumed_line(const std::vector<std::string>& predicates) {
+  std::string line = "// taken as present:";
+  for (size_t i = 0; i < predicates.size(); ++i) {
+    line += (i == 0 ? " #[cfg_attr(" : ", #[cfg_attr(") + predicates[i] + ", ...)]";
+  }
+  return line + '\n';
+}
+
 // The derive's output for one item; a failure inside the core becomes the
 // error the compiler would show for it.
 TokenStream run_derive(TokenSlice item, Context& cx, std::string& internal_failure) {
@@ -52,11 +62,25 @@ TokenStream run_derive(TokenSlice item, Context& cx, std::string& internal_failu
 
 ExpandReport expand_file(std::string_view path, TokenSlice file, Context& cx, const ExpandOptions& options) {
   ExpandReport report;
-  for (const TokenStream& item : find_derive_items(file)) {
+  for (const DeriveItem& found : find_derive_items(file)) {
+    const TokenStream& item = found.tokens;
     const DeclarationHeading heading = describe_declaration(item.slice(), cx.spans);
-    ++report.declarations;
-    if (report.declarations > 1) report.text += '\n';
+    if (report.declarations + report.templates > 0) report.text += '\n';
     report.text += heading_line(heading) + '\n';
+    if (found.is_template) {
+      ++report.templates;
+      report.text +=
+          "// part of the template of " +
+          (found.macro_name.empty() ? std::string("a macro") : "macro_rules! " + found.macro_name) +
+          ": not expanded, its $ metavariables are only known where the macro is called\n";
+      continue;
+    }
+    ++report.declarations;
+    if (!found.macro_name.empty()) {
+      report.text += "// part of the template of macro_rules! " + found.macro_name +
+                     ", without $ metavariables: expanded as written\n";
+    }
+    if (!found.assumed.empty()) report.text += assumed_line(found.assumed);
 
     std::string internal_failure;
     const TokenStream output = run_derive(item.slice(), cx, internal_failure);

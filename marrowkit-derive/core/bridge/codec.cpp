@@ -5,10 +5,10 @@
 #include "base/string.h"
 
 #include "base/compiler.h"
+#include "base/uninit_array.h"
 #include "bridge/text_runs.h"
 #include "token/lexical.h"
 #include "token/text_form.h"
-#include "token/uninit_array.h"
 
 namespace marrowkit::bridge {
 namespace {
@@ -211,55 +211,51 @@ CodecStatus decode_input(Span<const uint8_t> bytes, Input& out) {
   return CodecStatus{};
 }
 
-CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, Vec<uint8_t>& out,
-                          uint32_t min_text_weight) {
+namespace {
+
+// The first pass: refuses what the shim could not rebuild, marks in `run`
+// which trees have a next sibling (for the run weights), and bounds the size
+// of the output: an entry takes at most its text and 10 bytes, as a record
+// (a group record takes 10) or as text with its share of a text record's
+// header.
+CodecStatus check_and_mark_siblings(TokenSlice tokens, uint64_t* run, size_t& bound) {
   const Token* const begin = tokens.begin_ptr();
   const Token* const end = tokens.end_ptr();
-  const size_t n = tokens.entry_count();
+  Vec<const Token*> group_ends;
+  // Where the contents of the innermost open group end.
+  const Token* parent_end = end;
+  uint64_t* followed = run;
+  for (const Token* t = begin; t != end; ++t, ++followed) {
+    while (t == parent_end) {
+      group_ends.pop_back();
+      parent_end = group_ends.empty() ? end : group_ends.back();
+    }
+    const Token* next = t + 1;
+    bound += t->text.size();
+    if (t->is_punct()) {
+      if (t->text.size() != 1 || !is_punct_token_char(t->text[0]))
+        return CodecStatus{"the derive made invalid punctuation", static_cast<size_t>(t - begin)};
+    } else if (t->is_group()) {
+      if (t->extent > static_cast<size_t>(parent_end - t) - 1)
+        return CodecStatus{"the derive made a group past the end of its parent",
+                           static_cast<size_t>(t - begin)};
+      if (t->extent != 0) {
+        next += t->extent;
+        group_ends.push_back(next);
+        *followed = next != parent_end ? 1 : 0;
+        parent_end = next;
+        continue;
+      }
+    }
+    *followed = next != parent_end ? 1 : 0;
+  }
+  return CodecStatus{};
+}
 
+// The span operations the core made, in id order.
+void write_span_ops(const SpanTable& spans, ByteCursor& encoded) {
   const uint32_t given = spans.given_count();
   const uint32_t made = spans.size() > given ? spans.size() - given : 0;
-  // One pass checks what the shim cannot rebuild, finds which trees have a
-  // next sibling and bounds the size of the output: an entry takes at most
-  // its text and 10 bytes, as a record (a group record takes 10) or as text
-  // with its share of a text record's header.
-  size_t bound = 4 + size_t{made} * 13 + n * 10;
-  const UninitArray<uint64_t> runs(n);
-  uint64_t* const run = runs.data();
-  {
-    Vec<const Token*> group_ends;
-    // Where the contents of the innermost open group end.
-    const Token* parent_end = end;
-    uint64_t* followed = run;
-    for (const Token* t = begin; t != end; ++t, ++followed) {
-      while (t == parent_end) {
-        group_ends.pop_back();
-        parent_end = group_ends.empty() ? end : group_ends.back();
-      }
-      const Token* next = t + 1;
-      bound += t->text.size();
-      if (t->is_punct()) {
-        if (t->text.size() != 1 || !is_punct_token_char(t->text[0]))
-          return CodecStatus{"the derive made invalid punctuation", static_cast<size_t>(t - begin)};
-      } else if (t->is_group()) {
-        if (t->extent > static_cast<size_t>(parent_end - t) - 1)
-          return CodecStatus{"the derive made a group past the end of its parent",
-                             static_cast<size_t>(t - begin)};
-        if (t->extent != 0) {
-          next += t->extent;
-          group_ends.push_back(next);
-          *followed = next != parent_end ? 1 : 0;
-          parent_end = next;
-          continue;
-        }
-      }
-      *followed = next != parent_end ? 1 : 0;
-    }
-  }
-  text_run_weights(tokens, Span(run, n));
-
-  const UninitArray<uint8_t> bytes(bound);
-  ByteCursor encoded(bytes.data());
   encoded.u32(made);
   for (uint32_t id = given; id < given + made; ++id) {
     const SpanEntry& entry = spans.entry(SpanId{id});
@@ -287,33 +283,51 @@ CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, Vec<uint8_t
         break;
     }
   }
+}
 
+// Text records as they are written: where the open record's length goes, and
+// how the next atom joins the last one. Its methods are inlined by force: a
+// debug build would otherwise make a call per atom.
+class TextRecords {
+ public:
+  explicit TextRecords(ByteCursor& encoded) : encoded_(encoded) {}
+
+  MARROWKIT_ALWAYS_INLINE bool open() const { return length_at_ != nullptr; }
+  MARROWKIT_ALWAYS_INLINE void atom(Str text, TokenKind kind, bool joint) {
+    if (length_at_ == nullptr) {
+      encoded_.u8(static_cast<uint8_t>(RecordTag::Text));
+      length_at_ = encoded_.position();
+      encoded_.u32(0);
+      // A text that begins with `#!` would be taken for a script's first line.
+      if (text[0] == '#') encoded_.u8(' ');
+    } else if (!glues_to(glue_, kind)) {
+      encoded_.u8(' ');
+    }
+    encoded_.bytes(text);
+    glue_ = glue_after(text, joint);
+  }
+  // Closes the open record, if any, and counts it.
+  MARROWKIT_ALWAYS_INLINE void end(uint32_t& records) {
+    if (length_at_ == nullptr) return;
+    ByteCursor::write_u32_at(length_at_, static_cast<uint32_t>(encoded_.position() - length_at_ - 4));
+    length_at_ = nullptr;
+    ++records;
+  }
+
+ private:
+  ByteCursor& encoded_;
+  uint8_t* length_at_ = nullptr;
+  TextGlue glue_ = TextGlue::None;
+};
+
+// The last pass: each tree as a record, or, where its run of siblings weighs
+// enough, as text.
+void write_trees(TokenSlice tokens, const uint64_t* run, uint32_t min_text_weight, ByteCursor& encoded) {
+  const Token* const begin = tokens.begin_ptr();
+  const Token* const end = tokens.end_ptr();
   Vec<OutputGroup> open;
   uint32_t records = 0;
-  // The text record being written: where its length goes, and how the next
-  // atom joins the last one.
-  uint8_t* run_length_at = nullptr;
-  TextGlue glue = TextGlue::None;
-  // Inlined by force: a debug build would otherwise make a call per atom.
-  auto atom = [&](Str text, TokenKind kind, bool joint) MARROWKIT_ALWAYS_INLINE {
-    if (run_length_at == nullptr) {
-      encoded.u8(static_cast<uint8_t>(RecordTag::Text));
-      run_length_at = encoded.position();
-      encoded.u32(0);
-      // A text that begins with `#!` would be taken for a script's first line.
-      if (text[0] == '#') encoded.u8(' ');
-    } else if (!glues_to(glue, kind)) {
-      encoded.u8(' ');
-    }
-    encoded.bytes(text);
-    glue = glue_after(text, joint);
-  };
-  auto end_run = [&] {
-    if (run_length_at == nullptr) return;
-    ByteCursor::write_u32_at(run_length_at, static_cast<uint32_t>(encoded.position() - run_length_at - 4));
-    run_length_at = nullptr;
-    ++records;
-  };
+  TextRecords text(encoded);
   // Where the contents of the innermost open group end, and whether that
   // group goes as text.
   const Token* close_at = end;
@@ -323,9 +337,9 @@ CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, Vec<uint8_t
     while (t == close_at && !open.empty()) {
       const OutputGroup& group = open.back();
       if (group.as_text) {
-        atom(close_delimiter_text(group.delimiter), TokenKind::Group, false);
+        text.atom(close_delimiter_text(group.delimiter), TokenKind::Group, false);
       } else {
-        end_run();
+        text.end(records);
         ByteCursor::write_u32_at(group.extent_at, records - group.records_before);
       }
       open.pop_back();
@@ -337,20 +351,19 @@ CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, Vec<uint8_t
     // A run of siblings goes as text once it is heavy enough; inside a group
     // written as text, everything is.
     const uint64_t weight = *weight_at;
-    if (in_text_group ||
-        (weight != 0 && (run_length_at != nullptr || (weight & ~RUN_REACHES_END) >= min_text_weight))) {
+    if (in_text_group || (weight != 0 && (text.open() || (weight & ~RUN_REACHES_END) >= min_text_weight))) {
       if (t->is_group()) {
-        atom(open_delimiter_text(t->delimiter), TokenKind::Group, false);
+        text.atom(open_delimiter_text(t->delimiter), TokenKind::Group, false);
         close_at = t + 1 + t->extent;
         in_text_group = true;
         open.push_back(OutputGroup{close_at, nullptr, 0, t->delimiter, true});
       } else {
-        atom(t->text, t->kind, t->is_joint());
+        text.atom(t->text, t->kind, t->is_joint());
       }
       continue;
     }
 
-    end_run();
+    text.end(records);
     ++records;
     switch (t->kind) {
       case TokenKind::Ident:
@@ -380,7 +393,24 @@ CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, Vec<uint8_t
         break;
     }
   }
-  end_run();
+  text.end(records);
+}
+
+}  // namespace
+
+CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, Vec<uint8_t>& out,
+                          uint32_t min_text_weight) {
+  const size_t n = tokens.entry_count();
+  const uint32_t made = spans.size() > spans.given_count() ? spans.size() - spans.given_count() : 0;
+  size_t bound = 4 + size_t{made} * 13 + n * 10;
+  const UninitArray<uint64_t> runs(n);
+  if (CodecStatus status = check_and_mark_siblings(tokens, runs.data(), bound); !status.ok()) return status;
+  text_run_weights(tokens, Span(runs.data(), n));
+
+  const UninitArray<uint8_t> bytes(bound);
+  ByteCursor encoded(bytes.data());
+  write_span_ops(spans, encoded);
+  write_trees(tokens, runs.data(), min_text_weight, encoded);
   out.append(bytes.data(), encoded.position());
   return CodecStatus{};
 }

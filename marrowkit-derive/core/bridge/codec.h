@@ -15,7 +15,7 @@
 // Input:  u32 flags, u32 span_count, then token records until the end.
 // Output: u32 op_count, span operations (the i-th makes span id
 //         span_count + i), then token records until the end.
-// Records:
+// Records (the tags and flags are those of bridge/wire.def):
 //   0 ident:   u32 span, u32 len, text (`r#name` for raw identifiers)
 //   1 punct:   u32 span, u8 char, u8 spacing (0 alone, 1 joint)
 //   2 literal: u32 span, u32 len, text
@@ -29,11 +29,22 @@
 //   1 join:        u32 first, u32 last, u32 fallback
 namespace marrowkit::bridge {
 
-inline constexpr uint32_t FLAG_GENERIC_MEMBER_ACCESS = 1u << 0;
-inline constexpr uint32_t FLAG_CAN_JOIN = 1u << 1;
+enum class WireFlag : uint8_t {
+#define MK_WIRE_FLAG(name, bit) name = bit,
+#include "bridge/wire.def"
+};
+inline constexpr uint32_t FLAG_GENERIC_MEMBER_ACCESS =
+    1u << static_cast<unsigned>(WireFlag::GenericMemberAccess);
+inline constexpr uint32_t FLAG_CAN_JOIN = 1u << static_cast<unsigned>(WireFlag::CanJoin);
 
-enum class RecordTag : uint8_t { Ident = 0, Punct = 1, Literal = 2, Group = 3, Text = 4 };
-enum class SpanOpTag : uint8_t { ResolvedAt = 0, Join = 1 };
+enum class RecordTag : uint8_t {
+#define MK_WIRE_RECORD(name, tag) name = tag,
+#include "bridge/wire.def"
+};
+enum class SpanOpTag : uint8_t {
+#define MK_WIRE_SPAN_OP(name, tag) name = tag,
+#include "bridge/wire.def"
+};
 
 // One derive call's input: the call's context and its tokens, whose text
 // views point into the input bytes (which must outlive them).

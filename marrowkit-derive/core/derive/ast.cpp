@@ -10,7 +10,7 @@ namespace ast_build {
 
 syntax::Result<Field> field_from_syn(uint32_t position, const syntax::Field& node, const ParamsInScope& scope,
                                      Context& cx) {
-  MK_TRY_ASSIGN(Attrs attrs, get(node.attrs, cx));
+  MK_TRY_ASSIGN(Attrs attrs, collect_attrs(node.attrs, cx));
   Field field;
   field.node = &node;
   field.attrs = marrowkit::move(attrs);
@@ -35,7 +35,7 @@ syntax::Result<Vec<Field>> multiple_from_syn(const syntax::Fields& nodes, const 
 
 syntax::Result<Struct> struct_from_syn(const syntax::DeriveInput& node, Context& cx) {
   Struct input;
-  MK_TRY_ASSIGN(input.attrs, get(node.attrs, cx));
+  MK_TRY_ASSIGN(input.attrs, collect_attrs(node.attrs, cx));
   const ParamsInScope scope(node.generics);
   MK_TRY_ASSIGN(input.fields, multiple_from_syn(node.fields, scope, cx));
   if (input.attrs.display) {
@@ -58,7 +58,7 @@ syntax::Result<Variant> variant_from_syn(const syntax::Variant& node, const Attr
                                          const ParamsInScope& scope, Context& cx) {
   Variant variant;
   variant.node = &node;
-  MK_TRY_ASSIGN(variant.attrs, get(node.attrs, cx));
+  MK_TRY_ASSIGN(variant.attrs, collect_attrs(node.attrs, cx));
   variant.ident = *node.ident;
   MK_TRY_ASSIGN(variant.fields, multiple_from_syn(node.fields, scope, cx));
   inherit_display(variant.attrs, container);
@@ -71,7 +71,7 @@ syntax::Result<Variant> variant_from_syn(const syntax::Variant& node, const Attr
 
 syntax::Result<Enum> enum_from_syn(const syntax::DeriveInput& node, Context& cx) {
   Enum input;
-  MK_TRY_ASSIGN(input.attrs, get(node.attrs, cx));
+  MK_TRY_ASSIGN(input.attrs, collect_attrs(node.attrs, cx));
   const ParamsInScope scope(node.generics);
   input.variants.reserve(node.variants.size());
   for (const syntax::Variant& variant_node : node.variants) {

@@ -6,8 +6,8 @@
 namespace marrowkit::derive {
 
 namespace kw {
-const syntax::CustomKeyword transparent{"transparent", "`transparent`"};
-const syntax::CustomKeyword fmt{"fmt", "`fmt`"};
+const syntax::CustomKeyword transparent{"transparent"};
+const syntax::CustomKeyword fmt{"fmt"};
 }  // namespace kw
 
 namespace {
@@ -100,7 +100,7 @@ syntax::Status parse_error_attribute(Attrs& attrs, const syntax::Attribute& attr
   return input.expect_end();
 }
 
-syntax::Result<Attrs> get(const Vec<syntax::Attribute>& attributes, Context& cx) {
+syntax::Result<Attrs> collect_attrs(const Vec<syntax::Attribute>& attributes, Context& cx) {
   Attrs attrs;
   for (const syntax::Attribute& attribute : attributes) {
     if (attribute.is("error")) {

@@ -5,7 +5,7 @@
 #include "base/utility.h"
 #include "base/vec.h"
 
-#include "derive/sorted_set.h"
+#include "base/sorted_set.h"
 #include "syntax/nodes.h"
 #include "syntax/parse_stream.h"
 #include "token/context.h"
@@ -67,7 +67,7 @@ struct Attrs {
 };
 
 // Collects the helper attributes of one node's attribute list.
-syntax::Result<Attrs> get(const Vec<syntax::Attribute>& attributes, Context& cx);
+syntax::Result<Attrs> collect_attrs(const Vec<syntax::Attribute>& attributes, Context& cx);
 // Parses one `#[error(...)]` into `attrs`; a second format string,
 // `transparent` or `fmt` on the same node is an error.
 syntax::Status parse_error_attribute(Attrs& attrs, const syntax::Attribute& attribute, Context& cx);

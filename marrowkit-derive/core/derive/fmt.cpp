@@ -64,37 +64,147 @@ bool operator<(const MemberPosition& a, const MemberPosition& b) {
   return a.member.ident().unraw() < b.member.ident().unraw();
 }
 
+// Binds the fields that placeholders name: each field gets one local per
+// kind (display adapter, pointer, plain value), bound to the field's
+// binding, and the traits the placeholders apply to it are recorded.
+class FieldBinder {
+ public:
+  FieldBinder(const Vec<Field>& fields, const SortedSet<Str>& explicit_names, SpanId literal_span,
+              Context& cx)
+      : fields_(fields),
+        explicit_names_(explicit_names),
+        literal_span_(literal_span),
+        cx_(cx),
+        traits_of_(fields.size()),
+        bound_locals_(fields.size()) {}
+
+  // The literal's location with the call site's resolution, made once.
+  SpanId derived_at_literal() {
+    if (!at_literal_) at_literal_ = cx_.spans.at_call_site(literal_span_);
+    return *at_literal_;
+  }
+
+  // Appends what the placeholder `{member:spec}` names: the local bound to
+  // the field, or the member as written when no field has it.
+  void bind(const MemberUnraw& member, Str spec, String& output) {
+    const Trait trait = trait_of_spec(spec);
+    const bool uses_adapter = spec.empty();
+    if (uses_adapter) any_adapter_ = true;
+    if (member.equals_text("self") && trait == Trait::Display) displays_self_ = true;
+
+    const MemberPosition* found = member_positions().find(MemberPosition{member});
+    if (found == nullptr) {
+      output += member.display();
+      return;
+    }
+    const uint32_t index = found->position;
+    traits_of_[index] |= 1u << static_cast<unsigned>(trait);
+
+    const uint8_t kind = uses_adapter ? 1 : trait == Trait::Pointer ? 2 : 4;
+    local_ = uses_adapter ? "__display" : trait == Trait::Pointer ? "__pointer" : "__field";
+    if (member.is_named()) local_ += '_';
+    local_ += member.display();
+    while (explicit_names_.contains(Str(local_))) local_.insert(0, 1, '_');
+    output += local_;
+    if ((bound_locals_[index] & kind) != 0) return;
+    bound_locals_[index] |= kind;
+    bindings_.emplace_back(Token::ident(cx_.text.save(local_), derived_at_literal()),
+                           bound_value(fields_[index], trait, uses_adapter));
+  }
+
+  bool any_adapter() const { return any_adapter_; }
+  bool displays_self() const { return displays_self_; }
+  Vec<Pair<Token, TokenStream>> take_bindings() { return marrowkit::move(bindings_); }
+  FieldTraits field_traits() const {
+    FieldTraits out;
+    for (uint32_t index = 0; index < traits_of_.size(); ++index) {
+      for (unsigned trait = 0; trait <= static_cast<unsigned>(Trait::UpperExp); ++trait) {
+        if ((traits_of_[index] & (1u << trait)) != 0) out.insert({index, static_cast<Trait>(trait)});
+      }
+    }
+    return out;
+  }
+
+ private:
+  // The first of two fields with one member keeps it. Built at the first
+  // placeholder that names a member: most literals have few or none.
+  const SortedSet<MemberPosition>& member_positions() {
+    if (!member_positions_) {
+      Vec<MemberPosition> members;
+      members.reserve(fields_.size());
+      for (uint32_t i = 0; i < fields_.size(); ++i) members.push_back(MemberPosition{fields_[i].member, i});
+      member_positions_.emplace(marrowkit::move(members));
+    }
+    return *member_positions_;
+  }
+
+  // What a local is bound to: the field's binding, at the literal, resolving
+  // where the pattern binds the field; through the display adapter or as a
+  // pointer where the placeholder asks for one.
+  TokenStream bound_value(const Field& field, Trait trait, bool uses_adapter) {
+    // A generated name, never raw nor reserved: it is its own local.
+    Token field_ident =
+        field.member.is_named()
+            ? field.member.ident().to_local(cx_)
+            : Token::ident(cx_.text.save("_" + String::number(field.member.index())), literal_span_);
+    field_ident.span = cx_.spans.resolved_at(literal_span_, field.member.span());
+
+    TokenStream value;
+    if (uses_adapter) {
+      // `field . as_display ( )`, pushed directly: most placeholders take
+      // this form, and five pushes cost less than a template walk.
+      value.reserve(5);
+      value.push(field_ident);
+      const SpanId span = derived_at_literal();
+      value.push_punct('.', Spacing::Alone, span);
+      value.push_ident("as_display", span);
+      value.close_group(value.open_group(Delimiter::Parenthesis, span));
+    } else if (trait == Trait::Pointer) {
+      value =
+          quote::quote(":: marrowkit :: __private21 :: Var ( #field )", {quote::arg("field", field_ident)});
+    } else {
+      value.push(field_ident);
+    }
+    return value;
+  }
+
+  const Vec<Field>& fields_;
+  const SortedSet<Str>& explicit_names_;
+  const SpanId literal_span_;
+  Context& cx_;
+  Optional<SpanId> at_literal_;
+  Optional<SortedSet<MemberPosition>> member_positions_;
+  // For each field, the traits it is formatted with and the locals bound to
+  // it, a bit per trait and per kind of local (adapter, pointer or plain): a
+  // local's name follows from its field and its kind.
+  Vec<uint32_t> traits_of_;
+  Vec<uint8_t> bound_locals_;
+  Vec<Pair<Token, TokenStream>> bindings_;
+  String local_;
+  bool any_adapter_ = false;
+  bool displays_self_ = false;
+};
+
+FmtArguments explicit_arguments_of(const Display& display) {
+  if (display.arguments.empty()) return {};
+  auto parsed = syntax::parse_all<FmtArguments>(
+      display.arguments.slice(), SpanId::call_site(),
+      [](syntax::ParseStream& input) -> syntax::Result<FmtArguments> { return explicit_named_args(input); });
+  return parsed ? marrowkit::move(parsed).value() : FmtArguments{};
+}
+
 }  // namespace fmt_detail
 
 syntax::Status expand_shorthand(Display& display, const Vec<Field>& fields, ContainerKind kind, Context& cx) {
   using namespace fmt_detail;
 
-  FmtArguments explicit_args;
-  if (!display.arguments.empty()) {
-    auto parsed =
-        syntax::parse_all<FmtArguments>(display.arguments.slice(), SpanId::call_site(),
-                                        [](syntax::ParseStream& input) -> syntax::Result<FmtArguments> {
-                                          return explicit_named_args(input);
-                                        });
-    if (parsed) explicit_args = marrowkit::move(parsed).value();
-  }
-
+  const FmtArguments explicit_args = explicit_arguments_of(display);
   bool all_named = true;
   for (const Field& field : fields) {
     if (!field.member.is_named()) all_named = false;
   }
-  // The first of two fields with one member keeps it. Built at the first
-  // placeholder that names a member: most literals have few or none.
-  Optional<SortedSet<MemberPosition>> member_positions;
 
   const SpanId literal_span = display.format.span;
-  // The locals the rewrite names, and the literal that captures them, point
-  // at the literal but resolve at the call site, where the body binds them.
-  Optional<SpanId> at_literal;
-  const auto derived_at_literal = [&] {
-    if (!at_literal) at_literal = cx.spans.at_call_site(literal_span);
-    return *at_literal;
-  };
   // Without escapes the value is a view of the literal itself.
   Optional<String> unescaped;
   Optional<Str> value = syntax::verbatim_string_literal_value(display.format.text);
@@ -108,27 +218,19 @@ syntax::Status expand_shorthand(Display& display, const Vec<Field>& fields, Cont
     display.uses_write_macro = true;
     return syntax::Status::success();
   }
+  FieldBinder binder(fields, explicit_args.explicit_names, literal_span, cx);
+
+  // The scan over the placeholders. The rewritten literal's text is built as
+  // it goes: the parts copied from the value are escaped again, the names put
+  // in need no escapes.
   Str rest = *value;
-  // The rewritten literal's text, built as it goes: the parts copied from the
-  // value are escaped again, the names put in need no escapes.
   String output;
   output.reserve(rest.size() + 2);
   output += '"';
-  String local;
-  bool any_adapter = false;
-  bool self_display = false;
-  Vec<Pair<Token, TokenStream>> new_bindings;
-  // For each field, the traits it is formatted with and the locals bound to
-  // it, a bit per trait and per kind of local (adapter, pointer or plain): a
-  // local's name follows from its field and its kind.
-  Vec<uint32_t> traits_of(fields.size());
-  Vec<uint8_t> bound_locals(fields.size());
   // The next `}` at or after the current placeholder, searched for again only
   // once passed: a search from every placeholder of `{a{a{a...` is quadratic.
   size_t close_at = 0;
-
   if (!display.uses_write_macro) display.uses_write_macro = rest.find('}') != Str::npos;
-
   for (;;) {
     const size_t brace = rest.find('{');
     if (brace == Str::npos) {
@@ -181,78 +283,18 @@ syntax::Status expand_shorthand(Display& display, const Vec<Field>& fields, Cont
     const auto here = static_cast<size_t>(rest.data() - value->data());
     if (close_at < here) close_at = value->find('}', here);
     if (close_at == Str::npos) return syntax::Status::success();
-    const Str spec = rest.substr(0, close_at - here);
-    const Trait trait = trait_of_spec(spec);
-    const bool uses_adapter = spec.empty();
-    if (uses_adapter) any_adapter = true;
-    if (member->equals_text("self") && trait == Trait::Display) self_display = true;
-
-    if (!member_positions) {
-      Vec<MemberPosition> members;
-      members.reserve(fields.size());
-      for (uint32_t i = 0; i < fields.size(); ++i) members.push_back(MemberPosition{fields[i].member, i});
-      member_positions.emplace(marrowkit::move(members));
-    }
-    const MemberPosition* found = member_positions->find(MemberPosition{*member});
-    if (found == nullptr) {
-      output += member->display();
-      continue;
-    }
-    const uint32_t index = found->position;
-    traits_of[index] |= 1u << static_cast<unsigned>(trait);
-
-    const uint8_t kind = uses_adapter ? 1 : trait == Trait::Pointer ? 2 : 4;
-    local = uses_adapter ? "__display" : trait == Trait::Pointer ? "__pointer" : "__field";
-    if (member->is_named()) local += '_';
-    local += member->display();
-    while (explicit_args.explicit_names.contains(Str(local))) local.insert(0, 1, '_');
-    output += local;
-    if ((bound_locals[index] & kind) != 0) continue;
-    bound_locals[index] |= kind;
-
-    // A generated name, never raw nor reserved: it is its own local.
-    const Token binding = Token::ident(cx.text.save(local), derived_at_literal());
-    const Field& field = fields[index];
-    Token field_ident =
-        field.member.is_named()
-            ? field.member.ident().to_local(cx)
-            : Token::ident(cx.text.save("_" + String::number(field.member.index())), literal_span);
-    field_ident.span = cx.spans.resolved_at(literal_span, field.member.span());
-
-    TokenStream bound_value;
-    if (uses_adapter) {
-      // `field . as_display ( )`, pushed directly: most placeholders take
-      // this form, and five pushes cost less than a template walk.
-      bound_value.reserve(5);
-      bound_value.push(field_ident);
-      const SpanId span = derived_at_literal();
-      bound_value.push_punct('.', Spacing::Alone, span);
-      bound_value.push_ident("as_display", span);
-      bound_value.close_group(bound_value.open_group(Delimiter::Parenthesis, span));
-    } else if (trait == Trait::Pointer) {
-      bound_value =
-          quote::quote(":: marrowkit :: __private21 :: Var ( #field )", {quote::arg("field", field_ident)});
-    } else {
-      bound_value.push(field_ident);
-    }
-    new_bindings.emplace_back(binding, marrowkit::move(bound_value));
+    binder.bind(*member, rest.substr(0, close_at - here), output);
   }
   output += '"';
 
   // A literal that comes out as it was written keeps its text.
   const Str format_text = output == display.format.text ? display.format.text : cx.text.save(output);
   display.format =
-      Token::literal(format_text, display.uses_write_macro ? derived_at_literal() : literal_span);
-  display.uses_display_adapter = any_adapter;
-  display.displays_self = self_display;
-  FieldTraits field_traits;
-  for (uint32_t index = 0; index < traits_of.size(); ++index) {
-    for (unsigned trait = 0; trait <= static_cast<unsigned>(Trait::UpperExp); ++trait) {
-      if ((traits_of[index] & (1u << trait)) != 0) field_traits.insert({index, static_cast<Trait>(trait)});
-    }
-  }
-  display.field_traits = marrowkit::move(field_traits);
-  display.bindings = marrowkit::move(new_bindings);
+      Token::literal(format_text, display.uses_write_macro ? binder.derived_at_literal() : literal_span);
+  display.uses_display_adapter = binder.any_adapter();
+  display.displays_self = binder.displays_self();
+  display.field_traits = binder.field_traits();
+  display.bindings = binder.take_bindings();
   return syntax::Status::success();
 }
 

@@ -4,9 +4,9 @@
 #include "base/str.h"
 #include "base/vec.h"
 
+#include "base/sorted_set.h"
 #include "derive/ast.h"
 #include "derive/attr.h"
-#include "derive/sorted_set.h"
 #include "derive/unraw.h"
 #include "syntax/parse_stream.h"
 
@@ -23,8 +23,6 @@ struct FmtArguments {
 FmtArguments explicit_named_args(syntax::ParseStream& input);
 syntax::Result<FmtArguments> try_explicit_named_args(syntax::ParseStream& input);
 syntax::Result<FmtArguments> fallback_explicit_named_args(syntax::ParseStream& input);
-// Whether the syntax layer parses full expressions.
-bool is_syn_full();
 // The trees from `begin` to `end` of one stream, entering invisible groups
 // that `end` lies inside.
 TokenStream between(const syntax::ParseStream& begin, const syntax::ParseStream& end);

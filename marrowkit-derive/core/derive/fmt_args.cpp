@@ -51,8 +51,8 @@ syntax::Result<FmtArguments> try_explicit_named_args(syntax::ParseStream& input)
     const syntax::ParseStream start = input.fork();
     const bool named = fmt_args_detail::peek_name_eq(input, 0);
     if (named) MK_TRY(fmt_args_detail::take_name_eq(input, names));
-    // The syntax layer has no full expression parser (is_syn_full), so the
-    // scanner alone finds where each argument ends.
+    // The syntax layer parses no expressions, so the scanner alone finds
+    // where each argument ends.
     MK_TRY(scan_expr(input));
     if (!named && !args.first_positional) args.first_positional = between(start, input);
   }
@@ -74,11 +74,6 @@ syntax::Result<FmtArguments> fallback_explicit_named_args(syntax::ParseStream& i
   args.explicit_names = SortedSet<Str>(marrowkit::move(names));
   return args;
 }
-
-// The probe would parse `{ trait Trait { } }` as an expression and look for a
-// block; the syntax layer parses no expressions, so the block could only come
-// back as opaque tokens.
-bool is_syn_full() { return false; }
 
 TokenStream between(const syntax::ParseStream& begin, const syntax::ParseStream& end) {
   TokenStream out;

@@ -5,8 +5,8 @@
 #include "base/string.h"
 #include "base/vec.h"
 
+#include "base/sorted_set.h"
 #include "derive/attr.h"
-#include "derive/sorted_set.h"
 #include "syntax/nodes.h"
 
 namespace marrowkit::derive {

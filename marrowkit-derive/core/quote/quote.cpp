@@ -4,7 +4,7 @@
 #include "base/string.h"
 
 #include "base/compiler.h"
-#include "token/same_text.h"
+#include "base/same_text.h"
 
 namespace marrowkit::quote {
 
@@ -34,12 +34,9 @@ class TokenWriter {
     t.delimiter = delimiter;
     t.open = span;
     t.close = span;
-    return out_.tokens_.size() - 1;
+    return out_.entry_count() - 1;
   }
-  MARROWKIT_ALWAYS_INLINE void close_group(size_t marker) {
-    Vec<Token>& tokens = out_.tokens_;
-    tokens[marker].extent = static_cast<uint32_t>(tokens.size() - marker - 1);
-  }
+  void close_group(size_t marker) { out_.close_group(marker); }
 
  private:
   TokenStream& out_;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/boxed.h"
 #include "base/optional.h"
 #include "base/str.h"
 #include "base/vec.h"
-#include "syntax/boxed.h"
 
 #include "syntax/parse_stream.h"
 #include "token/token.h"

@@ -128,7 +128,7 @@ Status parse_struct_body(ParseStream& input, grammar::Nesting& nesting, DeriveIn
     return Status::success();
   };
   Lookahead lookahead(input);
-  if (lookahead.peek_keyword("where", "`where`")) {
+  if (lookahead.peek_keyword("where")) {
     MK_TRY(where_clause());
     Lookahead after_where(input);
     if (after_where.check(input.peek_group(Delimiter::Brace), "curly braces")) {
@@ -179,11 +179,11 @@ Result<DeriveInput> parse_declaration(ParseStream& input) {
   MK_TRY_ASSIGN(node.attrs, parse_outer_attributes(input));
   MK_TRY_ASSIGN(node.vis, parse_visibility(input));
   Lookahead lookahead(input);
-  if (lookahead.peek_keyword("struct", "`struct`")) {
+  if (lookahead.peek_keyword("struct")) {
     node.kind = DataKind::Struct;
-  } else if (lookahead.peek_keyword("enum", "`enum`")) {
+  } else if (lookahead.peek_keyword("enum")) {
     node.kind = DataKind::Enum;
-  } else if (lookahead.peek_keyword("union", "`union`")) {
+  } else if (lookahead.peek_keyword("union")) {
     node.kind = DataKind::Union;
   } else {
     return lookahead.error();

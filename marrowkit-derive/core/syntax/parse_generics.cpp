@@ -49,7 +49,7 @@ Result<GenericParam> parse_generic_param(ParseStream& input, grammar::Nesting& n
       MK_TRY(grammar::parse_type_at(input, nesting, true));
       param.default_value = input.since(default_start);
     }
-  } else if (lookahead.peek_keyword("const", "`const`")) {
+  } else if (lookahead.peek_keyword("const")) {
     param.kind = GenericParamKind::Const;
     input.next_tree();
     MK_TRY_ASSIGN(param.ident, input.parse_ident());

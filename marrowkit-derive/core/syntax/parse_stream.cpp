@@ -2,8 +2,8 @@
 
 #include "base/array.h"
 
+#include "base/same_text.h"
 #include "syntax/literal.h"
-#include "token/same_text.h"
 
 namespace marrowkit::syntax {
 
@@ -246,16 +246,23 @@ Status ParseStream::expect_end() const {
   return Error::at(peek_tree()->span, Message::UnexpectedToken);
 }
 
-bool Lookahead::check(bool matched, Str display) {
+bool Lookahead::record(bool matched, Alternative alternative) {
   for (size_t i = 0; i < size(); ++i) {
-    if (same_text(at(i), display)) return matched;
+    if (at(i) == alternative) return matched;
   }
   if (inline_count_ < INLINE) {
-    inline_[inline_count_++] = display;
+    inline_[inline_count_++] = alternative;
   } else {
-    more_.push_back(display);
+    more_.push_back(alternative);
   }
   return matched;
+}
+
+void Lookahead::append(String& message, size_t i) const {
+  const Alternative& alternative = at(i);
+  if (alternative.is_word) message += '`';
+  message += alternative.text;
+  if (alternative.is_word) message += '`';
 }
 
 bool Lookahead::peek_string_literal() {
@@ -270,19 +277,19 @@ Error Lookahead::error() const {
       return Error::at(input_.peek_tree()->span, Message::UnexpectedToken);
     case 1:
       message = "expected ";
-      message += at(0);
+      append(message, 0);
       break;
     case 2:
       message = "expected ";
-      message += at(0);
+      append(message, 0);
       message += " or ";
-      message += at(1);
+      append(message, 1);
       break;
     default:
       message = "expected one of: ";
       for (size_t i = 0; i < size(); ++i) {
         if (i != 0) message += ", ";
-        message += at(i);
+        append(message, i);
       }
       break;
   }

@@ -107,8 +107,10 @@ class Lookahead {
   explicit Lookahead(const ParseStream& input) : input_(input) {}
 
   // Records `display` as an alternative and returns `matched`.
-  bool check(bool matched, Str display);
-  bool peek_keyword(Str word, Str display) { return check(input_.peek_keyword(word), display); }
+  bool check(bool matched, Str display) { return record(matched, Alternative{display, false}); }
+  // Records the word, shown as code (`word`), and returns `matched`.
+  bool check_word(bool matched, Str word) { return record(matched, Alternative{word, true}); }
+  bool peek_keyword(Str word) { return check_word(input_.peek_keyword(word), word); }
   bool peek_punct(char c, Str display) { return check(input_.peek_punct(c), display); }
   bool peek_string_literal();  // "string literal"
   bool peek_ident() { return check(input_.peek_ident(), "identifier"); }
@@ -116,27 +118,35 @@ class Lookahead {
   Error error() const;
 
  private:
+  struct Alternative {
+    Str text;
+    bool is_word = false;  // shown in backticks
+    friend bool operator==(const Alternative& a, const Alternative& b) {
+      return a.is_word == b.is_word && a.text == b.text;
+    }
+  };
+  bool record(bool matched, Alternative alternative);
+  void append(String& message, size_t i) const;
   size_t size() const { return inline_count_ + more_.size(); }
-  Str at(size_t i) const { return i < INLINE ? inline_[i] : more_[i - INLINE]; }
+  const Alternative& at(size_t i) const { return i < INLINE ? inline_[i] : more_[i - INLINE]; }
 
   // The parsers offer a handful of alternatives at a time: they fit inline,
   // and only a longer list allocates.
   static constexpr size_t INLINE = 6;
   const ParseStream& input_;
-  Str inline_[INLINE];
+  Alternative inline_[INLINE];
   size_t inline_count_ = 0;
-  Vec<Str> more_;
+  Vec<Alternative> more_;
 };
 
 // A custom keyword such as `transparent`: peeks and parses an identifier
 // spelled exactly so (a raw identifier does not match).
 struct CustomKeyword {
-  Str word;     // "transparent"
-  Str display;  // "`transparent`"
+  Str word;  // "transparent"
 
   bool peek(const ParseStream& input) const { return input.peek_keyword(word); }
   bool peek(Lookahead& lookahead, const ParseStream& input) const {
-    return lookahead.check(peek(input), display);
+    return lookahead.check_word(peek(input), word);
   }
   // The keyword's token, or "expected `word`".
   Result<const Token*> parse(ParseStream& input) const;

@@ -33,8 +33,8 @@ Result<Type> parse_pointer_type(ParseStream& input, Nesting& nesting) {
   Type ty = type_of_kind(TypeKind::Ptr);
   input.next_tree();
   Lookahead lookahead(input);
-  bool is_const = lookahead.peek_keyword("const", "`const`");
-  ty.is_mut = !is_const && lookahead.peek_keyword("mut", "`mut`");
+  bool is_const = lookahead.peek_keyword("const");
+  ty.is_mut = !is_const && lookahead.peek_keyword("mut");
   if (!is_const && !ty.is_mut) return lookahead.error();
   input.next_tree();
   MK_TRY_ASSIGN(Type elem, parse_type_at(input, nesting, false));

@@ -3,7 +3,7 @@
 #include "base/str.h"
 #include "base/vec.h"
 
-#include "token/uninit_array.h"
+#include "base/uninit_array.h"
 
 namespace marrowkit {
 

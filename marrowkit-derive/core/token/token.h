@@ -9,10 +9,6 @@
 
 namespace marrowkit {
 
-namespace quote {
-class TokenWriter;
-}
-
 enum class TokenKind : uint8_t { Ident, Punct, Literal, Group };
 enum class Delimiter : uint8_t { Parenthesis, Brace, Bracket, None };
 enum class Spacing : uint8_t { Alone, Joint };
@@ -138,12 +134,12 @@ class TokenStream {
   void append(TokenSlice trees);
   void append(const TokenStream& other) { append(other.slice()); }
 
- private:
-  // The quote engine writes its template tokens straight into the buffer.
-  friend class quote::TokenWriter;
-  // A new default entry at the end; out of line, so that its writer does not
-  // instantiate the vector's growth.
+  // A new default entry at the end, for writers that build tokens in place
+  // (the quote engine); out of line, so that its callers do not instantiate
+  // the array's growth.
   Token& add_entry();
+
+ private:
   Vec<Token> tokens_;
 };
 

@@ -5,7 +5,7 @@
 #include "base/utility.h"
 #include "base/vec.h"
 
-namespace marrowkit::derive {
+namespace marrowkit {
 
 // A set as a sorted vector, for the sets of one declaration: its type
 // parameters, the members of one field list, the names of one attribute's
@@ -95,4 +95,4 @@ class SortedSet {
   Vec<T> items_;
 };
 
-}  // namespace marrowkit::derive
+}  // namespace marrowkit

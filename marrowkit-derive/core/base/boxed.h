@@ -2,7 +2,7 @@
 
 #include "base/utility.h"
 
-namespace marrowkit::syntax {
+namespace marrowkit {
 
 // An owning pointer for the recursive parts of syntax nodes (a type inside a
 // type). The core's own, because the standard one drags stream headers into
@@ -33,4 +33,4 @@ class Boxed {
   T* ptr_ = nullptr;
 };
 
-}  // namespace marrowkit::syntax
+}  // namespace marrowkit
