@@ -133,10 +133,14 @@ def type_args(decl):
     return [v.TYPES[decl.instances[p]].spelled[0] for p, _ in decl.params]
 
 
+def self_type(decl):
+    names = (["'_"] if decl.lifetime else []) + type_args(decl)
+    return decl.name + ("<%s>" % ", ".join(names) if names else "")
+
+
 def constructor(decl, body):
-    args = type_args(decl)
-    path = decl.name + ("::<%s>" % ", ".join(args) if args else "")
-    return path + ("::" + body.name if body.name is not None else "")
+    """The path of a struct or variant expression; the type's arguments go on the `let` (see `_check`)."""
+    return decl.name + ("::" + body.name if body.name is not None else "")
 
 
 def value_expr(decl, sample):
@@ -159,11 +163,10 @@ def _check(decl, label):
             ty = v.TYPES[f.ty.inner] if f.ty.option and not f.ty.generic else f.ty
             if f.ty.generic and f.ty.option:
                 ty = v.generic_type(f.ty.generic, f.ty.inner)
-            names = (["'_"] if decl.lifetime else []) + type_args(decl)
-            self_ty = decl.name + ("<%s>" % ", ".join(names) if names else "")
-            out.append("    let value: %s = ::std::convert::From::from(%s);" % (self_ty, v.rust_expr(ty, sample.values[0])))
+            out.append("    let value: %s = ::std::convert::From::from(%s);"
+                       % (self_type(decl), v.rust_expr(ty, sample.values[0])))
         else:
-            out.append("    let value = %s;" % value_expr(decl, sample))
+            out.append("    let value: %s = %s;" % (self_type(decl), value_expr(decl, sample)))
         out.append('    super::prelude::report("%s/%d", &value);' % (label, i))
     out.append("}")
     return out
@@ -175,7 +178,11 @@ class CrateText:
     def __init__(self, edition, entries, with_check=True):
         lines = ["#![allow(dead_code)]"]
         if edition == 2015:
-            lines += ["#[macro_use]", "extern crate marrowkit;"]
+            lines += ["#[allow(unused_imports)]", "#[macro_use]", "extern crate marrowkit;"]
+            if not with_check:
+                # A compile error names `::core` at the user's tokens, which
+                # a 2015 crate resolves from its own root.
+                lines += ["extern crate core;"]
         lines += PRELUDE.rstrip("\n").split("\n")
         self.regions, self.marks = {}, {}
         for label, decl in entries:

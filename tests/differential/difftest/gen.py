@@ -30,8 +30,11 @@ RAW_NAMES = ["r#type", "r#fn", "r#match", "r#loop", "r#struct", "r#as", "r#in", 
              "r#virtual", "r#yield", "r#unsafe", "r#async", "r#await", "r#dyn", "r#try", "r#gen", "r#union",
              "r#default", "r#raw", "r#safe", "r#auto", "r#foo", "r#source", "r#true", "r#false", "r#pub"]
 UNICODE_NAMES = ["café", "naïve", "größe", "日本", "ñandú", "über"]
-# Words that are keywords only in later editions: plain names in earlier ones.
-LATER_KEYWORDS = {2015: ["async", "await", "dyn", "try", "gen"], 2018: ["gen"], 2021: ["gen"], 2024: []}
+# Words that are plain names where they stand: `gen` before 2024, and the
+# contextual keywords in every edition. The 2018 keywords (`async`, `dyn`, ...)
+# are not among them in 2015: the derive's parser reserves them everywhere.
+LATER_KEYWORDS = {2015: ["gen"], 2018: ["gen"], 2021: ["gen"], 2024: []}
+WEAK_KEYWORDS = ["union", "default", "auto", "safe", "raw", "macro_rules"]
 TEXTS = ["", "failed", "cannot read", " ", ": ", "-", "(", ")", "'", '"', "\\", "\n", "\t", "é", "日本語",
          "✓", "🦀", "Ω", "{", "}", "a{b}c", "x = ", "#", "$", "%", "100%", " at ", "…"]
 FILLS = [" ", "*", "-", "★", "<", "0", "^", "_", "日"]
@@ -85,6 +88,8 @@ def _draw(rng, seed):
     if ctx.chance(0.15):
         decl.params.append(("E", rng.choice(["", "StdError + 'static", "fmt::Debug", "Send"])))
         decl.instances["E"] = rng.choice(v.PARAM_INSTANCES["E"])
+    if decl.name in decl.instances:
+        decl.name += "rror"
     if decl.instances and ctx.chance(0.3):
         name = rng.choice(sorted(decl.instances))
         decl.where = name + ": " + ("Sized" if name == "E" else rng.choice(["Clone", "fmt::Debug"]))
@@ -116,7 +121,7 @@ def _draw(rng, seed):
 
 def _field_name(ctx, taken):
     rng, edition = ctx.rng, ctx.decl.edition
-    pool = rng.choice([PLAIN_NAMES, PLAIN_NAMES, RAW_NAMES, UNICODE_NAMES, LATER_KEYWORDS[edition] or PLAIN_NAMES])
+    pool = rng.choice([PLAIN_NAMES, PLAIN_NAMES, RAW_NAMES, UNICODE_NAMES, WEAK_KEYWORDS + LATER_KEYWORDS[edition]])
     name = rng.choice(pool)
     if unraw(name) in {unraw(t) for t in taken}:
         raise Retry()
@@ -373,6 +378,8 @@ def _display(ctx, body):
         placeholders.append(Ph("named", arg, _spec(ctx, arg.expr.result.traits, _kind(arg.expr.result)) or ""))
     if width_arg and not any(width_arg + "$" in p.spec for p in placeholders):
         placeholders.append(Ph("named", d.args[0], ""))
+    # `format_args!` takes positional arguments before named ones.
+    d.args.sort(key=lambda a: a.name is not None)
     rng.shuffle(placeholders)
     # Positional arguments: each once, in order, among the rest.
     for arg in positional:
@@ -509,7 +516,7 @@ def _expr(ctx, body):
         options.append((lambda b: "%s.to_string()" % ref(b), lambda env: v.Str(env[f].messages[0]),
                         v.TYPES["String"]))
     if key in ("PathBuf", "&'a Path"):
-        options.append((lambda b: "%s.display()" % ref(b), lambda env: v.Str(env[f].value),
+        options.append((lambda b: "%s.display()" % ref(b), lambda env: v.Path(env[f].value, displayed=True),
                         v.Type("path::Display", frozenset([""]))))
     text, evaluate, result = rng.choice(options)
     return Expr(text, evaluate, result, [f])

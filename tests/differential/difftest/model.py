@@ -327,12 +327,9 @@ def _format(body, d, values):
             raise stdfmt.BadFormat("no argument for {%s}" % ref)
         spec = piece.spec
         spec.width, spec.precision = count(spec.width), count(spec.precision)
-        if isinstance(value, v.Path) and spec.ty == "":
-            if not adapter:
-                raise stdfmt.Unsupported("a path displays only through the adapter")
-            out.append(value.value)
-        else:
-            out.append(stdfmt.format_value(value, spec))
+        if isinstance(value, v.Path) and spec.ty == "" and not adapter and not value.displayed:
+            raise stdfmt.Unsupported("a path displays only through the adapter")
+        out.append(stdfmt.format_value(value, spec))
     if len(used) != len(d.args):
         raise stdfmt.BadFormat("an argument is never used")
     return "".join(out)

@@ -17,6 +17,7 @@ def candidates(decl):
     out = []
     for make in STEPS:
         for option in make(decl):
+            _drop_unused_generics(option)
             if _keeps_kind(decl, option):
                 out.append(option)
     return out
@@ -37,17 +38,28 @@ def _keeps_kind(original, option):
         return False
 
 
+def _drop_unused_generics(decl):
+    """Rust rejects a parameter no field mentions, so a dropped field takes its parameters along."""
+    fields = [f for b in decl.bodies for f in b.fields]
+    decl.lifetime = any(f.ty.lifetime for f in fields)
+    used = {f.ty.generic for f in fields}
+    decl.params = [(name, bound) for name, bound in decl.params if name in used]
+    decl.instances = {name: key for name, key in decl.instances.items() if name in used}
+    if decl.where and decl.where.split(":")[0] not in used:
+        decl.where = ""
+
+
 def _copy(decl):
     return copy.deepcopy(decl)
 
 
 def _samples(decl):
-    if len(decl.samples) <= 1:
-        return
-    for i in range(len(decl.samples)):
-        d = _copy(decl)
-        d.samples = [d.samples[i]]
-        yield d
+    """Drops one sample; each variant keeps one, since the model checks a variant's display on its samples."""
+    for i, sample in enumerate(decl.samples):
+        if sum(s.variant == sample.variant for s in decl.samples) > 1:
+            d = _copy(decl)
+            del d.samples[i]
+            yield d
 
 
 def _variants(decl):

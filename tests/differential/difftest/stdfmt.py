@@ -179,9 +179,8 @@ def _display(value, spec):
     if isinstance(value, v.Err):
         return pad(value.messages[0], spec)
     if isinstance(value, v.Path):
-        if spec != Spec():
-            raise Unsupported("a path displays only through the derive's adapter")
-        return value.value
+        # `Path::display()` pads to the width but ignores the precision.
+        return _fill(value.value, spec, "<")
     raise Unsupported("no Display for " + type(value).__name__)
 
 

@@ -38,6 +38,7 @@ class Str:
 @dataclass
 class Path:
     value: str
+    displayed: bool = False  # the result of `.display()`, which implements Display
 
 
 @dataclass
@@ -235,7 +236,7 @@ def rust_expr(ty, value):
             return "vec![%s]" % ", ".join(rust_expr(TYPES[ty.inner], item) for item in value.items)
         return rust_expr(TYPES[ty.inner], value)
     if isinstance(value, Int):
-        return "%d%s" % (value.value, key) if value.value >= 0 else "(%d%s)" % (value.value, key)
+        return "%d%s" % (value.value, key)
     if isinstance(value, Float):
         return repr(value.value)
     if isinstance(value, Bool):
