@@ -195,7 +195,8 @@ class CrateText:
             self.marks[label] = {key: (start + 1 + line, col) for key, (line, col) in marks.items()}
         lines.append("fn main() {")
         if with_check:
-            lines += ["    %s::check();" % label for label, _ in entries]
+            # A panic in one declaration's check leaves the others' output whole.
+            lines += ["    let _ = std::panic::catch_unwind(%s::check);" % label for label, _ in entries]
         lines.append("}")
         self.text = "\n".join(lines) + "\n"
 

@@ -17,10 +17,13 @@ from . import values as v
 class Expr:
     """One argument expression: its Rust tokens and what it evaluates to."""
 
-    text: object  # fields -> text
-    evaluate: object  # {field: value} -> value
+    template: str  # Rust tokens, `@` standing for the shorthand of the field it uses
+    evaluate: object  # the used fields' values -> value
     result: v.Type
-    uses: list = field(default_factory=list)  # the fields it names
+    uses: list = field(default_factory=list)  # the fields it names, at most one
+
+    def text(self, body):
+        return self.template.replace("@", shorthand(body, self.uses[0])) if self.uses else self.template
 
 
 @dataclass(eq=False)

@@ -351,10 +351,8 @@ def _display(ctx, body):
     width_arg = None
     if ctx.chance(0.15):
         width_arg = rng.choice(["w", "width", "p"])
-        d.args.append(Arg(width_arg, Expr(lambda b: rng_const, lambda env: v.Int(6, 64), v.TYPES["usize"])))
-        rng_const = str(rng.choice([4, 6, 9]))
-        value = int(rng_const)
-        d.args[-1].expr = Expr(lambda b, t=rng_const: t, lambda env, n=value: v.Int(n, 64), v.TYPES["usize"])
+        width = rng.choice([4, 6, 9])
+        d.args.append(Arg(width_arg, Expr(str(width), lambda: v.Int(width, 64), v.TYPES["usize"])))
     placeholders = []
     for _ in range(rng.choice([0, 1, 1, 2, 3])):
         if shown:
@@ -465,7 +463,7 @@ CONSTANTS = [
 
 def _const(ctx):
     text, value, key = ctx.rng.choice(CONSTANTS)
-    return Expr(lambda b, t=text: t, lambda env, x=value: x, v.TYPES[key])
+    return Expr(text, lambda: value, v.TYPES[key])
 
 
 def _expr(ctx, body):
@@ -475,55 +473,54 @@ def _expr(ctx, body):
         return _const(ctx)
     f = rng.choice(usable)
     key = f.ty.key
-    ref = lambda b: _short(b, f)
-    options = [(lambda b: ref(b), lambda env: env[f], f.ty)]
+    options = [("@", lambda x: x, f.ty)]
+    # Arithmetic in i128 cannot overflow for the narrower integers only.
+    if key in v.INT_BITS and v.INT_BITS[key] < 128:
+        options += [
+            ("*@ as i128 + 3", lambda x: v.Int(x.value + 3, 128), v.TYPES["i128"]),
+            ("(|n: i128| n * 2)(*@ as i128)", lambda x: v.Int(x.value * 2, 128),
+             v.TYPES["i128"]),
+            ("{ let n = *@ as i128; n - 1 }", lambda x: v.Int(x.value - 1, 128),
+             v.TYPES["i128"]),
+        ]
     if key in v.INT_BITS:
         options += [
-            (lambda b: "*%s as i128 + 3" % ref(b), lambda env: v.Int(env[f].value + 3, 128), v.TYPES["i128"]),
-            (lambda b: "(|n: i128| n * 2)(*%s as i128)" % ref(b), lambda env: v.Int(env[f].value * 2, 128),
-             v.TYPES["i128"]),
-            (lambda b: "{ let n = *%s as i128; n - 1 }" % ref(b), lambda env: v.Int(env[f].value - 1, 128),
-             v.TYPES["i128"]),
-            (lambda b: "match *%s { 0 => \"zero\", _ => \"some\" }" % ref(b),
-             lambda env: v.Str("zero" if env[f].value == 0 else "some"), v.TYPES["&'static str"]),
-            (lambda b: "*%s > 5" % ref(b), lambda env: v.Bool(env[f].value > 5), v.TYPES["bool"]),
-            (lambda b: "[*%s, *%s][1]" % (ref(b), ref(b)), lambda env: env[f], f.ty),
-            (lambda b: "&%s" % ref(b), lambda env: env[f], f.ty),
+            ("match *@ { 0 => \"zero\", _ => \"some\" }",
+             lambda x: v.Str("zero" if x.value == 0 else "some"), v.TYPES["&'static str"]),
+            ("*@ > 5", lambda x: v.Bool(x.value > 5), v.TYPES["bool"]),
+            ("[*@, *@][1]", lambda x: x, f.ty),
+            ("&@", lambda x: x, f.ty),
         ]
-        if not key.startswith("i") and key != "u128":
-            options.append((lambda b: "u128::from(*%s)" % ref(b), lambda env: v.Int(env[f].value, 128),
+        if not key.startswith("i") and key != "usize":
+            options.append(("u128::from(*@)", lambda x: v.Int(x.value, 128),
                             v.TYPES["i128"]))
     if v.TYPES.get(key) is not None and key in ("String", "&'static str", "&'a str", "Box<str>", "Cow<str>"):
         options += [
-            (lambda b: "%s.len()" % ref(b), lambda env: v.Int(len(env[f].value.encode()), 64), v.TYPES["usize"]),
-            (lambda b: "%s.chars().count()" % ref(b), lambda env: v.Int(len(env[f].value), 64), v.TYPES["usize"]),
-            (lambda b: "%s.chars().rev().collect::<String>()" % ref(b), lambda env: v.Str(env[f].value[::-1]),
+            ("@.len()", lambda x: v.Int(len(x.value.encode()), 64), v.TYPES["usize"]),
+            ("@.chars().count()", lambda x: v.Int(len(x.value), 64), v.TYPES["usize"]),
+            ("@.chars().rev().collect::<String>()", lambda x: v.Str(x.value[::-1]),
              v.TYPES["String"]),
-            (lambda b: "%s.is_empty()" % ref(b), lambda env: v.Bool(env[f].value == ""), v.TYPES["bool"]),
+            ("@.is_empty()", lambda x: v.Bool(x.value == ""), v.TYPES["bool"]),
         ]
     if key == "bool":
-        options.append((lambda b: 'if *%s { "yes" } else { "no" }' % ref(b),
-                        lambda env: v.Str("yes" if env[f].value else "no"), v.TYPES["&'static str"]))
+        options.append(('if *@ { "yes" } else { "no" }',
+                        lambda x: v.Str("yes" if x.value else "no"), v.TYPES["&'static str"]))
     if key.startswith("Option<") and not f.ty.error:
-        options.append((lambda b: "%s.is_some()" % ref(b), lambda env: v.Bool(env[f].inner is not None),
+        options.append(("@.is_some()", lambda x: v.Bool(x.inner is not None),
                         v.TYPES["bool"]))
     if key == "(u8, String)":
         options += [
-            (lambda b: ref(b) + ".0", lambda env: env[f].items[0], v.TYPES["u8"]),
-            (lambda b: ref(b) + ".1", lambda env: env[f].items[1], v.TYPES["String"]),
+            ("@.0", lambda x: x.items[0], v.TYPES["u8"]),
+            ("@.1", lambda x: x.items[1], v.TYPES["String"]),
         ]
     if f.ty.error:
-        options.append((lambda b: "%s.to_string()" % ref(b), lambda env: v.Str(env[f].messages[0]),
+        options.append(("@.to_string()", lambda x: v.Str(x.messages[0]),
                         v.TYPES["String"]))
     if key in ("PathBuf", "&'a Path"):
-        options.append((lambda b: "%s.display()" % ref(b), lambda env: v.Path(env[f].value, displayed=True),
+        options.append(("@.display()", lambda x: v.Path(x.value, displayed=True),
                         v.Type("path::Display", frozenset([""]))))
     text, evaluate, result = rng.choice(options)
     return Expr(text, evaluate, result, [f])
-
-
-def _short(body, f):
-    return "." + (f.name if f.name is not None else str(body.fields.index(f)))
 
 
 # Sample values.

@@ -292,7 +292,7 @@ def _format(body, d, values):
 
     def arg(a):
         used.add(id(a))
-        return a.expr.evaluate(values)
+        return a.expr.evaluate(*[values[f] for f in a.expr.uses])
 
     def count(c):
         if isinstance(c, tuple):
