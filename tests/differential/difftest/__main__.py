@@ -2,7 +2,8 @@
 
 Usage: python3 -m difftest COUNT SEED --marrowkit CRATE --scratch DIR [--batch N] [--jobs J]
 
-Declaration i takes the seed SEED + i; every fourth one is made invalid.
+Declaration i takes the seed SEED + i; a seed of 3 modulo 4 gives an invalid
+one, so that `COUNT=1` reproduces any seed.
 A failing declaration is printed with its seed and a reproducer shrunk while
 it still fails the same way. The last line reads `N passed, M failed`.
 """
@@ -21,8 +22,8 @@ INVALID_EVERY = 4
 SHRINK_LIMIT = 8
 
 
-def is_invalid(index):
-    return index % INVALID_EVERY == INVALID_EVERY - 1
+def is_invalid(seed):
+    return seed % INVALID_EVERY == INVALID_EVERY - 1
 
 
 def declarations(count, first_seed):
@@ -30,7 +31,7 @@ def declarations(count, first_seed):
     labelled = {}
     for index in range(count):
         seed = first_seed + index
-        decl = mutate.invalid(seed) if is_invalid(index) else gen.generate(seed)
+        decl = mutate.invalid(seed) if is_invalid(seed) else gen.generate(seed)
         labelled["d%d" % seed] = decl
     return labelled
 
