@@ -8,7 +8,7 @@ module is kept, so that compiler messages can be traced to declarations.
 """
 
 from . import values as v
-from .decl import fmt_path, render
+from .decl import CONST_ARG, generic_names, generic_params, render
 
 PRELUDE = """\
 mod prelude {
@@ -120,8 +120,8 @@ def _fmt_fn(decl, fn):
     body = "    write!(f, %s%s)" % (v.rust_str(fn.name + "(" + "|".join(shown) + ")"),
                                      "".join(", " + n for n in names))
     if fn.path_style in ("Self", "qualified"):
-        params = (["'a"] if decl.lifetime else []) + ["%s%s" % (p, ": " + b if b else "") for p, b in decl.params]
-        names = (["'a"] if decl.lifetime else []) + [p for p, _ in decl.params]
+        params = generic_params(decl, with_defaults=False)
+        names = generic_names(decl, "'a")
         impl = "impl" + ("<%s>" % ", ".join(params) if params else "")
         ty = decl.name + ("<%s>" % ", ".join(names) if names else "")
         where = " where " + decl.where if decl.where else ""
@@ -130,7 +130,7 @@ def _fmt_fn(decl, fn):
 
 
 def type_args(decl):
-    return [v.TYPES[decl.instances[p]].spelled[0] for p, _ in decl.params]
+    return [v.TYPES[decl.instances[p]].spelled[0] for p, _ in decl.params] + ([CONST_ARG] if decl.const_param else [])
 
 
 def self_type(decl):

@@ -105,7 +105,9 @@ class Decl:
     attrs: list = field(default_factory=list)  # the enum's own attributes
     vis: str = ""
     lifetime: bool = False
-    params: list = field(default_factory=list)  # (name, inline bound text)
+    params: list = field(default_factory=list)  # (name, inline bound text) of the type parameters
+    default: str = ""  # the last type parameter's default type
+    const_param: bool = False  # a trailing `const N: usize`, which no field uses
     where: str = ""
     instances: dict = field(default_factory=dict)  # parameter -> type key
     wrap: str = "none"  # none, pass, derive, fragments
@@ -232,8 +234,27 @@ def render(decl, fragments=None):
     return w.text(), w.marks
 
 
-def _generics(decl):
+CONST_PARAM, CONST_ARG = "const N: usize", "3"
+
+
+def generic_params(decl, with_defaults):
+    """The parameters as a declaration (with defaults) or an impl header (without) lists them."""
     params = (["'a"] if decl.lifetime else []) + [name + (": " + bound if bound else "") for name, bound in decl.params]
+    if with_defaults and decl.default and decl.params:
+        params[-1] += " = " + decl.default
+    if decl.const_param:
+        # A parameter after a defaulted one needs a default too.
+        params.append(CONST_PARAM + (" = " + CONST_ARG if with_defaults and decl.default else ""))
+    return params
+
+
+def generic_names(decl, lifetime):
+    """The parameters as arguments: `'a, T, N` in an impl header, `'_, u32, 3` (`lifetime="'_"`) in code."""
+    return ([lifetime] if decl.lifetime else []) + [name for name, _ in decl.params] + (["N"] if decl.const_param else [])
+
+
+def _generics(decl):
+    params = generic_params(decl, with_defaults=True)
     return "<" + ", ".join(params) + ">" if params else ""
 
 

@@ -88,6 +88,10 @@ def _draw(rng, seed):
     if ctx.chance(0.15):
         decl.params.append(("E", rng.choice(["", "StdError + 'static", "fmt::Debug", "Send"])))
         decl.instances["E"] = rng.choice(v.PARAM_INSTANCES["E"])
+    if decl.params and ctx.chance(0.2):
+        # The type the checking code instantiates it with meets every bound.
+        decl.default = v.TYPES[decl.instances[decl.params[-1][0]]].spelled[0]
+    decl.const_param = ctx.chance(0.1)
     if decl.name in decl.instances:
         decl.name += "rror"
     if decl.instances and ctx.chance(0.3):
@@ -101,7 +105,7 @@ def _draw(rng, seed):
     if decl.kind == "struct":
         decl.bodies.append(_body(ctx, None, rng.choice(["message", "message", "message", "transparent"])))
     else:
-        count = rng.choice([1, 2, 2, 3, 3, 4, 5])
+        count = rng.choice([0, 1, 1, 2, 2, 3, 3, 4, 5]) if ctx.chance(0.95) else 0
         names = rng.sample(VARIANT_NAMES, count)
         names = [n for i, n in enumerate(names) if unraw(n) not in map(unraw, names[:i])]
         enum_level = rng.choice(["none", "none", "message", "transparent", "fmt"])
@@ -209,6 +213,12 @@ def _body(ctx, name, role):
             add(_plain_type(ctx))
         if mode == "source":
             f = add(_source_type(ctx), [Attr("source")])
+            # A field named `source` is the source only when no other field is marked.
+            if shape == "named" and ctx.chance(0.2) and "source" not in {unraw(t) for t in taken}:
+                plain = Field(rng.choice(["source", "r#source"]), _plain_type(ctx), "", [])
+                plain.spelled = rng.choice(plain.ty.spelled)
+                body.fields.insert(rng.randrange(len(body.fields) + 1), plain)
+                taken.append("source")
         elif mode == "named_source":
             if "source" in {unraw(t) for t in taken}:
                 raise Retry()

@@ -44,6 +44,8 @@ def _drop_unused_generics(decl):
     decl.lifetime = any(f.ty.lifetime for f in fields)
     used = {f.ty.generic for f in fields}
     decl.params = [(name, bound) for name, bound in decl.params if name in used]
+    if not decl.params:
+        decl.default = ""
     decl.instances = {name: key for name, key in decl.instances.items() if name in used}
     if decl.where and decl.where.split(":")[0] not in used:
         decl.where = ""
@@ -154,6 +156,7 @@ def _plainer(decl):
         display.raw, display.delimiter, display.trailing_comma = False, "(", False
     d.vis, d.where = "", ""
     d.params = [(name, "") for name, _ in d.params]
+    d.default, d.const_param = "", False
     for body in d.bodies:
         for f in body.fields:
             f.spelled, f.vis = f.ty.spelled[0] if f.ty.spelled else f.spelled, ""
