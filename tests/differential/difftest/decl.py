@@ -17,13 +17,16 @@ from . import values as v
 class Expr:
     """One argument expression: its Rust tokens and what it evaluates to."""
 
-    template: str  # Rust tokens, `@` standing for the shorthand of the field it uses
+    template: str  # Rust tokens, `@` and `$` standing for the shorthands of the fields it uses
     evaluate: object  # the used fields' values -> value
     result: v.Type
-    uses: list = field(default_factory=list)  # the fields it names, at most one
+    uses: list = field(default_factory=list)  # the fields it names, at most two
 
     def text(self, body):
-        return self.template.replace("@", shorthand(body, self.uses[0])) if self.uses else self.template
+        text = self.template
+        for marker, f in zip("@$", self.uses):
+            text = text.replace(marker, shorthand(body, f))
+        return text
 
 
 @dataclass(eq=False)

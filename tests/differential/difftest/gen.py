@@ -481,6 +481,9 @@ def _expr(ctx, body):
     usable = [f for f in body.fields if not f.ty.generic and not f.ty.backtrace and not (f.ty.error and f.ty.option)]
     if not usable or ctx.chance(0.25):
         return _const(ctx)
+    narrow = [f for f in usable if v.INT_BITS.get(f.ty.key, 128) < 128]
+    if len(narrow) >= 2 and ctx.chance(0.3):
+        return _two_field_expr(ctx, rng.sample(narrow, 2))
     f = rng.choice(usable)
     key = f.ty.key
     options = [("@", lambda x: x, f.ty)]
@@ -492,7 +495,14 @@ def _expr(ctx, body):
              v.TYPES["i128"]),
             ("{ let n = *@ as i128; n - 1 }", lambda x: v.Int(x.value - 1, 128),
              v.TYPES["i128"]),
+            ("-(*@ as i128)", lambda x: v.Int(-x.value, 128), v.TYPES["i128"]),
+            ("0 < *@", lambda x: v.Bool(0 < x.value), v.TYPES["bool"]),
+            ("Some(*@).map(|n| n as i128 + 1).unwrap()", lambda x: v.Int(x.value + 1, 128), v.TYPES["i128"]),
+            ("(*@ as i128) >= 0 && (*@ as i128) != 1", lambda x: v.Bool(x.value >= 0 and x.value != 1),
+             v.TYPES["bool"]),
         ]
+    if key == "u8":
+        options.append(("<u64 as From<u8>>::from(*@)", lambda x: v.Int(x.value, 64), v.TYPES["u64"]))
     if key in v.INT_BITS:
         options += [
             ("match *@ { 0 => \"zero\", _ => \"some\" }",
@@ -513,6 +523,7 @@ def _expr(ctx, body):
             ("@.is_empty()", lambda x: v.Bool(x.value == ""), v.TYPES["bool"]),
         ]
     if key == "bool":
+        options.append(("!*@", lambda x: v.Bool(not x.value), v.TYPES["bool"]))
         options.append(('if *@ { "yes" } else { "no" }',
                         lambda x: v.Str("yes" if x.value else "no"), v.TYPES["&'static str"]))
     if key.startswith("Option<") and not f.ty.error:
@@ -531,6 +542,17 @@ def _expr(ctx, body):
                         v.Type("path::Display", frozenset([""]))))
     text, evaluate, result = rng.choice(options)
     return Expr(text, evaluate, result, [f])
+
+
+def _two_field_expr(ctx, fields):
+    text, evaluate, result = ctx.rng.choice([
+        ("*@ as i128 - *$ as i128", lambda x, y: v.Int(x.value - y.value, 128), v.TYPES["i128"]),
+        ("(*@ as i128) < (*$ as i128)", lambda x, y: v.Bool(x.value < y.value), v.TYPES["bool"]),
+        ("[*@ as i128, *$ as i128].len()", lambda x, y: v.Int(2, 64), v.TYPES["usize"]),
+        ("if *@ as i128 > *$ as i128 { *@ as i128 } else { *$ as i128 }",
+         lambda x, y: v.Int(max(x.value, y.value), 128), v.TYPES["i128"]),
+    ])
+    return Expr(text, evaluate, result, list(fields))
 
 
 # Sample values.
