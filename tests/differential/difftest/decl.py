@@ -332,7 +332,14 @@ def _display_attr(w, a, body, decl, frag):
             w.mark(("arg", id(arg)))
         else:
             w.write(arg.name + " = ")
-        w.write(arg.expr.text(ref_body))
+        if frag is not None and not arg.expr.uses:
+            # An `expr` fragment reaches the derive as an invisible group,
+            # which it passes on unscanned; one naming a field would not work.
+            name = "$e%d" % len(frag)
+            frag.append((name + ":expr", arg.expr.text(ref_body)))
+            w.write(name)
+        else:
+            w.write(arg.expr.text(ref_body))
     if d.trailing_comma:
         w.write(",")
     w.write(close + "]")
