@@ -128,7 +128,9 @@ TEST(DeriveEntry, UnparsableInputIsOnlyTheParseError) {
       EXPECT_EQ(where(d.lexed.context(), t.span), where(d.lexed, c.at)) << c.source << ": " << t.text;
       // `::core` resolves where the derive was called: in an edition-2015
       // crate it would otherwise name a module of the user's crate root.
-      EXPECT_TRUE(d.lexed.context().spans.resolution(t.span).is_call_site()) << c.source << ": " << t.text;
+      if (t.kind == TokenKind::Ident) {
+        EXPECT_TRUE(d.lexed.context().spans.resolution(t.span).is_call_site()) << c.source << ": " << t.text;
+      }
     }
   }
 }

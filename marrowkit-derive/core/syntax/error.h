@@ -124,8 +124,8 @@ class [[nodiscard]] Status {
 };
 
 // The compile-error rendering: `:: core :: compile_error ! { "message" }` with
-// the path at the start span's location and the literal and braces at the end
-// span's, all resolving at the call site.
+// the path at the start span's location (resolving at the call site) and the
+// literal and braces at the end span.
 void append_compile_error(TokenStream& out, const Error& error, Context& cx);
 
 }  // namespace marrowkit::syntax
