@@ -179,6 +179,10 @@ class CrateText:
         lines = ["#![allow(dead_code)]"]
         if edition == 2015:
             lines += ["#[allow(unused_imports)]", "#[macro_use]", "extern crate marrowkit;"]
+            if not with_check:
+                # A compile error names `::core` at the user's tokens, which
+                # a 2015 crate resolves from its own root.
+                lines += ["extern crate core;"]
         lines += PRELUDE.rstrip("\n").split("\n")
         self.regions, self.marks = {}, {}
         for label, decl in entries:
