@@ -15,18 +15,14 @@ Error Error::spanning(TokenSlice tokens, String message) {
   return Error{marrowkit::move(message), first->span, tokens.last_tree()->span};
 }
 
-void append_compile_error(TokenStream& out, const Error& error, Context& cx) {
-  // The path points at the mistake but resolves where the derive was called:
-  // in an edition-2015 crate, `::core` at the user's own span would name a
-  // module of the user's crate root.
-  const SpanId path = cx.spans.at_call_site(error.start);
-  out.push_puncts("::", path);
-  out.push_ident("core", path);
-  out.push_puncts("::", path);
-  out.push_ident("compile_error", path);
-  out.push_punct('!', Spacing::Alone, path);
+void append_compile_error(TokenStream& out, const Error& error, TextArena& text) {
+  out.push_puncts("::", error.start);
+  out.push_ident("core", error.start);
+  out.push_puncts("::", error.start);
+  out.push_ident("compile_error", error.start);
+  out.push_punct('!', Spacing::Alone, error.start);
   size_t body = out.open_group(Delimiter::Brace, error.end);
-  out.push_literal(cx.text.save(string_literal_text(error.message)), error.end);
+  out.push_literal(text.save(string_literal_text(error.message)), error.end);
   out.close_group(body);
 }
 

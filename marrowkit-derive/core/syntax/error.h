@@ -7,7 +7,6 @@
 #include "base/utility.h"
 
 #include "syntax/messages.h"
-#include "token/context.h"
 #include "token/span.h"
 #include "token/text_arena.h"
 #include "token/token.h"
@@ -124,9 +123,8 @@ class [[nodiscard]] Status {
 };
 
 // The compile-error rendering: `:: core :: compile_error ! { "message" }` with
-// the path at the start span's location (resolving at the call site) and the
-// literal and braces at the end span.
-void append_compile_error(TokenStream& out, const Error& error, Context& cx);
+// the path at the start span and the literal and braces at the end span.
+void append_compile_error(TokenStream& out, const Error& error, TextArena& text);
 
 }  // namespace marrowkit::syntax
 
