@@ -15,6 +15,12 @@ Error Error::spanning(TokenSlice tokens, String message) {
   return Error{marrowkit::move(message), first->span, tokens.last_tree()->span};
 }
 
+// Every token keeps the user's span, hygiene included. Resolving the path at
+// the call site would let an edition-2015 crate (where `::core` at a user's
+// span names its own crate root's `core`) read the message, but rust-analyzer
+// would then place every error on the derive attribute, and rustc would join
+// the range only with the braces resolved there too, adding a note on the
+// derive's expansion to each message.
 void append_compile_error(TokenStream& out, const Error& error, TextArena& text) {
   out.push_puncts("::", error.start);
   out.push_ident("core", error.start);
