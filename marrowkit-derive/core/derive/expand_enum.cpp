@@ -9,16 +9,14 @@ namespace marrowkit::derive {
 namespace {
 namespace enum_gen {
 
-using quote::arg;
-
 void append_source_arm(TokenStream& arms, const Token& type_ident, const Variant& variant,
                        InferredBounds& error_bounds, Context& cx) {
   quote::Builder q(arms);
   if (variant.attrs.transparent && !variant.fields.empty()) {
     const Field& only = variant.fields.front();
     if (only.contains_generic) error_bounds.insert(*only.ty, quote::quote("::marrowkit::__private21::Error"));
-    q.emit("#ty :: #variant { #member : transparent } =>",
-           {arg("ty", type_ident), arg("variant", variant.ident), arg("member", member_tokens(only, cx))});
+    q.emit("#ty :: #variant { #member : transparent } =>", type_ident, variant.ident,
+           member_tokens(only, cx));
     q.located_at(cx.spans, variant.attrs.transparent->span)
         .emit("::marrowkit::__private21::Error::source ( transparent . as_dyn_error ( ) )");
     q.emit(",");
@@ -34,11 +32,9 @@ void append_source_arm(TokenStream& arms, const Token& type_ident, const Variant
     q.emit(
         "#ty :: #variant { #member : source , .. } => "
         "::core::option::Option::Some ( source #as_ref #dyn_suffix ) ,",
-        {arg("ty", type_ident), arg("variant", variant.ident), arg("member", member_tokens(*source, cx)),
-         arg("as_ref", as_ref), arg("dyn_suffix", dyn_suffix)});
+        type_ident, variant.ident, member_tokens(*source, cx), as_ref, dyn_suffix);
   } else {
-    q.emit("#ty :: #variant { .. } => ::core::option::Option::None ,",
-           {arg("ty", type_ident), arg("variant", variant.ident)});
+    q.emit("#ty :: #variant { .. } => ::core::option::Option::None ,", type_ident, variant.ident);
   }
 }
 
@@ -48,10 +44,10 @@ TokenStream source_provide(const Field& source, const Token& request, Context& c
     return quote::quote_located(cx.spans, source.member.span(),
                                 "if let ::core::option::Option::Some ( source ) = #binding "
                                 "{ source . marrowkit_provide ( #request ) ; }",
-                                {arg("binding", binding), arg("request", request)});
+                                binding, request);
   }
   return quote::quote_located(cx.spans, source.member.span(), "#binding . marrowkit_provide ( #request ) ;",
-                              {arg("binding", binding), arg("request", request)});
+                              binding, request);
 }
 
 TokenStream self_provide(const Field& backtrace, const Token& request) {
@@ -59,10 +55,10 @@ TokenStream self_provide(const Field& backtrace, const Token& request) {
     return quote::quote(
         "if let ::core::option::Option::Some ( backtrace ) = backtrace "
         "{ #request . provide_ref :: < ::marrowkit::__private21::Backtrace > ( backtrace ) ; }",
-        {arg("request", request)});
+        request);
   }
   return quote::quote("#request . provide_ref :: < ::marrowkit::__private21::Backtrace > ( backtrace ) ;",
-                      {arg("request", request)});
+                      request);
 }
 
 void append_provide_arm(TokenStream& arms, const Token& type_ident, const Variant& variant,
@@ -71,36 +67,30 @@ void append_provide_arm(TokenStream& arms, const Token& type_ident, const Varian
   const Field* backtrace = backtrace_field(variant.fields);
   const Field* source = source_field(variant.fields);
   if (backtrace == nullptr) {
-    q.emit("#ty :: #variant { .. } => { }", {arg("ty", type_ident), arg("variant", variant.ident)});
+    q.emit("#ty :: #variant { .. } => { }", type_ident, variant.ident);
   } else if (source != nullptr && backtrace->member == source->member) {
     // One field that is both: forward to it alone, whether it is marked or
     // found by its type, since a pattern cannot bind the field twice.
     q.emit(
         "#ty :: #variant { #member : source , .. } => "
         "{ use ::marrowkit::__private21::MarrowkitProvide as _ ; #forward }",
-        {arg("ty", type_ident), arg("variant", variant.ident), arg("member", member_tokens(*source, cx)),
-         arg("forward", source_provide(*source, request, cx))});
+        type_ident, variant.ident, member_tokens(*source, cx), source_provide(*source, request, cx));
   } else if (source != nullptr && backtrace->attrs.backtrace == nullptr) {
     q.emit(
         "#ty :: #variant { #backtrace_member : backtrace , #source_member : source , .. } => "
         "{ use ::marrowkit::__private21::MarrowkitProvide as _ ; #forward #own }",
-        {arg("ty", type_ident), arg("variant", variant.ident),
-         arg("backtrace_member", member_tokens(*backtrace, cx)),
-         arg("source_member", member_tokens(*source, cx)),
-         arg("forward", source_provide(*source, request, cx)),
-         arg("own", self_provide(*backtrace, request))});
+        type_ident, variant.ident, member_tokens(*backtrace, cx), member_tokens(*source, cx),
+        source_provide(*source, request, cx), self_provide(*backtrace, request));
   } else {
-    q.emit("#ty :: #variant { #member : backtrace , .. } => { #own }",
-           {arg("ty", type_ident), arg("variant", variant.ident),
-            arg("member", member_tokens(*backtrace, cx)), arg("own", self_provide(*backtrace, request))});
+    q.emit("#ty :: #variant { #member : backtrace , .. } => { #own }", type_ident, variant.ident,
+           member_tokens(*backtrace, cx), self_provide(*backtrace, request));
   }
 }
 
 void append_display_arm(TokenStream& arms, const Token& type_ident, const Variant& variant,
                         InferredBounds& display_bounds, Context& cx) {
   const quote::Builder q(arms);
-  q.emit("#ty :: #variant #pat =>",
-         {arg("ty", type_ident), arg("variant", variant.ident), arg("pat", fields_pat(variant.fields, cx))});
+  q.emit("#ty :: #variant #pat =>", type_ident, variant.ident, fields_pat(variant.fields, cx));
   const FieldTraits* field_traits = nullptr;
   const FieldTraits transparent_traits{{0, Trait::Display}};
   if (variant.attrs.display) {
@@ -119,12 +109,12 @@ void append_display_arm(TokenStream& arms, const Token& type_ident, const Varian
       locals.push(field_local(field.member, cx));
       locals.push_punct(',', Spacing::Alone, SpanId::call_site());
     }
-    q.emit("#path ( #locals __formatter )", {arg("path", variant.attrs.fmt->path), arg("locals", locals)});
+    q.emit("#path ( #locals __formatter )", variant.attrs.fmt->path, locals);
   } else {
     field_traits = &transparent_traits;
     TokenStream local;
     if (!variant.fields.empty()) local.push(field_local(variant.fields.front().member, cx));
-    q.emit("::core::fmt::Display::fmt ( #local , __formatter )", {arg("local", local)});
+    q.emit("::core::fmt::Display::fmt ( #local , __formatter )", local);
   }
   arms.push_punct(',', Spacing::Alone, SpanId::call_site());
   if (field_traits == nullptr) return;
@@ -158,17 +148,14 @@ void append_display_impl(TokenStream& out, const Enum& input, const Token& type_
       "fn fmt ( & self , __formatter : & mut ::core::fmt::Formatter ) -> ::core::fmt::Result { #import "
       "# [ allow ( unused_variables , deprecated , clippy::used_underscore_binding ) ] "
       "match #void_deref self { #arms } } }",
-      {arg("bound_lints", display_bounds.repeated_bound_lints(*input.generics)),
-       arg("impl_generics", impl_generics), arg("ty", type_ident), arg("ty_generics", ty_generics),
-       arg("where_clause", display_bounds.augment_where_clause(*input.generics)), arg("import", import),
-       arg("void_deref", void_deref), arg("arms", arms)});
+      display_bounds.repeated_bound_lints(*input.generics), impl_generics, type_ident, ty_generics,
+      display_bounds.augment_where_clause(*input.generics), import, void_deref, arms);
 }
 
 }  // namespace enum_gen
 }  // namespace
 
 TokenStream impl_enum(Enum input, Context& cx) {
-  using quote::arg;
   const syntax::Generics& generics = *input.generics;
   Token type_ident = call_site_ident(input.ident, cx);
   TokenStream impl_generics, ty_generics;
@@ -187,7 +174,7 @@ TokenStream impl_enum(Enum input, Context& cx) {
         "fn source ( & self ) -> ::core::option::Option < & ( dyn ::marrowkit::__private21::Error + 'static "
         ") > "
         "{ use ::marrowkit::__private21::AsDynError as _ ; # [ allow ( deprecated ) ] match self { #arms } }",
-        {arg("arms", arms)});
+        arms);
   }
   TokenStream provide_method;
   if (has_backtrace(input) && cx.features.generic_member_access) {
@@ -201,20 +188,19 @@ TokenStream impl_enum(Enum input, Context& cx) {
         "fn provide < '_request > ( & '_request self , #request : & mut ::core::error::Request < '_request > "
         ") "
         "{ # [ allow ( deprecated ) ] match self { #arms } }",
-        {arg("request", request), arg("arms", arms)});
+        request, arms);
   }
   TokenStream out;
   // Room for the implementations of an enum whose variants have a few
   // fields, so that the buffer does not grow by steps.
   out.reserve(160 + 96 * input.variants.size());
-  append_error_impl(out, {generics, type_ident, impl_generics, ty_generics}, error_bounds, source_method,
-                    provide_method);
+  const ImplHeader header{generics, type_ident, impl_generics, ty_generics};
+  append_error_impl(out, header, error_bounds, source_method, provide_method);
   if (has_display(input)) {
     enum_gen::append_display_impl(out, input, type_ident, impl_generics, ty_generics, cx);
   }
-  for (const Variant& variant : input.variants) {
-    append_from_impl(out, generics, type_ident, &variant.ident, variant.fields, cx);
-  }
+  FromImpls from_impls(out, header, cx);
+  for (const Variant& variant : input.variants) from_impls.append(&variant.ident, variant.fields);
   return out;
 }
 

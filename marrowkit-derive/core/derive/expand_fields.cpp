@@ -41,7 +41,7 @@ void append_from_initializer(TokenStream& out, const Field& from, const Field* b
   from.member.append_to(out, cx);
   out.push_punct(':', Spacing::Alone, call_site);
   if (field_is_option(from)) {
-    q.emit("::core::option::Option::Some ( #source )", {quote::arg("source", source_var)});
+    q.emit("::core::option::Option::Some ( #source )", source_var);
   } else {
     out.push(source_var);
   }
