@@ -23,8 +23,10 @@ ensure_packages() {
     sudo=(sudo)
   fi
   export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update
-  "${sudo[@]}" apt-get install -y "${missing[@]}" </dev/null
+  # Another install may hold dpkg's lock: wait for it rather than fail.
+  local wait=(-o DPkg::Lock::Timeout=600)
+  "${sudo[@]}" apt-get "${wait[@]}" update
+  "${sudo[@]}" apt-get "${wait[@]}" install -y "${missing[@]}" </dev/null
 }
 
 # Whether a rustup toolchain is installed.

@@ -110,4 +110,10 @@ fi
 # Compilers, standard libraries, the build script's driver and a cross build.
 bash scripts/test_platforms.sh
 
+# The derive in an editor: Debian's rust-analyzer expands it in the proc-macro
+# server of the matching rustc-web and reports nothing on a program that uses
+# what it writes; first the check shows that it catches a derive that expands
+# to nothing, one that crashes the server, and a declaration it rejects.
+bash tests/ide/check.sh --self-test
+
 section "All tests passed"
