@@ -87,15 +87,11 @@ void append_provide_arm(TokenStream& arms, const Token& type_ident, const Varian
   }
 }
 
-void append_display_arm(TokenStream& arms, const Token& type_ident, const Variant& variant,
-                        InferredBounds& display_bounds, Context& cx) {
+void append_display_arm(TokenStream& arms, const Token& type_ident, const Variant& variant, Context& cx) {
   const quote::Builder q(arms);
   q.emit("#ty :: #variant #pat =>", type_ident, variant.ident, fields_pat(variant.fields, cx));
-  const FieldTraits* field_traits = nullptr;
-  const FieldTraits transparent_traits{{0, Trait::Display}};
   if (variant.attrs.display) {
     const Display& display = *variant.attrs.display;
-    field_traits = &display.field_traits;
     if (display.displays_self) {
       size_t group = arms.open_group(Delimiter::Brace, SpanId::call_site());
       append_display(arms, display);
@@ -111,13 +107,22 @@ void append_display_arm(TokenStream& arms, const Token& type_ident, const Varian
     }
     q.emit("#path ( #locals __formatter )", variant.attrs.fmt->path, locals);
   } else {
-    field_traits = &transparent_traits;
     TokenStream local;
     if (!variant.fields.empty()) local.push(field_local(variant.fields.front().member, cx));
     q.emit("::core::fmt::Display::fmt ( #local , __formatter )", local);
   }
   arms.push_punct(',', Spacing::Alone, SpanId::call_site());
-  if (field_traits == nullptr) return;
+}
+
+// The bounds that displaying the variant's generic fields needs.
+void insert_display_bounds(const Variant& variant, InferredBounds& display_bounds) {
+  const FieldTraits transparent_traits{{0, Trait::Display}};
+  const FieldTraits* field_traits = &transparent_traits;
+  if (variant.attrs.display) {
+    field_traits = &variant.attrs.display->field_traits;
+  } else if (variant.attrs.fmt) {
+    return;
+  }
   for (const auto& [index, trait] : *field_traits) {
     if (index < variant.fields.size() && variant.fields[index].contains_generic) {
       display_bounds.insert(*variant.fields[index].ty, trait);
@@ -136,12 +141,13 @@ void append_display_impl(TokenStream& out, const Enum& input, const Token& type_
   TokenStream void_deref;
   if (input.variants.empty()) void_deref.push_punct('*', Spacing::Alone, SpanId::call_site());
 
+  // The bounds come from the variants' field traits alone, so the arms are
+  // written in place after the header that lists them.
   InferredBounds display_bounds;
-  TokenStream arms;
-  arms.reserve(32 * input.variants.size());
-  for (const Variant& variant : input.variants) {
-    append_display_arm(arms, type_ident, variant, display_bounds, cx);
-  }
+  for (const Variant& variant : input.variants) insert_display_bounds(variant, display_bounds);
+  const auto arms = [&](const quote::Builder& q) {
+    for (const Variant& variant : input.variants) append_display_arm(q.out(), type_ident, variant, cx);
+  };
   quote::Builder(out).emit(
       "# [ allow ( unused_qualifications #bound_lints ) ] # [ automatically_derived ] "
       "impl #impl_generics ::core::fmt::Display for #ty #ty_generics #where_clause { "
@@ -149,7 +155,7 @@ void append_display_impl(TokenStream& out, const Enum& input, const Token& type_
       "# [ allow ( unused_variables , deprecated , clippy::used_underscore_binding ) ] "
       "match #void_deref self { #arms } } }",
       display_bounds.repeated_bound_lints(*input.generics), impl_generics, type_ident, ty_generics,
-      display_bounds.augment_where_clause(*input.generics), import, void_deref, arms);
+      display_bounds.augment_where_clause(*input.generics), import, void_deref, quote::fill(arms));
 }
 
 }  // namespace enum_gen
