@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include "base/str.h"
+#include "base/utility.h"
 #include "base/vec.h"
 
 #include "base/compiler.h"
@@ -32,6 +33,7 @@ class Fill {
   void (*call_)(const void*, const Builder&);
 };
 
+// The fill that calls `callable` with the template's builder.
 template <class F>
 Fill fill(const F& callable) {
   return Fill(callable);
@@ -85,10 +87,6 @@ struct TemplateFor {
 #endif
 };
 
-template <class T>
-struct TypeIdentity {
-  using Type = T;
-};
 // The template type for the arguments `A`, which the arguments alone deduce.
 template <class... A>
 using Template = TemplateFor<typename TypeIdentity<A>::Type...>;
