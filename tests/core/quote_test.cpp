@@ -219,69 +219,69 @@ Vec<HoleKind> kinds_of(std::string_view letters) {
 
 constexpr HoleKind TREE_TREE_LIST[] = {HoleKind::Tree, HoleKind::Tree, HoleKind::List};
 static_assert(detail::template_problem("impl #g X for #ty { fn f ( ) -> 'a { #( #n ),* } }",
-                                       TREE_TREE_LIST) == nullptr);
-static_assert(detail::template_problem("( ]") != nullptr);
+                                       TREE_TREE_LIST) == detail::TemplateProblem::None);
+static_assert(detail::template_problem("( ]") == detail::TemplateProblem::UnbalancedDelimiters);
 
 TEST(CheckTemplate, MalformedTemplatesAreRejected) {
+  using P = detail::TemplateProblem;
   struct Case {
     const char* text;
     const char* kinds;
-    const char* why;
+    P why;
   };
   // clang-format off
   const Case cases[] = {
-      {"( a",                 "",    "unclosed delimiter"},
-      {"a )",                 "",    "unbalanced delimiters"},
-      {"( a ]",               "",    "unbalanced delimiters"},
-      {"{ ( } )",             "",    "unbalanced delimiters"},
-      {"#( #a )",             "L",   "repetition must end with `)*` or `)<separator>*`"},
-      {"#( #a ),",            "L",   "repetition must end with `)*` or `)<separator>*`"},
-      {"#( #a ) *",           "L",   "repetition must end with `)*` or `)<separator>*`"},
-      {"#( #a )'*",           "L",   "repetition must end with `)*` or `)<separator>*`"},
-      {"#( #a",               "L",   "unclosed delimiter"},
-      {"#( a b )*",           "",    "repetition without a list"},
-      {"#( #t )*",            "T",   "repetition without a list"},
-      {"#( #a #( #b )* )*",   "LL",  "nested repetition"},
-      {"' a",                 "",    "an apostrophe must begin a lifetime"},
-      {"'a'",                 "",    "character literals are not supported"},
-      {"\"open",              "",    "unterminated string literal"},
-      {"\"ends in \\\"",      "",    "unterminated string literal"},
-      {"a ` b",               "",    "unexpected character"},
-      {"a \\ b",              "",    "unexpected character"},
-      {"r#self",              "",    "this word cannot be a raw identifier"},
+      {"( a",                 "",    P::UnclosedDelimiter},
+      {"a )",                 "",    P::UnbalancedDelimiters},
+      {"( a ]",               "",    P::UnbalancedDelimiters},
+      {"{ ( } )",             "",    P::UnbalancedDelimiters},
+      {"#( #a )",             "L",   P::RepetitionEnd},
+      {"#( #a ),",            "L",   P::RepetitionEnd},
+      {"#( #a ) *",           "L",   P::RepetitionEnd},
+      {"#( #a )'*",           "L",   P::RepetitionEnd},
+      {"#( #a",               "L",   P::UnclosedDelimiter},
+      {"#( a b )*",           "",    P::RepetitionWithoutList},
+      {"#( #t )*",            "T",   P::RepetitionWithoutList},
+      {"#( #a #( #b )* )*",   "LL",  P::NestedRepetition},
+      {"' a",                 "",    P::LoneApostrophe},
+      {"'a'",                 "",    P::CharacterLiteral},
+      {"\"open",              "",    P::UnterminatedString},
+      {"\"ends in \\\"",      "",    P::UnterminatedString},
+      {"a ` b",               "",    P::UnexpectedCharacter},
+      {"a \\ b",              "",    P::UnexpectedCharacter},
+      {"r#self",              "",    P::NotARawIdentifier},
       // Holes against arguments: a misspelt hole is one more hole.
-      {"impl #ty for #tyy",   "T",   "a hole without an argument"},
-      {"impl #ty",            "TT",  "an argument without a hole"},
-      {"a",                   "F",   "an argument without a hole"},
-      {"#n",                  "L",   "a list outside a repetition"},
-      {"#( #n #f )*",         "LF",  "a fill inside a repetition"},
-      {"#a #b #c #d #e #f #g #h #i #j #k #l #m #n #o #p #q", "TTTTTTTTTTTTTTTTT", "too many holes"},
+      {"impl #ty for #tyy",   "T",   P::HoleWithoutArgument},
+      {"impl #ty",            "TT",  P::ArgumentWithoutHole},
+      {"a",                   "F",   P::ArgumentWithoutHole},
+      {"#n",                  "L",   P::ListOutsideRepetition},
+      {"#( #n #f )*",         "LF",  P::FillInsideRepetition},
+      {"#a #b #c #d #e #f #g #h #i #j #k #l #m #n #o #p #q", "TTTTTTTTTTTTTTTTT", P::TooManyHoles},
       // One spelling: tokens apart, but for joint punctuation and paths.
-      {"f(x)",                "",    "tokens of a template are written apart"},
-      {"( x)",                "",    "tokens of a template are written apart"},
-      {"()",                  "",    "tokens of a template are written apart"},
-      {"a, b",                "",    "tokens of a template are written apart"},
-      {"self.x",              "",    "tokens of a template are written apart"},
-      {"& self",              "",    nullptr},
-      {"&self",               "",    "tokens of a template are written apart"},
-      {"#[doc]",              "",    "tokens of a template are written apart"},
-      {"&#t",                 "T",   "tokens of a template are written apart"},
-      {"#t, ",                "T",   "tokens of a template are written apart"},
-      {"\"x\";",              "",    "tokens of a template are written apart"},
-      {"#( #n ),*;",          "L",   "tokens of a template are written apart"},
-      {"write!( )",           "",    "tokens of a template are written apart"},
+      {"f(x)",                "",    P::TokensNotApart},
+      {"( x)",                "",    P::TokensNotApart},
+      {"()",                  "",    P::TokensNotApart},
+      {"a, b",                "",    P::TokensNotApart},
+      {"self.x",              "",    P::TokensNotApart},
+      {"& self",              "",    P::None},
+      {"&self",               "",    P::TokensNotApart},
+      {"#[doc]",              "",    P::TokensNotApart},
+      {"&#t",                 "T",   P::TokensNotApart},
+      {"#t, ",                "T",   P::TokensNotApart},
+      {"\"x\";",              "",    P::TokensNotApart},
+      {"#( #n ),*;",          "L",   P::TokensNotApart},
+      {"write!( )",           "",    P::TokensNotApart},
   };
   // clang-format on
   for (const Case& c : cases) {
     const Vec<HoleKind> kinds = kinds_of(c.kinds);
-    const char* why = detail::template_problem(c.text, kinds);
-    EXPECT_STREQ(why, c.why) << c.text;
+    EXPECT_EQ(detail::template_problem(c.text, kinds), c.why) << c.text;
   }
 
   std::string deep;
   for (int i = 0; i < detail::MAX_TEMPLATE_DEPTH; ++i) deep = "( " + deep + " )";
-  EXPECT_EQ(detail::template_problem(deep), nullptr);
-  EXPECT_STREQ(detail::template_problem("( " + deep + " )"), "template nests too deeply");
+  EXPECT_EQ(detail::template_problem(deep), P::None);
+  EXPECT_EQ(detail::template_problem("( " + deep + " )"), P::NestsTooDeeply);
 }
 
 TEST(CheckTemplate, WellFormedTemplatesPass) {
@@ -299,7 +299,7 @@ TEST(CheckTemplate, WellFormedTemplatesPass) {
   };
   for (const Case& c : cases) {
     const Vec<HoleKind> kinds = kinds_of(c.kinds);
-    EXPECT_EQ(detail::template_problem(c.text, kinds), nullptr) << c.text;
+    EXPECT_EQ(detail::template_problem(c.text, kinds), detail::TemplateProblem::None) << c.text;
   }
 }
 

@@ -13,6 +13,13 @@ inline constexpr int MAX_TEMPLATE_DEPTH = 32;
 // this size.
 inline constexpr size_t MAX_TEMPLATE_HOLES = 16;
 
+enum class TemplateProblem : uint8_t {
+  None,
+#define MK_TEMPLATE_PROBLEM(name) name,
+#include "quote/template_problems.def"
+#undef MK_TEMPLATE_PROBLEM
+};
+
 // Word and Digit come first so that "continues a word" is one comparison.
 enum class CharClass : uint8_t { Word, Digit, Other, Space, Punct, Hash, Apostrophe, Quote, Open, Close };
 
@@ -72,11 +79,11 @@ constexpr bool ends_token(const char* t, size_t i, size_t n) {
   return i >= n || class_of(t[i]) == CharClass::Space || (t[i] == ':' && i + 1 < n && t[i + 1] == ':');
 }
 
-// Why the template `t` of `n` characters is malformed, or nullptr when it is
-// well formed. Its holes take the arguments of `kinds` in the order they first
+// Why the template `t` of `n` characters is malformed, or None when it is well
+// formed. Its holes take the arguments of `kinds` in the order they first
 // appear.
-constexpr const char* template_problem(const char* t, size_t n, Span<const HoleKind> kinds) {
-  constexpr const char* SPACING = "tokens of a template are written apart";
+constexpr TemplateProblem template_problem(const char* t, size_t n, Span<const HoleKind> kinds) {
+  constexpr TemplateProblem SPACING = TemplateProblem::TokensNotApart;
   char closers[MAX_TEMPLATE_DEPTH] = {};
   HoleNames holes;
   int depth = 0;
@@ -107,7 +114,7 @@ constexpr const char* template_problem(const char* t, size_t n, Span<const HoleK
         if (c == 'r' && i == begin + 1 && i + 1 < n && t[i] == '#' && class_of(t[i + 1]) == CharClass::Word) {
           const size_t word = i + 1;
           i = skip_word(t, word, n);
-          if (!has_raw_form(Str(t + word, i - word))) return "this word cannot be a raw identifier";
+          if (!has_raw_form(Str(t + word, i - word))) return TemplateProblem::NotARawIdentifier;
         }
         if (!ends_token(t, i, n)) return SPACING;
         break;
@@ -118,23 +125,23 @@ constexpr const char* template_problem(const char* t, size_t n, Span<const HoleK
           const size_t begin = i;
           i = skip_word(t, i, n);
           const size_t index = holes.bind(Str(t + begin, i - begin));
-          if (index == MAX_TEMPLATE_HOLES) return "too many holes";
-          if (index >= kinds.size()) return "a hole without an argument";
+          if (index == MAX_TEMPLATE_HOLES) return TemplateProblem::TooManyHoles;
+          if (index >= kinds.size()) return TemplateProblem::HoleWithoutArgument;
           switch (kinds[index]) {
             case HoleKind::Tree:
               break;
             case HoleKind::List:
-              if (repeat_depth < 0) return "a list outside a repetition";
+              if (repeat_depth < 0) return TemplateProblem::ListOutsideRepetition;
               repeat_has_list = true;
               break;
             case HoleKind::Fill:
-              if (repeat_depth >= 0) return "a fill inside a repetition";
+              if (repeat_depth >= 0) return TemplateProblem::FillInsideRepetition;
               break;
           }
           if (!ends_token(t, i, n)) return SPACING;
         } else if (i < n && t[i] == '(') {
-          if (repeat_depth >= 0) return "nested repetition";
-          if (depth == MAX_TEMPLATE_DEPTH) return "template nests too deeply";
+          if (repeat_depth >= 0) return TemplateProblem::NestedRepetition;
+          if (depth == MAX_TEMPLATE_DEPTH) return TemplateProblem::NestsTooDeeply;
           repeat_depth = depth;
           repeat_has_list = false;
           closers[depth++] = ')';
@@ -146,26 +153,26 @@ constexpr const char* template_problem(const char* t, size_t n, Span<const HoleK
         break;
       case CharClass::Apostrophe:
         ++i;
-        if (i >= n || class_of(t[i]) != CharClass::Word) return "an apostrophe must begin a lifetime";
+        if (i >= n || class_of(t[i]) != CharClass::Word) return TemplateProblem::LoneApostrophe;
         i = skip_word(t, i, n);
-        if (i < n && t[i] == '\'') return "character literals are not supported";
+        if (i < n && t[i] == '\'') return TemplateProblem::CharacterLiteral;
         if (!ends_token(t, i, n)) return SPACING;
         break;
       case CharClass::Quote:
         ++i;
         while (i < n && t[i] != '"') i += t[i] == '\\' ? 2 : 1;
-        if (i >= n) return "unterminated string literal";
+        if (i >= n) return TemplateProblem::UnterminatedString;
         ++i;
         if (!ends_token(t, i, n)) return SPACING;
         break;
       case CharClass::Open:
-        if (depth == MAX_TEMPLATE_DEPTH) return "template nests too deeply";
+        if (depth == MAX_TEMPLATE_DEPTH) return TemplateProblem::NestsTooDeeply;
         closers[depth++] = c == '(' ? ')' : c == '[' ? ']' : '}';
         ++i;
         if (!ends_token(t, i, n)) return SPACING;
         break;
       case CharClass::Close:
-        if (depth == 0 || closers[depth - 1] != c) return "unbalanced delimiters";
+        if (depth == 0 || closers[depth - 1] != c) return TemplateProblem::UnbalancedDelimiters;
         --depth;
         ++i;
         if (depth != repeat_depth) {
@@ -173,25 +180,25 @@ constexpr const char* template_problem(const char* t, size_t n, Span<const HoleK
           break;
         }
         repeat_depth = -1;
-        if (!repeat_has_list) return "repetition without a list";
+        if (!repeat_has_list) return TemplateProblem::RepetitionWithoutList;
         if (i < n && t[i] == '*') {
           i += 1;
         } else if (i + 1 < n && class_of(t[i]) == CharClass::Punct && t[i + 1] == '*') {
           i += 2;
         } else {
-          return "repetition must end with `)*` or `)<separator>*`";
+          return TemplateProblem::RepetitionEnd;
         }
         if (!ends_token(t, i, n)) return SPACING;
         break;
       case CharClass::Other:
-        return "unexpected character";
+        return TemplateProblem::UnexpectedCharacter;
     }
   }
-  if (depth != 0) return "unclosed delimiter";
-  return holes.count < kinds.size() ? "an argument without a hole" : nullptr;
+  if (depth != 0) return TemplateProblem::UnclosedDelimiter;
+  return holes.count < kinds.size() ? TemplateProblem::ArgumentWithoutHole : TemplateProblem::None;
 }
 
-constexpr const char* template_problem(Str t, Span<const HoleKind> kinds = {}) {
+constexpr TemplateProblem template_problem(Str t, Span<const HoleKind> kinds = {}) {
   return template_problem(t.data(), t.size(), kinds);
 }
 
@@ -200,7 +207,15 @@ constexpr const char* template_problem(Str t, Span<const HoleKind> kinds = {}) {
 namespace marrowkit::quote {
 
 consteval void check_template(Str text, Span<const HoleKind> kinds) {
-  if (const char* why = detail::template_problem(text, kinds)) template_is_malformed(why);
+  switch (detail::template_problem(text, kinds)) {
+    case detail::TemplateProblem::None:
+      return;
+#define MK_TEMPLATE_PROBLEM(name)     \
+  case detail::TemplateProblem::name: \
+    return malformed_template::name();
+#include "quote/template_problems.def"
+#undef MK_TEMPLATE_PROBLEM
+  }
 }
 
 }  // namespace marrowkit::quote

@@ -8,8 +8,6 @@
 
 namespace marrowkit::quote {
 
-void template_is_malformed(const char* why) { throw Defect{why}; }
-
 // Template tokens are built in place, here: the stream's push functions are
 // calls in a debug build, which cost about as much as the token.
 class TokenWriter {

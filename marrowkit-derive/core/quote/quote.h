@@ -52,9 +52,13 @@ template <>
 inline constexpr HoleKind HOLE_KIND<Fill> = HoleKind::Fill;
 
 // Checks a template against the kinds of its arguments while the program is
-// compiled. A broken template fails the build through the call of this
-// non-constexpr function.
-void template_is_malformed(const char* why);
+// compiled. A broken template fails the build through the call of one of these
+// non-constexpr functions (declared only), which the compiler's error names.
+namespace malformed_template {
+#define MK_TEMPLATE_PROBLEM(name) void name();
+#include "quote/template_problems.def"
+#undef MK_TEMPLATE_PROBLEM
+}  // namespace malformed_template
 consteval void check_template(Str text, Span<const HoleKind> kinds);
 
 // A token template with holes, for instance
