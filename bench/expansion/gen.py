@@ -30,7 +30,7 @@ impl ::marrowkit::__private21::Error for Open@ {
     #[allow(deprecated)]
     fn source(&self) -> ::core::option::Option<&(dyn ::marrowkit::__private21::Error + 'static)> {
         use ::marrowkit::__private21::AsDynError as _;
-        ::core::option::Option::Some(self.cause.as_dyn_error())
+        ::core::option::Option::Some(::marrowkit::__private21::marked_source(&self.cause).marrowkit_source().as_dyn_error())
     }
 }
 #[allow(unused_qualifications)]
@@ -72,8 +72,8 @@ impl ::marrowkit::__private21::Error for Fail@ {
         match self {
             Fail@::Code { .. } => ::core::option::Option::None,
             Fail@::Named { .. } => ::core::option::Option::None,
-            Fail@::Io { 0: source, .. } => ::core::option::Option::Some(source.as_dyn_error()),
-            Fail@::Fmt { 0: transparent } => ::marrowkit::__private21::Error::source(transparent.as_dyn_error()),
+            Fail@::Io { 0: source, .. } => ::core::option::Option::Some(::marrowkit::__private21::from_source_ref(source).marrowkit_source().as_dyn_error()),
+            Fail@::Fmt { 0: transparent } => ::marrowkit::__private21::Error::source(::marrowkit::__private21::transparent_source_ref(transparent).marrowkit_source().as_dyn_error()),
         }
     }
 }
@@ -91,7 +91,7 @@ impl ::core::fmt::Display for Fail@ {
                 (__field_name,) => ::core::write!(__formatter, "named {__field_name:?} and {}", count + 1)
             },
             Fail@::Io(_0) => __formatter.write_str("io"),
-            Fail@::Fmt(_0) => ::core::fmt::Display::fmt(_0, __formatter),
+            Fail@::Fmt(_0) => ::marrowkit::__private21::transparent_display(_0).marrowkit_fmt(__formatter),
         }
     }
 }
@@ -151,7 +151,7 @@ impl ::marrowkit::__private21::Error for Wrap@ {
     #[allow(deprecated)]
     fn source(&self) -> ::core::option::Option<&(dyn ::marrowkit::__private21::Error + 'static)> {
         use ::marrowkit::__private21::AsDynError as _;
-        ::core::option::Option::Some(self.0.as_dyn_error())
+        ::core::option::Option::Some(::marrowkit::__private21::from_source(&self.0).marrowkit_source().as_dyn_error())
     }
 }
 #[allow(unused_qualifications)]
@@ -217,7 +217,7 @@ impl<E> ::marrowkit::__private21::Error for Gen@<E> where E: ::marrowkit::__priv
         use ::marrowkit::__private21::AsDynError as _;
         #[allow(deprecated)]
         match self {
-            Gen@::Inner { 0: source, .. } => ::core::option::Option::Some(source.as_dyn_error()),
+            Gen@::Inner { 0: source, .. } => ::core::option::Option::Some(::marrowkit::__private21::marked_source_ref(source).marrowkit_source().as_dyn_error()),
             Gen@::Other { .. } => ::core::option::Option::None,
         }
     }

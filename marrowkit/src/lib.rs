@@ -9,6 +9,7 @@ mod as_dyn_error;
 mod display;
 #[cfg(error_generic_member_access)]
 mod provide;
+mod source;
 mod var;
 
 /// Derives the error trait, `Display` and `From` for a struct or an enum.
@@ -50,6 +51,12 @@ pub mod __private21 {
     pub use crate::display::AsDisplay;
     #[cfg(error_generic_member_access)]
     pub use crate::provide::MarrowkitProvide;
+    #[cfg(error_generic_member_access)]
+    pub use crate::source::{provided_source, provided_source_ref};
+    pub use crate::source::{
+        from_source, from_source_ref, marked_source, marked_source_ref, named_source, named_source_ref,
+        transparent_display, transparent_source, transparent_source_ref,
+    };
     pub use crate::var::Var;
     pub use core::error::Error;
     #[cfg(feature = "std")]

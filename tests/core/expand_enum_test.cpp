@@ -25,6 +25,8 @@ const std::string DISPLAY_IMPL_HEAD =
     "#[allow(unused_variables, deprecated, clippy::used_underscore_binding)] ";
 const std::string SOME = "::core::option::Option::Some ";
 const std::string NONE = "::core::option::Option::None ";
+const std::string MARKED = dyn_error("marked_source_ref", "source");
+const std::string FORWARD = provided("provided_source_ref", "source");
 
 std::vector<std::string> expand(std::string_view source, bool generic_member_access = true) {
   Model m = model_of(source);
@@ -48,35 +50,32 @@ TEST(ImplEnum, ItemsFollowTheirTemplates) {
        "enum E { #[error(\"a\")] A, #[error(\"b\")] B(u8, #[source] X), "
        "#[error(\"c\")] C { #[source] cause: Option<X> }, #[error(transparent)] D(Y) }",
        {ERROR_IMPL + "{ " + SOURCE_FN + "E :: A { .. } => " + NONE + ", " + "E :: B { 1 : source , .. } => " +
-            SOME + "( source . as_dyn_error ( ) ) , " + "E :: C { cause : source , .. } => " + SOME +
-            "( source . as_ref ( ) ? . as_dyn_error ( ) ) , " +
-            "E :: D { 0 : transparent } => ::marrowkit::__private21::Error::source ( transparent . "
-            "as_dyn_error ( ) ) , "
-            "} } }",
+            SOME + "( " + dyn_error("marked_source_ref", "source") + " ) , " +
+            "E :: C { cause : source , .. } => " + SOME + "( " +
+            dyn_error("marked_source_ref", "source . as_ref ( ) ?") + " ) , " +
+            "E :: D { 0 : transparent } => ::marrowkit::__private21::Error::source ( " +
+            dyn_error("transparent_source_ref", "transparent") + " ) , } } }",
         DISPLAY_IMPL_HEAD + "match self { E :: A { } => __formatter . write_str ( \"a\" ) , " +
             "E :: B ( _0 , _1 ) => __formatter . write_str ( \"b\" ) , " +
-            "E :: C { cause } => __formatter . write_str ( \"c\" ) , " +
-            "E :: D ( _0 ) => ::core::fmt::Display::fmt ( _0 , __formatter ) , } } }"}},
+            "E :: C { cause } => __formatter . write_str ( \"c\" ) , " + "E :: D ( _0 ) => " +
+            transparent_display("_0") + " , } } }"}},
       {"provide arms: by type forwards first, marked provides alone, shared forwards alone",
        "enum E { A { #[source] cause: X, backtrace: Backtrace }, B { #[source] cause: X, #[backtrace] trace: "
        "Backtrace }, "
        "C { #[source] #[backtrace] cause: X }, D { #[backtrace] trace: Option<Backtrace> }, "
        "F { #[source] cause: Option<X>, backtrace: Backtrace }, G }",
-       {ERROR_IMPL + "{ " + SOURCE_FN + "E :: A { cause : source , .. } => " + SOME +
-        "( source . as_dyn_error ( ) ) , E :: B { cause : source , .. } => " + SOME +
-        "( source . as_dyn_error ( ) ) , E :: C { cause : source , .. } => " + SOME +
-        "( source . as_dyn_error ( ) ) , E :: D { .. } => " + NONE + ", E :: F { cause : source , .. } => " +
-        SOME + "( source . as_ref ( ) ? . as_dyn_error ( ) ) , E :: G { .. } => " + NONE + ", } } " +
-        PROVIDE_FN + "E :: A { backtrace : backtrace , cause : source , .. } => { " + USE_PROVIDE +
-        "source . marrowkit_provide ( request ) ; " + PROVIDE_BACKTRACE + "} " +
-        "E :: B { trace : backtrace , .. } => { " + PROVIDE_BACKTRACE + "} " +
-        "E :: C { cause : source , .. } => { " + USE_PROVIDE + "source . marrowkit_provide ( request ) ; } " +
+       {ERROR_IMPL + "{ " + SOURCE_FN + "E :: A { cause : source , .. } => " + SOME + "( " + MARKED +
+        " ) , E :: B { cause : source , .. } => " + SOME + "( " + MARKED +
+        " ) , E :: C { cause : source , .. } => " + SOME + "( " + MARKED + " ) , E :: D { .. } => " + NONE +
+        ", E :: F { cause : source , .. } => " + SOME + "( " +
+        dyn_error("marked_source_ref", "source . as_ref ( ) ?") + " ) , E :: G { .. } => " + NONE + ", } } " +
+        PROVIDE_FN + "E :: A { backtrace : backtrace , cause : source , .. } => { " + USE_PROVIDE + FORWARD +
+        PROVIDE_BACKTRACE + "} " + "E :: B { trace : backtrace , .. } => { " + PROVIDE_BACKTRACE + "} " +
+        "E :: C { cause : source , .. } => { " + USE_PROVIDE + FORWARD + "} " +
         "E :: D { trace : backtrace , .. } => { "
         "if let ::core::option::Option::Some ( backtrace ) = backtrace { " +
         PROVIDE_BACKTRACE + "} } " + "E :: F { backtrace : backtrace , cause : source , .. } => { " +
-        USE_PROVIDE +
-        "if let ::core::option::Option::Some ( source ) = source { source . marrowkit_provide ( request ) ; "
-        "} " +
+        USE_PROVIDE + "if let ::core::option::Option::Some ( source ) = source { " + FORWARD + "} " +
         PROVIDE_BACKTRACE + "} " + "E :: G { .. } => { } } } }"}},
       {"fmt variants call the path with every field, then the formatter",
        "enum E { #[error(fmt = describe)] A { a: u8, r#type: u8 }, #[error(fmt = Self::unit)] B, "
@@ -92,12 +91,12 @@ TEST(ImplEnum, ItemsFollowTheirTemplates) {
        {"#[allow(unused_qualifications)] #[automatically_derived] impl < 'a > "
         "::marrowkit::__private21::Error "
         "for E < 'a > { " +
-            SOURCE_FN + "E :: A { 0 : source , .. } => " + SOME + "( source . as_dyn_error ( ) ) , " +
-            "E :: B { source : source , .. } => " + SOME + "( source . as_ref ( ) ? . as_dyn_error ( ) ) , " +
-            "E :: C { .. } => " + NONE + ", } } " + PROVIDE_FN + "E :: A { .. } => { } " +
+            SOURCE_FN + "E :: A { 0 : source , .. } => " + SOME + "( " +
+            dyn_error("from_source_ref", "source") + " ) , " + "E :: B { source : source , .. } => " + SOME +
+            "( " + dyn_error("from_source_ref", "source . as_ref ( ) ?") + " ) , " + "E :: C { .. } => " +
+            NONE + ", } } " + PROVIDE_FN + "E :: A { .. } => { } " +
             "E :: B { backtrace : backtrace , source : source , .. } => { " + USE_PROVIDE +
-            "if let ::core::option::Option::Some ( source ) = source { source . marrowkit_provide ( request "
-            ") ; } " +
+            "if let ::core::option::Option::Some ( source ) = source { " + FORWARD + "} " +
             PROVIDE_BACKTRACE + "} E :: C { .. } => { } } } }",
         "#[allow(unused_qualifications)] #[automatically_derived] impl < 'a > ::core::fmt::Display for E < "
         "'a > { "
@@ -197,7 +196,7 @@ TEST(ImplEnum, ProvideNeedsGenericMemberAccess) {
   ASSERT_EQ(without.size(), 3u);
   EXPECT_NE(with[0].find("fn provide"), std::string::npos);
   EXPECT_EQ(without[0], normalized(ERROR_IMPL + "{ " + SOURCE_FN + "E :: A { source : source , .. } => " +
-                                   SOME + "( source . as_dyn_error ( ) ) , } } }"));
+                                   SOME + "( " + dyn_error("from_source_ref", "source") + " ) , } } }"));
   EXPECT_EQ(without[1], with[1]);
   EXPECT_EQ(without[2], with[2]);
   EXPECT_NE(without[2].find("Backtrace :: capture"), std::string::npos);

@@ -49,45 +49,44 @@ TEST(ImplStruct, ItemsFollowTheirTemplates) {
        DISPLAY_IMPL + "#[allow(unused_variables, deprecated)] let Self ( _0 , _1 ) = self ; "
                       "__formatter . write_str ( \"x\" ) } }"},
       {"marked source", "struct S { a: u8, #[source] cause: E }", 0,
-       ERROR_IMPL + "{ " + SOURCE_FN +
-           "::core::option::Option::Some ( self . cause . as_dyn_error ( ) ) } }"},
+       ERROR_IMPL + "{ " + SOURCE_FN + "::core::option::Option::Some ( " +
+           dyn_error("marked_source", "& self . cause") + " ) } }"},
       {"source by its name", "struct S { source: E }", 0,
-       ERROR_IMPL + "{ " + SOURCE_FN +
-           "::core::option::Option::Some ( self . source . as_dyn_error ( ) ) } }"},
+       ERROR_IMPL + "{ " + SOURCE_FN + "::core::option::Option::Some ( " +
+           dyn_error("named_source", "& self . source") + " ) } }"},
       {"Option source returns early when empty", "struct S(#[source] Option<E>);", 0,
-       ERROR_IMPL + "{ " + SOURCE_FN +
-           "::core::option::Option::Some ( self . 0 . as_ref ( ) ? . as_dyn_error ( ) ) } }"},
+       ERROR_IMPL + "{ " + SOURCE_FN + "::core::option::Option::Some ( " +
+           dyn_error("marked_source_ref", "self . 0 . as_ref ( ) ?") + " ) } }"},
       {"transparent source delegates", "#[error(transparent)] struct S(E);", 0,
-       ERROR_IMPL + "{ " + SOURCE_FN +
-           "::marrowkit::__private21::Error::source ( self . 0 . as_dyn_error ( ) ) } }"},
+       ERROR_IMPL + "{ " + SOURCE_FN + "::marrowkit::__private21::Error::source ( " +
+           dyn_error("transparent_source", "& self . 0") + " ) } }"},
       {"transparent display delegates", "#[error(transparent)] struct S { inner: E }", 1,
        "#[allow(unused_qualifications)] #[automatically_derived] impl ::core::fmt::Display for S { "
        "#[allow(deprecated, clippy::used_underscore_binding)] "
-       "fn fmt ( & self , __formatter : & mut ::core::fmt::Formatter ) -> ::core::fmt::Result { "
-       "::core::fmt::Display::fmt ( & self . inner , __formatter ) } }"},
+       "fn fmt ( & self , __formatter : & mut ::core::fmt::Formatter ) -> ::core::fmt::Result { " +
+           transparent_display("& self . inner") + " } }"},
       {"backtrace alone", "struct S { backtrace: Backtrace }", 0,
        ERROR_IMPL + "{ " + PROVIDE_FN + PROVIDE_BACKTRACE + "( & self . backtrace ) ; } }"},
       {"marked backtrace beside the source: forward, then provide",
        "struct S { #[source] cause: E, #[backtrace] trace: Backtrace }", 0,
-       ERROR_IMPL + "{ " + SOURCE_FN + "::core::option::Option::Some ( self . cause . as_dyn_error ( ) ) } " +
-           PROVIDE_FN +
-           "use ::marrowkit::__private21::MarrowkitProvide as _ ; self . cause . marrowkit_provide ( request "
-           ") ; " +
-           PROVIDE_BACKTRACE + "( & self . trace ) ; } }"},
+       ERROR_IMPL + "{ " + SOURCE_FN + "::core::option::Option::Some ( " +
+           dyn_error("marked_source", "& self . cause") + " ) } " + PROVIDE_FN +
+           "use ::marrowkit::__private21::MarrowkitProvide as _ ; " +
+           provided("provided_source", "& self . cause") + PROVIDE_BACKTRACE + "( & self . trace ) ; } }"},
       {"one field both source and backtrace: forward only", "struct S { #[source] #[backtrace] cause: E }", 0,
-       ERROR_IMPL + "{ " + SOURCE_FN + "::core::option::Option::Some ( self . cause . as_dyn_error ( ) ) } " +
-           PROVIDE_FN +
-           "use ::marrowkit::__private21::MarrowkitProvide as _ ; self . cause . marrowkit_provide ( request "
-           ") ; } }"},
+       ERROR_IMPL + "{ " + SOURCE_FN + "::core::option::Option::Some ( " +
+           dyn_error("marked_source", "& self . cause") + " ) } " + PROVIDE_FN +
+           "use ::marrowkit::__private21::MarrowkitProvide as _ ; " +
+           provided("provided_source", "& self . cause") + "} }"},
       {"Option source and Option backtrace are used only when present",
        "struct S { #[source] cause: Option<E>, #[backtrace] trace: Option<Backtrace> }", 0,
-       ERROR_IMPL + "{ " + SOURCE_FN +
-           "::core::option::Option::Some ( self . cause . as_ref ( ) ? . as_dyn_error ( ) ) } " + PROVIDE_FN +
+       ERROR_IMPL + "{ " + SOURCE_FN + "::core::option::Option::Some ( " +
+           dyn_error("marked_source_ref", "self . cause . as_ref ( ) ?") + " ) } " + PROVIDE_FN +
            "use ::marrowkit::__private21::MarrowkitProvide as _ ; "
-           "if let ::core::option::Option::Some ( source ) = & self . cause "
-           "{ source . marrowkit_provide ( request ) ; } "
-           "if let ::core::option::Option::Some ( backtrace ) = & self . trace { " +
-           PROVIDE_BACKTRACE + "( backtrace ) ; } } }"},
+           "if let ::core::option::Option::Some ( source ) = & self . cause { " +
+           provided("provided_source_ref", "source") +
+           "} if let ::core::option::Option::Some ( backtrace ) = & self . trace { " + PROVIDE_BACKTRACE +
+           "( backtrace ) ; } } }"},
       {"From with a backtrace, tuple struct", "struct S(#[from] E, Backtrace);", 1,
        "#[allow(deprecated, unused_qualifications, )] #[automatically_derived] "
        "impl ::core::convert::From < E > for S { #[allow(clippy::redundant_field_names)] "
@@ -206,8 +205,8 @@ TEST(ImplStruct, ProvideNeedsGenericMemberAccess) {
   ASSERT_EQ(with.size(), 3u);
   ASSERT_EQ(without.size(), 3u);
   EXPECT_NE(with[0].find("fn provide"), std::string::npos);
-  EXPECT_EQ(without[0], normalized(ERROR_IMPL + "{ " + SOURCE_FN +
-                                   "::core::option::Option::Some ( self . source . as_dyn_error ( ) ) } }"));
+  EXPECT_EQ(without[0], normalized(ERROR_IMPL + "{ " + SOURCE_FN + "::core::option::Option::Some ( " +
+                                   dyn_error("from_source", "& self . source") + " ) } }"));
   // The conversion still captures the backtrace.
   EXPECT_EQ(without[1], with[1]);
   EXPECT_EQ(without[2], with[2]);
@@ -264,6 +263,11 @@ TEST(ImplStruct, TransparentSourceIsAtTheKeyword) {
   EXPECT_TRUE(m.cx().spans.resolution(marrowkit->span).is_call_site());
   EXPECT_TRUE(find_token(out, "__private21", index_of(out, marrowkit))->span.is_call_site());
   EXPECT_EQ(where(m.cx(), find_token(out, "as_dyn_error")->span), where(m.lexed, "transparent"));
+  // So is the Display that forwards to the field, which reports a field that is not `Display`.
+  const Token* forward = find_token(out, "marrowkit_fmt");
+  ASSERT_NE(forward, nullptr);
+  EXPECT_EQ(where(m.cx(), forward->span), where(m.lexed, "transparent"));
+  EXPECT_TRUE(m.cx().spans.resolution(forward->span).is_call_site());
 }
 
 TEST(ImplStruct, OneRequestIdentifierPerProvideMethod) {

@@ -32,6 +32,25 @@ struct Model {
   }
 };
 
+// The source expression the derive writes for `receiver`: the runtime's
+// constructor for the source's role, then the error it resolves to.
+inline std::string dyn_error(std::string_view constructor, std::string_view receiver) {
+  return "::marrowkit::__private21::" + std::string(constructor) + " ( " + std::string(receiver) +
+         " ) . marrowkit_source ( ) . as_dyn_error ( )";
+}
+
+// `provide` forwarded to the error of `receiver`, as `dyn_error` finds it.
+inline std::string provided(std::string_view constructor, std::string_view receiver) {
+  return "::marrowkit::__private21::" + std::string(constructor) + " ( " + std::string(receiver) +
+         " ) . marrowkit_source ( ) . marrowkit_provide ( request ) ; ";
+}
+
+// `Display` of a transparent field.
+inline std::string transparent_display(std::string_view field) {
+  return "::marrowkit::__private21::transparent_display ( " + std::string(field) +
+         " ) . marrowkit_fmt ( __formatter )";
+}
+
 // Builds the model of `source`, where `$( ... )` stands for an invisible
 // group; a parse or model error is a test failure and leaves `input` empty.
 inline Model model_of(std::string_view source, bool can_join = true) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -73,8 +75,38 @@ TEST(Explain, EveryExampleMakesTheDeriveReportExactlyItsMessage) {
     // The bridge's own failure cannot be caused by any declaration.
     if (example.empty() && entry.message == "internal error in marrowkit") continue;
     ASSERT_FALSE(example.empty()) << "no example to check";
-    EXPECT_EQ(derive_messages(example), std::vector<std::string>{std::string(entry.message)}) << example;
+    // The compiler's messages come after a clean expansion.
+    std::vector<std::string> expected;
+    if (entry.reporter == expand_tool::Reporter::Derive) expected.emplace_back(entry.message);
+    EXPECT_EQ(derive_messages(example), expected) << example;
   }
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The compiler's messages are those of the runtime's bounds, whose type
+// follows the explained start.
+TEST(Explain, TheCompilersMessagesAreTheRuntimes) {
+  const std::string runtime = read_file(MARROWKIT_RUNTIME_DIR "/source.rs");
+  ASSERT_FALSE(runtime.empty());
+  size_t compiler_messages = 0;
+  for (const Explanation& entry : explanations()) {
+    if (entry.reporter != expand_tool::Reporter::Compiler) continue;
+    ++compiler_messages;
+    const std::string message =
+        "message = \"" + std::string(entry.message) + ", but `{Self}` is not an error\"";
+    EXPECT_NE(runtime.find(message), std::string::npos) << message;
+  }
+  size_t runtime_messages = 0;
+  for (size_t at = runtime.find("message = \""); at != std::string::npos;
+       at = runtime.find("message = \"", at + 1))
+    ++runtime_messages;
+  EXPECT_EQ(compiler_messages, runtime_messages);
 }
 
 TEST(Explain, MessagesAreExplainedOnce) {

@@ -80,8 +80,9 @@ ExplainMatch find_explanations(std::string_view query) {
 }
 
 std::string render_explanation(const Explanation& entry) {
-  std::string out = "error: ";
+  std::string out = entry.reporter == Reporter::Compiler ? "error[E0277]: " : "error: ";
   out += entry.message;
+  if (entry.reporter == Reporter::Compiler) out += ", but `<type>` is not an error";
   out += "\n\nWhat causes it:\n";
   out += wrap(entry.cause, "  ");
   out += "\nHow to fix it:\n";

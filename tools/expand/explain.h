@@ -1,11 +1,16 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace marrowkit::expand_tool {
+
+// Who reports a message: the derive, as a compile error in its output, or
+// the compiler, from a bound in the runtime that generated code relies on.
+enum class Reporter : uint8_t { Derive, Compiler };
 
 // What one of the derive's fixed messages means.
 struct Explanation {
@@ -16,6 +21,9 @@ struct Explanation {
   // when no short one exists; `example_note` then says what would.
   std::string_view example;
   std::string_view example_note;
+  // For the compiler's messages, `message` is their fixed start, before the
+  // type they name, and the example expands without an error of the derive.
+  Reporter reporter = Reporter::Derive;
 };
 
 // Every fixed message the derive can report, one entry each.

@@ -451,6 +451,58 @@ enum AppError {
 }
 )rs", ""},
 
+  // Reported by the compiler, not the derive: a source that is no error. The
+  // runtime's bounds give these messages (marrowkit/src/source.rs).
+  Explanation{
+    "this field is used as the error's source because it is named `source`",
+    "A field named `source` is the error's source unless another field is marked `#[source]`, and "
+    "`source()` returns it as an error. Its type is not an error, and does not dereference to one "
+    "(as `Box<dyn Error>` does). An `Option` of an error is a source that may be absent; an `Option` "
+    "of anything else is reported the same way.",
+    "Rename the field if it is not meant as the source (a message, say), or give it a type that "
+    "implements `Error`.",
+    R"rs(#[derive(Error)]
+#[error("request failed")]
+struct RequestFailed {
+    source: String,
+}
+)rs", "", Reporter::Compiler},
+  Explanation{
+    "this field is used as the error's source because it is marked `#[source]`",
+    "`#[source]` makes the field the error's source, which `source()` returns as an error, but the "
+    "field's type is not an error and does not dereference to one.",
+    "Remove `#[source]` if the field is not the source, or give it a type that implements `Error`.",
+    R"rs(#[derive(Error)]
+#[error("lookup failed")]
+struct LookupFailed(#[source] Option<u32>);
+)rs", "", Reporter::Compiler},
+  Explanation{
+    "this field is used as the error's source because it is marked `#[from]`",
+    "`#[from]` derives `From` for the field's type and also makes the field the error's source, "
+    "which must be an error. The field's type is not one.",
+    "To convert from a type that is not an error, implement `From` by hand and drop `#[from]`; "
+    "otherwise give the field a type that implements `Error`.",
+    R"rs(#[derive(Error)]
+#[error("invalid code")]
+struct InvalidCode {
+    #[from]
+    code: u16,
+}
+)rs", "", Reporter::Compiler},
+  Explanation{
+    "`#[error(transparent)]` forwards `source()` and `Display` to this field",
+    "A transparent struct or variant is its one field as an error: its `Display` and `source()` are "
+    "the field's. The field's type is not an error (on a type that is not `Display` either, the "
+    "message comes from the `Display` implementation).",
+    "Give the field a type that implements `Error`; to show a field that is not an error, replace "
+    "`transparent` with a format string such as `#[error(\"{0}\")]`.",
+    R"rs(#[derive(Error)]
+enum AppError {
+    #[error(transparent)]
+    Message(String),
+}
+)rs", "", Reporter::Compiler},
+
   // Not about the declaration: the bridge's own failure, which it writes as
   // "internal error in marrowkit: <what>".
   Explanation{

@@ -3,6 +3,7 @@
 #include "base/optional.h"
 
 #include "derive/ast.h"
+#include "derive/prop.h"
 #include "syntax/error.h"
 #include "syntax/nodes.h"
 #include "token/context.h"
@@ -70,5 +71,32 @@ bool type_is_option(const syntax::Type& ty);
 TokenStream member_tokens(const Field& field, Context& cx);
 bool field_is_option(const Field& field);
 TokenStream unoptional_type(const syntax::Type& ty);
+
+// How a source is written as the error that `source()` returns.
+enum class Receiver : uint8_t {
+  // A field in place, such as `self . cause`, which the expression borrows.
+  InPlace,
+  // A reference to the source, such as a match binding or `x . as_ref ( ) ?`.
+  ByReference,
+};
+// Appends `::marrowkit::__private21::<role's constructor> ( [&] receiver ) .
+// marrowkit_source ( ) . as_dyn_error ( )`, located at `location`. It resolves
+// as `receiver . as_dyn_error ( )` would; for a source that is no error, the
+// compiler's message, at `location`, says that `role` made it the source.
+void append_dyn_error(TokenStream& out, SourceRole role, Receiver receiver, const TokenStream& tokens,
+                      SpanId location, Context& cx);
+
+// Appends `::marrowkit::__private21::provided_source ( [&] receiver ) .
+// marrowkit_source ( ) . marrowkit_provide ( request ) ;`, located at
+// `location`: `provide` forwarded to the error that `source()` returns,
+// without a second error for a source that is no error.
+void append_provide_forwarding(TokenStream& out, Receiver receiver, const TokenStream& tokens,
+                               const Token& request, SpanId location, Context& cx);
+
+// Appends `::marrowkit::__private21::transparent_display ( field ) .
+// marrowkit_fmt ( __formatter )`, which is `Display::fmt` of the field; for a
+// field that is not `Display`, the compiler's message, at `transparent`, is
+// that of a transparent source that is no error.
+void append_transparent_display(TokenStream& out, const TokenStream& field, SpanId transparent, Context& cx);
 
 }  // namespace marrowkit::derive

@@ -17,22 +17,29 @@ void append_source_arm(TokenStream& arms, const Token& type_ident, const Variant
     if (only.contains_generic) error_bounds.insert(*only.ty, quote::quote("::marrowkit::__private21::Error"));
     q.emit("#ty :: #variant { #member : transparent } =>", type_ident, variant.ident,
            member_tokens(only, cx));
-    q.located_at(cx.spans, variant.attrs.transparent->span)
-        .emit("::marrowkit::__private21::Error::source ( transparent . as_dyn_error ( ) )");
+    const SpanId transparent = cx.spans.at_call_site(variant.attrs.transparent->span);
+    TokenStream dyn_error;
+    append_dyn_error(dyn_error, SourceRole::Transparent, Receiver::ByReference,
+                     quote::quote_spanned(transparent, "transparent"), transparent, cx);
+    q.spanned(transparent).emit("::marrowkit::__private21::Error::source ( #dyn_error )", dyn_error);
     q.emit(",");
   } else if (const Field* source = source_field(variant.fields)) {
     if (source->contains_generic) {
       error_bounds.insert(unoptional_type(*source->ty),
                           quote::quote("::marrowkit::__private21::Error + 'static"));
     }
-    TokenStream as_ref;
+    // The binding is a reference to the field; an Option-typed source is its
+    // `as_ref ( ) ?`, at the member.
+    TokenStream receiver = quote::quote("source");
     if (field_is_option(*source))
-      as_ref = quote::quote_located(cx.spans, source->member.span(), ". as_ref ( ) ?");
-    TokenStream dyn_suffix = quote::quote_located(cx.spans, source_span(*source), ". as_dyn_error ( )");
+      quote::Builder(receiver).located_at(cx.spans, source->member.span()).emit(". as_ref ( ) ?");
+    TokenStream dyn_error;
+    append_dyn_error(dyn_error, source_role(*source), Receiver::ByReference, receiver, source_span(*source),
+                     cx);
     q.emit(
         "#ty :: #variant { #member : source , .. } => "
-        "::core::option::Option::Some ( source #as_ref #dyn_suffix ) ,",
-        type_ident, variant.ident, member_tokens(*source, cx), as_ref, dyn_suffix);
+        "::core::option::Option::Some ( #dyn_error ) ,",
+        type_ident, variant.ident, member_tokens(*source, cx), dyn_error);
   } else {
     q.emit("#ty :: #variant { .. } => ::core::option::Option::None ,", type_ident, variant.ident);
   }
@@ -40,14 +47,15 @@ void append_source_arm(TokenStream& arms, const Token& type_ident, const Variant
 
 TokenStream source_provide(const Field& source, const Token& request, Context& cx) {
   Token binding = Token::ident("source", SpanId::call_site());
+  const SpanId at_member = source.member.span();
+  TokenStream forward;
+  append_provide_forwarding(forward, Receiver::ByReference, quote::quote("source"), request, at_member, cx);
   if (field_is_option(source)) {
-    return quote::quote_located(cx.spans, source.member.span(),
-                                "if let ::core::option::Option::Some ( source ) = #binding "
-                                "{ source . marrowkit_provide ( #request ) ; }",
-                                binding, request);
+    return quote::quote_located(cx.spans, at_member,
+                                "if let ::core::option::Option::Some ( source ) = #binding { #forward }",
+                                binding, forward);
   }
-  return quote::quote_located(cx.spans, source.member.span(), "#binding . marrowkit_provide ( #request ) ;",
-                              binding, request);
+  return forward;
 }
 
 TokenStream self_provide(const Field& backtrace, const Token& request) {
@@ -109,7 +117,9 @@ void append_display_arm(TokenStream& arms, const Token& type_ident, const Varian
   } else {
     TokenStream local;
     if (!variant.fields.empty()) local.push(field_local(variant.fields.front().member, cx));
-    q.emit("::core::fmt::Display::fmt ( #local , __formatter )", local);
+    const SpanId transparent =
+        variant.attrs.transparent ? variant.attrs.transparent->span : SpanId::call_site();
+    append_transparent_display(arms, local, transparent, cx);
   }
   arms.push_punct(',', Spacing::Alone, SpanId::call_site());
 }

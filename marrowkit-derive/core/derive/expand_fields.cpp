@@ -18,6 +18,63 @@ TokenStream member_tokens(const Field& field, Context& cx) {
 
 bool field_is_option(const Field& field) { return field.ty != nullptr && type_is_option(*field.ty); }
 
+namespace {
+
+// The runtime's constructors, one pair per role (marrowkit/src/source.rs).
+Str source_constructor(SourceRole role, Receiver receiver) {
+  const bool in_place = receiver == Receiver::InPlace;
+  switch (role) {
+    case SourceRole::Named:
+      return in_place ? "named_source" : "named_source_ref";
+    case SourceRole::SourceAttr:
+      return in_place ? "marked_source" : "marked_source_ref";
+    case SourceRole::FromAttr:
+      return in_place ? "from_source" : "from_source_ref";
+    case SourceRole::Transparent:
+      return in_place ? "transparent_source" : "transparent_source_ref";
+  }
+  return "named_source";
+}
+
+}  // namespace
+
+void append_dyn_error(TokenStream& out, SourceRole role, Receiver receiver, const TokenStream& tokens,
+                      SpanId location, Context& cx) {
+  const SpanId located = cx.spans.at_call_site(location);
+  const Token constructor = Token::ident(source_constructor(role, receiver), located);
+  const quote::Builder q = quote::Builder(out).spanned(located);
+  if (receiver == Receiver::InPlace) {
+    q.emit("::marrowkit::__private21::#constructor ( & #receiver ) . marrowkit_source ( ) . as_dyn_error ( )",
+           constructor, tokens);
+  } else {
+    q.emit("::marrowkit::__private21::#constructor ( #receiver ) . marrowkit_source ( ) . as_dyn_error ( )",
+           constructor, tokens);
+  }
+}
+
+void append_provide_forwarding(TokenStream& out, Receiver receiver, const TokenStream& tokens,
+                               const Token& request, SpanId location, Context& cx) {
+  const quote::Builder q = quote::Builder(out).located_at(cx.spans, location);
+  if (receiver == Receiver::InPlace) {
+    q.emit(
+        "::marrowkit::__private21::provided_source ( & #receiver ) . marrowkit_source ( ) . "
+        "marrowkit_provide ( #request ) ;",
+        tokens, request);
+  } else {
+    q.emit(
+        "::marrowkit::__private21::provided_source_ref ( #receiver ) . marrowkit_source ( ) . "
+        "marrowkit_provide ( #request ) ;",
+        tokens, request);
+  }
+}
+
+void append_transparent_display(TokenStream& out, const TokenStream& field, SpanId transparent, Context& cx) {
+  quote::Builder(out)
+      .spanned(cx.spans.at_call_site(transparent))
+      .emit("::marrowkit::__private21::transparent_display ( #field ) . marrowkit_fmt ( __formatter )",
+            field);
+}
+
 TokenStream fields_pat(const Vec<Field>& fields, Context& cx) {
   TokenStream out;
   out.reserve(2 * fields.size() + 1);

@@ -15,21 +15,26 @@ TokenStream source_method(const Struct& input, const Field* source, InferredBoun
   if (input.attrs.transparent && !input.fields.empty()) {
     const Field& only = input.fields.front();
     if (only.contains_generic) error_bounds.insert(*only.ty, quote::quote("::marrowkit::__private21::Error"));
-    body =
-        quote::quote_located(cx.spans, input.attrs.transparent->span,
-                             "::marrowkit::__private21::Error::source ( self . #member . as_dyn_error ( ) )",
-                             member_tokens(only, cx));
+    const SpanId transparent = cx.spans.at_call_site(input.attrs.transparent->span);
+    TokenStream dyn_error;
+    append_dyn_error(dyn_error, SourceRole::Transparent, Receiver::InPlace,
+                     quote::quote_spanned(transparent, "self . #member", member_tokens(only, cx)),
+                     transparent, cx);
+    body = quote::quote_spanned(transparent, "::marrowkit::__private21::Error::source ( #dyn_error )",
+                                dyn_error);
   } else if (source != nullptr) {
     if (source->contains_generic) {
       error_bounds.insert(unoptional_type(*source->ty),
                           quote::quote("::marrowkit::__private21::Error + 'static"));
     }
-    TokenStream as_ref;
-    if (field_is_option(*source))
-      as_ref = quote::quote_located(cx.spans, source->member.span(), ". as_ref ( ) ?");
-    const TokenStream dyn_error =
-        quote::quote_located(cx.spans, source_span(*source), "self . #member #as_ref . as_dyn_error ( )",
-                             member_tokens(*source, cx), as_ref);
+    // An Option-typed source is its `as_ref ( ) ?`, at the member.
+    const SpanId location = cx.spans.at_call_site(source_span(*source));
+    TokenStream receiver = quote::quote_spanned(location, "self . #member", member_tokens(*source, cx));
+    const bool option = field_is_option(*source);
+    if (option) quote::Builder(receiver).located_at(cx.spans, source->member.span()).emit(". as_ref ( ) ?");
+    TokenStream dyn_error;
+    append_dyn_error(dyn_error, source_role(*source), option ? Receiver::ByReference : Receiver::InPlace,
+                     receiver, location, cx);
     body = quote::quote("::core::option::Option::Some ( #dyn_error )", dyn_error);
   } else {
     return {};
@@ -50,14 +55,17 @@ TokenStream provide_method(const Field* source, const Field& backtrace, Context&
   if (source != nullptr) {
     q.emit("use ::marrowkit::__private21::MarrowkitProvide as _ ;");
     TokenStream member = member_tokens(*source, cx);
-    const quote::Builder spanned = q.located_at(cx.spans, source->member.span());
+    const SpanId at_member = source->member.span();
     if (field_is_option(*source)) {
-      spanned.emit(
-          "if let ::core::option::Option::Some ( source ) = & self . #member "
-          "{ source . marrowkit_provide ( #request ) ; }",
-          member, request);
+      TokenStream forward;
+      append_provide_forwarding(forward, Receiver::ByReference, quote::quote("source"), request, at_member,
+                                cx);
+      q.located_at(cx.spans, at_member)
+          .emit("if let ::core::option::Option::Some ( source ) = & self . #member { #forward }", member,
+                forward);
     } else {
-      spanned.emit("self . #member . marrowkit_provide ( #request ) ;", member, request);
+      append_provide_forwarding(body, Receiver::InPlace, quote::quote("self . #member", member), request,
+                                at_member, cx);
     }
   }
   if (source == nullptr || !(backtrace.member == source->member)) {
@@ -106,8 +114,9 @@ void append_display_impl(TokenStream& out, const Struct& input, const Token& typ
   // place rather than into a stream of its own.
   const auto body = [&](const quote::Builder& q) {
     if (transparent) {
-      q.emit("::core::fmt::Display::fmt ( & self . #member , __formatter )",
-             member_tokens(input.fields.front(), cx));
+      append_transparent_display(q.out(),
+                                 quote::quote("& self . #member", member_tokens(input.fields.front(), cx)),
+                                 input.attrs.transparent->span, cx);
       return;
     }
     const Display& display = *input.attrs.display;

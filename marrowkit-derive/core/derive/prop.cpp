@@ -59,6 +59,12 @@ SpanId source_span(const Field& field) {
   return field.member.span();
 }
 
+SourceRole source_role(const Field& field) {
+  if (field.attrs.source) return SourceRole::SourceAttr;
+  if (field.attrs.from) return SourceRole::FromAttr;
+  return SourceRole::Named;
+}
+
 bool has_source(const Enum& input) {
   for (const Variant& variant : input.variants) {
     if (source_field(variant.fields) != nullptr || variant.attrs.transparent) return true;

@@ -18,6 +18,13 @@ const Field* distinct_backtrace_field(const Vec<Field>& fields);
 bool is_backtrace(const syntax::Type& ty);
 SpanId source_span(const Field& field);
 
+// Why a field is the source, which the compiler names when it is no error.
+enum class SourceRole : uint8_t { Named, SourceAttr, FromAttr, Transparent };
+// The role of a source field of a struct or variant that is not transparent:
+// its `#[source]` mark, else its `#[from]` mark, else its name (the same
+// precedence as `source_span`).
+SourceRole source_role(const Field& field);
+
 bool has_source(const Enum& input);
 bool has_backtrace(const Enum& input);
 bool has_display(const Enum& input);

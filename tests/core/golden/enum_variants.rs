@@ -30,10 +30,10 @@ pub enum StoreError {
 // CHECK:         #[allow(deprecated)]
 // CHECK:         match self {
 // CHECK:             StoreError::Closed { .. } => ::core::option::Option::None,
-// CHECK:             StoreError::Io { 1: source, .. } => ::core::option::Option::Some(source.as_dyn_error()),
-// CHECK:             StoreError::Missing { source: source, .. } => ::core::option::Option::Some(source.as_dyn_error()),
-// CHECK:             StoreError::Maybe { cause: source, .. } => ::core::option::Option::Some(source.as_ref()? .as_dyn_error()),
-// CHECK:             StoreError::Other { 0: transparent } => ::marrowkit::__private21::Error::source(transparent.as_dyn_error()),
+// CHECK:             StoreError::Io { 1: source, .. } => ::core::option::Option::Some(::marrowkit::__private21::marked_source_ref(source).marrowkit_source().as_dyn_error()),
+// CHECK:             StoreError::Missing { source: source, .. } => ::core::option::Option::Some(::marrowkit::__private21::from_source_ref(source).marrowkit_source().as_dyn_error()),
+// CHECK:             StoreError::Maybe { cause: source, .. } => ::core::option::Option::Some(::marrowkit::__private21::marked_source_ref(source.as_ref()?).marrowkit_source().as_dyn_error()),
+// CHECK:             StoreError::Other { 0: transparent } => ::marrowkit::__private21::Error::source(::marrowkit::__private21::transparent_source_ref(transparent).marrowkit_source().as_dyn_error()),
 // CHECK:         }
 // CHECK:     }
 // CHECK:     fn provide<'_request>(&'_request self, request: &mut ::core::error::Request<'_request>) {
@@ -45,7 +45,7 @@ pub enum StoreError {
 // CHECK:             }
 // CHECK:             => {
 // CHECK:                 use ::marrowkit::__private21::MarrowkitProvide as _;
-// CHECK:                 source.marrowkit_provide(request);
+// CHECK:                 ::marrowkit::__private21::provided_source_ref(source).marrowkit_source().marrowkit_provide(request);
 // CHECK:                 request.provide_ref:: < ::marrowkit::__private21::Backtrace>(backtrace);
 // CHECK:             }
 // CHECK:             StoreError::Maybe { trace: backtrace, .. } => {
@@ -72,7 +72,7 @@ pub enum StoreError {
 // CHECK:                 (__display_source,) => ::core::write!(__formatter, "key missing: {__display_source}")
 // CHECK:             },
 // CHECK:             StoreError::Maybe { cause, trace } => __formatter.write_str("optional cause"),
-// CHECK:             StoreError::Other(_0) => ::core::fmt::Display::fmt(_0, __formatter),
+// CHECK:             StoreError::Other(_0) => ::marrowkit::__private21::transparent_display(_0).marrowkit_fmt(__formatter),
 // CHECK:         }
 // CHECK:     }
 // CHECK: }

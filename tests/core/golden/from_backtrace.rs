@@ -12,12 +12,12 @@ pub struct ReadError {
 // CHECK:     #[allow(deprecated)]
 // CHECK:     fn source(&self) -> ::core::option::Option< &(dyn ::marrowkit::__private21::Error + 'static)> {
 // CHECK:         use ::marrowkit::__private21::AsDynError as _;
-// CHECK:         ::core::option::Option::Some(self.source.as_dyn_error())
+// CHECK:         ::core::option::Option::Some(::marrowkit::__private21::from_source(&self.source).marrowkit_source().as_dyn_error())
 // CHECK:     }
 // CHECK:     #[allow(deprecated)]
 // CHECK:     fn provide<'_request>(&'_request self, request: &mut ::core::error::Request<'_request>) {
 // CHECK:         use ::marrowkit::__private21::MarrowkitProvide as _;
-// CHECK:         self.source.marrowkit_provide(request);
+// CHECK:         ::marrowkit::__private21::provided_source(&self.source).marrowkit_source().marrowkit_provide(request);
 // CHECK:         request.provide_ref:: < ::marrowkit::__private21::Backtrace>(&self.backtrace);
 // CHECK:     }
 // CHECK: }
@@ -53,13 +53,13 @@ pub struct ParseFailure(#[from] Option<std::num::ParseIntError>, #[backtrace] Op
 // CHECK:     #[allow(deprecated)]
 // CHECK:     fn source(&self) -> ::core::option::Option< &(dyn ::marrowkit::__private21::Error + 'static)> {
 // CHECK:         use ::marrowkit::__private21::AsDynError as _;
-// CHECK:         ::core::option::Option::Some(self.0.as_ref()? .as_dyn_error())
+// CHECK:         ::core::option::Option::Some(::marrowkit::__private21::from_source_ref(self.0.as_ref()?).marrowkit_source().as_dyn_error())
 // CHECK:     }
 // CHECK:     #[allow(deprecated)]
 // CHECK:     fn provide<'_request>(&'_request self, request: &mut ::core::error::Request<'_request>) {
 // CHECK:         use ::marrowkit::__private21::MarrowkitProvide as _;
 // CHECK:         if let ::core::option::Option::Some(source) = &self.0 {
-// CHECK:             source.marrowkit_provide(request);
+// CHECK:             ::marrowkit::__private21::provided_source_ref(source).marrowkit_source().marrowkit_provide(request);
 // CHECK:         }
 // CHECK:         if let ::core::option::Option::Some(backtrace) = &self.1 {
 // CHECK:             request.provide_ref:: < ::marrowkit::__private21::Backtrace>(backtrace);
@@ -102,12 +102,12 @@ pub struct Forward {
 // CHECK:     #[allow(deprecated)]
 // CHECK:     fn source(&self) -> ::core::option::Option< &(dyn ::marrowkit::__private21::Error + 'static)> {
 // CHECK:         use ::marrowkit::__private21::AsDynError as _;
-// CHECK:         ::core::option::Option::Some(self.source.as_dyn_error())
+// CHECK:         ::core::option::Option::Some(::marrowkit::__private21::from_source(&self.source).marrowkit_source().as_dyn_error())
 // CHECK:     }
 // CHECK:     #[allow(deprecated)]
 // CHECK:     fn provide<'_request>(&'_request self, request: &mut ::core::error::Request<'_request>) {
 // CHECK:         use ::marrowkit::__private21::MarrowkitProvide as _;
-// CHECK:         self.source.marrowkit_provide(request);
+// CHECK:         ::marrowkit::__private21::provided_source(&self.source).marrowkit_source().marrowkit_provide(request);
 // CHECK:     }
 // CHECK: }
 // CHECK: #[allow(unused_qualifications)]

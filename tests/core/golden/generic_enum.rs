@@ -22,8 +22,8 @@ where
 // CHECK:         #[allow(deprecated)]
 // CHECK:         match self {
 // CHECK:             Outcome::Rejected { .. } => ::core::option::Option::None,
-// CHECK:             Outcome::Failed { 0: source, .. } => ::core::option::Option::Some(source.as_dyn_error()),
-// CHECK:             Outcome::Nested { 0: transparent } => ::marrowkit::__private21::Error::source(transparent.as_dyn_error()),
+// CHECK:             Outcome::Failed { 0: source, .. } => ::core::option::Option::Some(::marrowkit::__private21::from_source_ref(source).marrowkit_source().as_dyn_error()),
+// CHECK:             Outcome::Nested { 0: transparent } => ::marrowkit::__private21::Error::source(::marrowkit::__private21::transparent_source_ref(transparent).marrowkit_source().as_dyn_error()),
 // CHECK:             Outcome::Borrowed { .. } => ::core::option::Option::None,
 // CHECK:         }
 // CHECK:     }
@@ -39,7 +39,7 @@ where
 // CHECK:                 (__field0,) => ::core::write!(__formatter, "value {__field0:?} rejected")
 // CHECK:             },
 // CHECK:             Outcome::Failed(_0) => __formatter.write_str("failed"),
-// CHECK:             Outcome::Nested(_0) => ::core::fmt::Display::fmt(_0, __formatter),
+// CHECK:             Outcome::Nested(_0) => ::marrowkit::__private21::transparent_display(_0).marrowkit_fmt(__formatter),
 // CHECK:             Outcome::Borrowed { text } => match (text.as_display(),) {
 // CHECK:                 (__display_text,) => ::core::write!(__formatter, "borrowed {__display_text}")
 // CHECK:             },
@@ -68,7 +68,7 @@ pub enum Plain<E> {
 // CHECK:         use ::marrowkit::__private21::AsDynError as _;
 // CHECK:         #[allow(deprecated)]
 // CHECK:         match self {
-// CHECK:             Plain::A { 0: source, .. } => ::core::option::Option::Some(source.as_dyn_error()),
+// CHECK:             Plain::A { 0: source, .. } => ::core::option::Option::Some(::marrowkit::__private21::marked_source_ref(source).marrowkit_source().as_dyn_error()),
 // CHECK:             Plain::B { .. } => ::core::option::Option::None,
 // CHECK:         }
 // CHECK:     }

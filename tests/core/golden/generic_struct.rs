@@ -17,7 +17,7 @@ where
 // CHECK:     #[allow(deprecated)]
 // CHECK:     fn source(&self) -> ::core::option::Option< &(dyn ::marrowkit::__private21::Error + 'static)> {
 // CHECK:         use ::marrowkit::__private21::AsDynError as _;
-// CHECK:         ::core::option::Option::Some(self.cause.as_ref()? .as_dyn_error())
+// CHECK:         ::core::option::Option::Some(::marrowkit::__private21::marked_source_ref(self.cause.as_ref()?).marrowkit_source().as_dyn_error())
 // CHECK:     }
 // CHECK: }
 // CHECK: #[allow(unused_qualifications, clippy::trait_duplication_in_bounds, clippy::type_repetition_in_bounds)]

@@ -12,7 +12,7 @@ pub struct OpenError {
 // CHECK:     #[allow(deprecated)]
 // CHECK:     fn source(&self) -> ::core::option::Option< &(dyn ::marrowkit::__private21::Error + 'static)> {
 // CHECK:         use ::marrowkit::__private21::AsDynError as _;
-// CHECK:         ::core::option::Option::Some(self.cause.as_dyn_error())
+// CHECK:         ::core::option::Option::Some(::marrowkit::__private21::marked_source(&self.cause).marrowkit_source().as_dyn_error())
 // CHECK:     }
 // CHECK: }
 // CHECK: #[allow(unused_qualifications)]
@@ -57,7 +57,7 @@ pub struct Coded(u32, #[source] Option<std::io::Error>);
 // CHECK:     #[allow(deprecated)]
 // CHECK:     fn source(&self) -> ::core::option::Option< &(dyn ::marrowkit::__private21::Error + 'static)> {
 // CHECK:         use ::marrowkit::__private21::AsDynError as _;
-// CHECK:         ::core::option::Option::Some(self.1.as_ref()? .as_dyn_error())
+// CHECK:         ::core::option::Option::Some(::marrowkit::__private21::marked_source_ref(self.1.as_ref()?).marrowkit_source().as_dyn_error())
 // CHECK:     }
 // CHECK: }
 // CHECK: #[allow(unused_qualifications)]

@@ -8,7 +8,7 @@ pub struct Opaque(Box<dyn std::error::Error + Send + Sync + 'static>);
 // CHECK:     #[allow(deprecated)]
 // CHECK:     fn source(&self) -> ::core::option::Option< &(dyn ::marrowkit::__private21::Error + 'static)> {
 // CHECK:         use ::marrowkit::__private21::AsDynError as _;
-// CHECK:         ::marrowkit::__private21::Error::source(self.0.as_dyn_error())
+// CHECK:         ::marrowkit::__private21::Error::source(::marrowkit::__private21::transparent_source(&self.0).marrowkit_source().as_dyn_error())
 // CHECK:     }
 // CHECK: }
 // CHECK: #[allow(unused_qualifications)]
@@ -16,7 +16,7 @@ pub struct Opaque(Box<dyn std::error::Error + Send + Sync + 'static>);
 // CHECK: impl ::core::fmt::Display for Opaque {
 // CHECK:     #[allow(deprecated, clippy::used_underscore_binding)]
 // CHECK:     fn fmt(&self, __formatter: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
-// CHECK:         ::core::fmt::Display::fmt(&self.0, __formatter)
+// CHECK:         ::marrowkit::__private21::transparent_display(&self.0).marrowkit_fmt(__formatter)
 // CHECK:     }
 // CHECK: }
 
@@ -32,7 +32,7 @@ pub struct Wrap<E> {
 // CHECK:     #[allow(deprecated)]
 // CHECK:     fn source(&self) -> ::core::option::Option< &(dyn ::marrowkit::__private21::Error + 'static)> {
 // CHECK:         use ::marrowkit::__private21::AsDynError as _;
-// CHECK:         ::marrowkit::__private21::Error::source(self.inner.as_dyn_error())
+// CHECK:         ::marrowkit::__private21::Error::source(::marrowkit::__private21::transparent_source(&self.inner).marrowkit_source().as_dyn_error())
 // CHECK:     }
 // CHECK: }
 // CHECK: #[allow(unused_qualifications)]
@@ -40,6 +40,6 @@ pub struct Wrap<E> {
 // CHECK: impl<E> ::core::fmt::Display for Wrap<E> where E: ::core::fmt::Display {
 // CHECK:     #[allow(deprecated, clippy::used_underscore_binding)]
 // CHECK:     fn fmt(&self, __formatter: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
-// CHECK:         ::core::fmt::Display::fmt(&self.inner, __formatter)
+// CHECK:         ::marrowkit::__private21::transparent_display(&self.inner).marrowkit_fmt(__formatter)
 // CHECK:     }
 // CHECK: }

@@ -128,6 +128,20 @@ struct BoxedSource {
     cause: Box<dyn StdError + Send + Sync>,
 }
 
+// A source whose type holds the error itself, and one shared behind `Arc`.
+#[derive(Error, Debug)]
+#[error("link")]
+struct Link {
+    #[source]
+    next: Option<Box<Self>>,
+}
+
+#[derive(Error, Debug)]
+#[error("shared")]
+struct SharedSource {
+    source: std::sync::Arc<dyn StdError + Send + Sync>,
+}
+
 #[test]
 fn source_comes_from_the_marked_or_named_field() {
     let boom_source = Some("boom".to_owned());
@@ -148,6 +162,9 @@ fn source_comes_from_the_marked_or_named_field() {
     assert_eq!(source_text(&OptionalSourceByName { source: None }), None);
     assert_eq!(source_text(&RawSourceName { r#source: boom() }), None);
     assert_eq!(source_text(&BoxedSource { cause: Box::new(boom()) }), boom_source);
+    assert_eq!(source_text(&Link { next: Some(Box::new(Link { next: None })) }), Some("link".to_owned()));
+    assert_eq!(source_text(&Link { next: None }), None);
+    assert_eq!(source_text(&SharedSource { source: std::sync::Arc::new(boom()) }), boom_source);
     assert_eq!(
         AttributeOverName { cause: boom(), source: "text".into() }.to_string(),
         "attribute wins over name: text"

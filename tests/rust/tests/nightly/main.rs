@@ -101,6 +101,14 @@ struct Converted {
     backtrace: Backtrace,
 }
 
+// Asked through the box, as `source()` returns it.
+#[derive(Error, Debug)]
+#[error("boxed source")]
+struct BoxedSource {
+    source: Box<dyn std::error::Error + Send + Sync>,
+    backtrace: Backtrace,
+}
+
 #[test]
 fn struct_asks_its_source_first() {
     let outer = Outer { source: inner(), backtrace: Backtrace::capture() };
@@ -110,6 +118,9 @@ fn struct_asks_its_source_first() {
     assert!(is(found(&with), &with.cause.as_ref().unwrap().backtrace));
     let without = OuterOptional { cause: None, backtrace: Backtrace::capture() };
     assert!(is(found(&without), &without.backtrace));
+
+    let boxed = BoxedSource { source: Box::new(inner()), backtrace: Backtrace::capture() };
+    assert!(is(found(&boxed), &boxed.source.downcast_ref::<Inner>().unwrap().backtrace));
 
     let forwarded = SourceIsBacktrace { source: inner() };
     assert!(is(found(&forwarded), &forwarded.source.backtrace));
