@@ -209,7 +209,7 @@ TokenStream impl_enum(Enum input, Context& cx) {
   TokenStream out;
   // Room for the implementations of an enum whose variants have a few
   // fields, so that the buffer does not grow by steps.
-  out.reserve(160 + 96 * input.variants.size());
+  out.reserve(224 + 96 * input.variants.size());
   const ImplHeader header{generics, type_ident, impl_generics, ty_generics};
   append_error_impl(out, header, error_bounds, source_method, provide_method);
   if (has_display(input)) {
