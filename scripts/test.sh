@@ -84,6 +84,13 @@ ctest --test-dir "$scratch/expand-installed" -R '^expand_' --no-tests=error --ou
 # each edition from 2015 to 2024, directly and through `macro_rules!`.
 section "Rust behaviour, edition and UI tests: stable"
 CARGO_HOME="$scratch/cargo-home" cargo +stable test --manifest-path tests/rust/Cargo.toml --workspace
+
+# Generated declarations against an independent model, from a fixed seed;
+# the README says how to run a long campaign. Passing declarations are not
+# listed; failures and the summary are.
+section "Differential test: 400 generated declarations"
+tests/differential/run.sh 400 1 | grep -v '^ok '
+
 # Debian's proc-macro2, which trybuild pulls in, turns on nightly features
 # that newer nightlies no longer have; allowing only the features the tests
 # use keeps it on its stable path.

@@ -126,6 +126,9 @@ TEST(DeriveEntry, UnparsableInputIsOnlyTheParseError) {
         << c.source;
     for (const Token& t : d.out.entries()) {
       EXPECT_EQ(where(d.lexed.context(), t.span), where(d.lexed, c.at)) << c.source << ": " << t.text;
+      // `::core` resolves where the derive was called: in an edition-2015
+      // crate it would otherwise name a module of the user's crate root.
+      EXPECT_TRUE(d.lexed.context().spans.resolution(t.span).is_call_site()) << c.source << ": " << t.text;
     }
   }
 }

@@ -10,7 +10,7 @@ namespace marrowkit::derive {
 
 TokenStream fallback_expand(const syntax::DeriveInput& node, const syntax::Error& error, Context& cx) {
   TokenStream out;
-  syntax::append_compile_error(out, error, cx.text);
+  syntax::append_compile_error(out, error, cx);
 
   const Token ty = call_site_ident(*node.ident, cx);
   TokenStream impl_generics;

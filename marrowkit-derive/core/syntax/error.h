@@ -8,6 +8,7 @@
 #include "base/utility.h"
 
 #include "syntax/messages.h"
+#include "token/context.h"
 #include "token/span.h"
 #include "token/text_arena.h"
 #include "token/token.h"
@@ -32,7 +33,8 @@ using Result = marrowkit::Result<T, Error>;
 using Status = marrowkit::Status<Error>;
 
 // The compile-error rendering: `:: core :: compile_error ! { "message" }` with
-// the path at the start span and the literal and braces at the end span.
-void append_compile_error(TokenStream& out, const Error& error, TextArena& text);
+// the path at the start span's location and the literal and braces at the end
+// span's, all resolving at the call site.
+void append_compile_error(TokenStream& out, const Error& error, Context& cx);
 
 }  // namespace marrowkit::syntax
