@@ -33,6 +33,10 @@ for file in "${cxx_files[@]}"; do
 done
 clang-format --dry-run -Werror "${existing[@]}"
 
+section "Rust formatting (rustfmt, rustfmt.toml)"
+cargo fmt --all --check
+cargo fmt --all --check --manifest-path tests/rust/Cargo.toml
+
 section "C++ core: g++, Debug, warnings as errors"
 cmake -S . -B build/gcc -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++
 cmake --build build/gcc -j"$jobs"

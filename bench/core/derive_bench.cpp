@@ -76,8 +76,8 @@ std::vector<uint8_t> encode_input(TokenSlice tokens) {
 // One encoded input per declaration; a source that does not lex is skipped.
 void add_inputs(std::string_view source, std::vector<std::vector<uint8_t>>& inputs) {
   Context cx;
-  const marrowkit::lex::LexResult lexed = marrowkit::lex::lex(source, cx);
-  if (!lexed.error) inputs.push_back(encode_input(lexed.tokens.slice()));
+  const auto lexed = marrowkit::lex::lex(source, cx);
+  if (lexed) inputs.push_back(encode_input(lexed.value().slice()));
 }
 
 std::filesystem::path golden_dir() {

@@ -48,9 +48,8 @@ fn read(path: &str) -> Result<String, ReadError> {
 fn port_of(path: Option<&str>) -> Result<u16, ConfigError> {
     let text = read(path.ok_or(ConfigError::Missing)?)?;
     for (index, line) in text.lines().enumerate() {
-        let (key, value) = line
-            .split_once(" = ")
-            .ok_or_else(|| ConfigError::Syntax { line: index + 1, found: line.to_string() })?;
+        let (key, value) =
+            line.split_once(" = ").ok_or_else(|| ConfigError::Syntax { line: index + 1, found: line.to_string() })?;
         if key == "port" {
             return value.parse().map_err(|cause| ConfigError::Number { key: key.to_string(), cause });
         }

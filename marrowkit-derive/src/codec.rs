@@ -156,7 +156,9 @@ impl<'a> Output<'a> {
                 return Err(format!("the core's output ends early at byte {at}"));
             }
             ops.push(match bytes[at] {
-                op::RESOLVED_AT => SpanOp::ResolvedAt { location: le_u32(bytes, at + 1), resolution: le_u32(bytes, at + 5) },
+                op::RESOLVED_AT => {
+                    SpanOp::ResolvedAt { location: le_u32(bytes, at + 1), resolution: le_u32(bytes, at + 5) }
+                }
                 op::JOIN => SpanOp::Join {
                     first: le_u32(bytes, at + 1),
                     last: le_u32(bytes, at + 5),
@@ -220,7 +222,9 @@ impl<'a> Output<'a> {
                 let joint = match spacing {
                     0 => false,
                     1 => true,
-                    other => return self.fail(format!("the core's output has an invalid spacing {other} at byte {at}")),
+                    other => {
+                        return self.fail(format!("the core's output has an invalid spacing {other} at byte {at}"))
+                    }
                 };
                 self.at = at + 7;
                 Event::Punct { span: u32_of(s0, s1, s2, s3), ch: ch as char, joint }
@@ -242,7 +246,9 @@ impl<'a> Output<'a> {
                     1 => Delim::Brace,
                     2 => Delim::Bracket,
                     3 => Delim::None,
-                    other => return self.fail(format!("the core's output has an invalid delimiter {other} at byte {at}")),
+                    other => {
+                        return self.fail(format!("the core's output has an invalid delimiter {other} at byte {at}"))
+                    }
                 };
                 let extent = u32_of(e0, e1, e2, e3) as usize;
                 // Records are at least five bytes, so a real extent fits in the
@@ -293,8 +299,27 @@ impl<'a> Iterator for Output<'a> {
 fn is_punct_byte(c: u8) -> bool {
     matches!(
         c,
-        b'=' | b'<' | b'>' | b'!' | b'~' | b'+' | b'-' | b'*' | b'/' | b'%' | b'^' | b'&' | b'|' | b'@' | b'.' | b','
-            | b';' | b':' | b'#' | b'$' | b'?' | b'\''
+        b'=' | b'<'
+            | b'>'
+            | b'!'
+            | b'~'
+            | b'+'
+            | b'-'
+            | b'*'
+            | b'/'
+            | b'%'
+            | b'^'
+            | b'&'
+            | b'|'
+            | b'@'
+            | b'.'
+            | b','
+            | b';'
+            | b':'
+            | b'#'
+            | b'$'
+            | b'?'
+            | b'\''
     )
 }
 
@@ -398,10 +423,7 @@ mod tests {
         let output = Output::parse(&b).unwrap();
         assert_eq!(
             output.ops,
-            [
-                SpanOp::ResolvedAt { location: 3, resolution: 0 },
-                SpanOp::Join { first: 1, last: 2, fallback: 4 }
-            ]
+            [SpanOp::ResolvedAt { location: 3, resolution: 0 }, SpanOp::Join { first: 1, last: 2, fallback: 4 }]
         );
         use Event::*;
         assert_eq!(

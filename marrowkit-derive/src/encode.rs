@@ -6,7 +6,7 @@
 // buffer sized ahead: a debug build would call a generic helper per byte.
 
 use crate::codec::tag;
-use proc_macro::{token_stream, Delimiter, Span, Spacing, TokenStream, TokenTree};
+use proc_macro::{token_stream, Delimiter, Spacing, Span, TokenStream, TokenTree};
 use std::fmt::{self, Write};
 
 pub struct Encoded {

@@ -10,9 +10,9 @@
 
 extern crate proc_macro;
 
-mod output;
 mod codec;
 mod encode;
+mod output;
 
 use proc_macro::TokenStream;
 use std::ffi::c_void;

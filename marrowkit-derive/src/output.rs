@@ -257,9 +257,8 @@ fn make_unusual_ident(text: &str, span: Span) -> Result<Ident, String> {
 pub fn internal_error(message: &str) -> TokenStream {
     let span = Span::call_site();
     let text = format!("internal error in marrowkit: {message}");
-    let colons = || -> [TokenTree; 2] {
-        [Punct::new(':', Spacing::Joint).into(), Punct::new(':', Spacing::Alone).into()]
-    };
+    let colons =
+        || -> [TokenTree; 2] { [Punct::new(':', Spacing::Joint).into(), Punct::new(':', Spacing::Alone).into()] };
     let mut trees: Vec<TokenTree> = Vec::with_capacity(8);
     trees.extend(colons());
     trees.push(Ident::new("core", span).into());
@@ -269,4 +268,3 @@ pub fn internal_error(message: &str) -> TokenStream {
     trees.push(Group::new(Delimiter::Brace, TokenTree::from(Literal::string(&text)).into()).into());
     trees.into_iter().collect()
 }
-

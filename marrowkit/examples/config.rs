@@ -31,10 +31,7 @@ struct Config {
 }
 
 fn load(path: &Path) -> Result<Config, ConfigError> {
-    let text = fs::read_to_string(path).map_err(|source| ConfigError::Read {
-        path: path.to_owned(),
-        source,
-    })?;
+    let text = fs::read_to_string(path).map_err(|source| ConfigError::Read { path: path.to_owned(), source })?;
     parse(&text)
 }
 
@@ -53,10 +50,7 @@ fn parse(text: &str) -> Result<Config, ConfigError> {
             _ => {}
         }
     }
-    Ok(Config {
-        host: host.ok_or(ConfigError::Missing("host"))?,
-        port: port.ok_or(ConfigError::Missing("port"))?,
-    })
+    Ok(Config { host: host.ok_or(ConfigError::Missing("host"))?, port: port.ok_or(ConfigError::Missing("port"))? })
 }
 
 fn main() -> ExitCode {

@@ -16,11 +16,7 @@ pub enum FieldError<E> {
     #[error("no field `{0}`")]
     Missing(&'static str),
     #[error("field `{name}` holds {text:?}")]
-    Invalid {
-        name: &'static str,
-        text: String,
-        source: E,
-    },
+    Invalid { name: &'static str, text: String, source: E },
 }
 
 pub struct Record<'a> {
@@ -30,10 +26,7 @@ pub struct Record<'a> {
 impl<'a> Record<'a> {
     #[must_use]
     pub fn new(line: &'a str) -> Self {
-        let fields = line
-            .split(',')
-            .filter_map(|field| field.split_once('='))
-            .collect();
+        let fields = line.split(',').filter_map(|field| field.split_once('=')).collect();
         Record { fields }
     }
 
@@ -43,16 +36,8 @@ impl<'a> Record<'a> {
     ///
     /// When the record has no such field, or its text is no `T`.
     pub fn get<T: FromStr>(&self, name: &'static str) -> Result<T, FieldError<T::Err>> {
-        let (_, text) = self
-            .fields
-            .iter()
-            .find(|(key, _)| *key == name)
-            .ok_or(FieldError::Missing(name))?;
-        text.parse().map_err(|source| FieldError::Invalid {
-            name,
-            text: (*text).to_owned(),
-            source,
-        })
+        let (_, text) = self.fields.iter().find(|(key, _)| *key == name).ok_or(FieldError::Missing(name))?;
+        text.parse().map_err(|source| FieldError::Invalid { name, text: (*text).to_owned(), source })
     }
 }
 
@@ -66,18 +51,13 @@ fn describe(record: &Record) -> Result<String, Box<dyn Error>> {
 }
 
 fn main() {
-    for line in [
-        "name=disk0,size=12,mounted=true",
-        "name=disk1,size=12x",
-        "size=3",
-    ] {
+    for line in ["name=disk0,size=12,mounted=true", "name=disk1,size=12x", "size=3"] {
         match describe(&Record::new(line)) {
             Ok(text) => println!("{text}"),
             Err(error) => {
                 // field `size` holds "12x": invalid digit found in string
-                let chain: Vec<String> = iter::successors(Some(&*error), |&cause| cause.source())
-                    .map(ToString::to_string)
-                    .collect();
+                let chain: Vec<String> =
+                    iter::successors(Some(&*error), |&cause| cause.source()).map(ToString::to_string).collect();
                 println!("{}", chain.join(": "));
             }
         }

@@ -51,12 +51,12 @@ pub mod __private21 {
     pub use crate::display::AsDisplay;
     #[cfg(error_generic_member_access)]
     pub use crate::provide::MarrowkitProvide;
-    #[cfg(error_generic_member_access)]
-    pub use crate::source::{provided_source, provided_source_ref};
     pub use crate::source::{
         from_source, from_source_ref, marked_source, marked_source_ref, named_source, named_source_ref,
         transparent_display, transparent_source, transparent_source_ref,
     };
+    #[cfg(error_generic_member_access)]
+    pub use crate::source::{provided_source, provided_source_ref};
     pub use crate::var::Var;
     pub use core::error::Error;
     #[cfg(feature = "std")]

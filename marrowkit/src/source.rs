@@ -78,12 +78,10 @@ impl<'r, V: ?Sized, R> NotDisplay<'r, V, R> {
 impl<'r, V: ?Sized, R> Source<'r, V, R> {
     #[inline]
     fn new(receiver: &'r V) -> Self {
-        Self(Itself(TargetReferent(Target(TargetTargetReferent(
-            TargetTarget(Deeper(NotAnError(NotDisplay {
-                receiver,
-                role: PhantomData,
-            }))),
-        )))))
+        Self(Itself(TargetReferent(Target(TargetTargetReferent(TargetTarget(Deeper(NotAnError(NotDisplay {
+            receiver,
+            role: PhantomData,
+        }))))))))
     }
 }
 

@@ -54,8 +54,7 @@ fn as_dyn_error_serves_sized_errors_and_trait_objects() {
 
 #[test]
 fn as_display_formats_fields_and_paths() {
-    let (name, count, path, path_buf, text) =
-        (String::from("n"), 3u8, Path::new("/a/b"), PathBuf::from("c/d"), "t");
+    let (name, count, path, path_buf, text) = (String::from("n"), 3u8, Path::new("/a/b"), PathBuf::from("c/d"), "t");
     // Format arguments are references to the fields.
     let (name, count, path, path_buf, text) = (&name, &count, &path, &path_buf, &text);
     let shown = format!(

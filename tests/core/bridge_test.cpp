@@ -264,7 +264,7 @@ TEST(BridgeCodec, MalformedInputsAreRejected) {
     Input broken;
     const CodecStatus status = decode_input(bytes, broken);
     EXPECT_FALSE(status.ok()) << c.why;
-    EXPECT_LE(status.offset, bytes.size()) << c.why;
+    EXPECT_LE(status.error().offset, bytes.size()) << c.why;
   }
 
   // A proper prefix is accepted only where it ends at a record boundary

@@ -53,10 +53,10 @@ std::vector<std::string> golden_declarations() {
 // call made.
 std::string fingerprint(const std::string& source) {
   Context cx;
-  const lex::LexResult lexed = lex::lex(source, cx);
-  if (lexed.error) return "lex error: " + lexed.error->message;
+  const auto lexed = lex::lex(source, cx);
+  if (!lexed) return "lex error: " + lexed.error().message;
   const uint32_t given = cx.spans.size();
-  const TokenStream out = derive::derive_error(lexed.tokens.slice(), cx);
+  const TokenStream out = derive::derive_error(lexed.value().slice(), cx);
   std::ostringstream text;
   text << to_text(out, /*mark_invisible=*/true) << "\n";
   for (const Token& t : out.entries()) {

@@ -29,13 +29,13 @@ using expand_tool::find_explanations;
 // `source`, in order.
 std::vector<std::string> derive_messages(std::string_view source) {
   Context cx;
-  lex::LexResult lexed = lex::lex(source, cx);
-  if (lexed.error) {
-    ADD_FAILURE() << "example does not lex: " << lexed.error->message;
+  auto lexed = lex::lex(source, cx);
+  if (!lexed) {
+    ADD_FAILURE() << "example does not lex: " << lexed.error().message;
     return {};
   }
   std::vector<std::string> messages;
-  for (const expand_tool::DeriveItem& item : expand_tool::find_derive_items(lexed.tokens.slice())) {
+  for (const expand_tool::DeriveItem& item : expand_tool::find_derive_items(lexed.value().slice())) {
     const TokenStream output = derive::derive_error(item.tokens.slice(), cx);
     for (expand_tool::CompileError& error : expand_tool::split_compile_errors(output.slice()).errors) {
       messages.push_back(std::move(error.message));

@@ -84,14 +84,14 @@ std::vector<std::string> lines_of(std::string_view text) {
 // as the output's tokens, so that its lines pin as much as the tokens do.
 std::vector<std::string> expand_lines(const std::string& source) {
   Context cx;
-  lex::LexResult lexed = lex::lex(source, cx);
-  if (lexed.error) return {"lex error: " + lexed.error->message};
-  const TokenStream output = derive::derive_error(lexed.tokens.slice(), cx);
+  auto lexed = lex::lex(source, cx);
+  if (!lexed) return {"lex error: " + lexed.error().message};
+  const TokenStream output = derive::derive_error(lexed.value().slice(), cx);
   const std::string printed = expand_tool::pretty_print(output.slice(), expand_tool::PrettyStyle::Exact);
   Context reread_cx;
-  const lex::LexResult reread = lex::lex(printed, reread_cx);
-  EXPECT_EQ(to_text(reread.tokens), to_text(output)) << "the printed expansion reads back as other tokens:\n"
-                                                     << printed;
+  const auto reread = lex::lex(printed, reread_cx);
+  EXPECT_EQ(to_text(reread.value()), to_text(output)) << "the printed expansion reads back as other tokens:\n"
+                                                      << printed;
   return lines_of(printed);
 }
 

@@ -19,13 +19,13 @@ namespace {
 // taken as true) and the macro whose body holds it.
 std::vector<std::string> found_items(std::string_view source) {
   Context cx;
-  lex::LexResult lexed = lex::lex(source, cx);
-  if (lexed.error) {
-    ADD_FAILURE() << "does not lex: " << lexed.error->message;
+  auto lexed = lex::lex(source, cx);
+  if (!lexed) {
+    ADD_FAILURE() << "does not lex: " << lexed.error().message;
     return {};
   }
   std::vector<std::string> lines;
-  for (const expand_tool::DeriveItem& item : expand_tool::find_derive_items(lexed.tokens.slice())) {
+  for (const expand_tool::DeriveItem& item : expand_tool::find_derive_items(lexed.value().slice())) {
     std::string line = expand_tool::describe_declaration(item.tokens.slice(), cx.spans).name;
     if (item.is_template) {
       lines.push_back(line + " template of " + item.macro_name);

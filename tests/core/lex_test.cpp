@@ -106,12 +106,11 @@ constexpr FailCase FAIL[] = {
 TEST(Lex, Fail) {
   for (const FailCase& c : FAIL) {
     Context cx;
-    lex::LexResult result = lex::lex(c.source, cx);
-    ASSERT_TRUE(result.error.has_value()) << c.source;
-    EXPECT_EQ(result.error->message, c.message) << c.source;
-    std::string at = std::to_string(result.error->at.line) + ":" + std::to_string(result.error->at.column);
+    auto result = lex::lex(c.source, cx);
+    ASSERT_FALSE(result.ok()) << c.source;
+    EXPECT_EQ(result.error().message, c.message) << c.source;
+    std::string at = std::to_string(result.error().at.line) + ":" + std::to_string(result.error().at.column);
     EXPECT_EQ(at, c.at) << c.source;
-    EXPECT_TRUE(result.tokens.empty()) << c.source;
   }
 }
 
@@ -159,10 +158,10 @@ TEST(Lex, DocTokensAllTakeTheCommentSpan) {
 TEST(Lex, TextViewsTheSource) {
   std::string source = "ident 'life \"lit\" +";
   Context cx;
-  lex::LexResult result = lex::lex(source, cx);
-  ASSERT_FALSE(result.error);
+  auto result = lex::lex(source, cx);
+  ASSERT_TRUE(result.ok());
   const char* begin = source.data();
-  for (const Token& t : result.tokens.entries()) {
+  for (const Token& t : result.value().entries()) {
     if (t.is_punct()) continue;
     EXPECT_TRUE(t.text.data() >= begin && t.text.data() < begin + source.size()) << t.text;
   }
@@ -180,9 +179,9 @@ TEST(Lex, DeepNestingNeedsNoRecursion) {
 
   Context cx;
   std::string unclosed(DEPTH, '[');
-  lex::LexResult result = lex::lex(unclosed, cx);
-  ASSERT_TRUE(result.error);
-  EXPECT_EQ(result.error->at.column, DEPTH - 1);
+  auto result = lex::lex(unclosed, cx);
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error().at.column, DEPTH - 1);
 }
 
 }  // namespace

@@ -38,12 +38,12 @@ const TextCase PLAIN_TEMPLATES[] = {
     {"joint pairs", [] { return to_text(quote("a => b .. c -> d")); }, "a => b .. c -> d"},
     {"punctuation before a space is alone", [] { return to_text(quote(": : = >")); }, ": : = >"},
     {"lifetimes", [] { return to_text(quote("< '_request > & 'static str &'a T")); }, "< '_request > & 'static str &'a T"},
-    {"attribute hash is punctuation", [] { return to_text(quote("# [ allow ( unused ) ] #[doc] # !")); }, "# [ allow ( unused ) ] # [ doc ] # !"},
+    {"attribute hash is punctuation", [] { return to_text(quote("# [ allow ( unused ) ] # ! #")); }, "# [ allow ( unused ) ] # ! #"},
     {"raw identifiers", [] { return to_text(quote("r#type r # x")); }, "r#type r # x"},
     {"literals as written", [] { return to_text(quote("0 0u8 1_000 \"a \\\"b\\\" {c}\" \"\"")); }, "0 0u8 1_000 \"a \\\"b\\\" {c}\" \"\""},
     {"whitespace of any kind", [] { return to_text(quote("\n\ta\r\n  ( )\t")); }, "a ( )"},
     {"empty template", [] { return to_text(quote("")); }, ""},
-    {"macro call", [] { return to_text(quote("::core::write!(__formatter, \"x\")")); }, ":: core :: write ! ( __formatter , \"x\" )"},
+    {"macro call", [] { return to_text(quote("::core::write ! ( __formatter , \"x\" )")); }, ":: core :: write ! ( __formatter , \"x\" )"},
 };
 // clang-format on
 
@@ -66,12 +66,11 @@ TEST(Quote, GroupsAreBuiltAsTrees) {
 
 TEST(Quote, PunctuationBeforeAHoleIsAlone) {
   TokenStream ty = ident_stream("T");
-  TokenStream s = quote("&#ty ::#ty", {arg("ty", ty)});
+  TokenStream s = quote("#ty ::#ty", ty);
   const Vec<Token>& e = s.entries();
-  ASSERT_EQ(e.size(), 5u);
-  EXPECT_EQ(e[0].spacing, Spacing::Alone);
-  EXPECT_EQ(e[2].spacing, Spacing::Joint);
-  EXPECT_EQ(e[3].spacing, Spacing::Alone);
+  ASSERT_EQ(e.size(), 4u);
+  EXPECT_EQ(e[1].spacing, Spacing::Joint);
+  EXPECT_EQ(e[2].spacing, Spacing::Alone);
 }
 
 TEST(Quote, HolesOfEachKind) {
@@ -81,12 +80,11 @@ TEST(Quote, HolesOfEachKind) {
   TokenStream pair = quote("( a , b ) rest");
   Token name = Token::ident("E", SpanId::call_site());
 
-  EXPECT_EQ(to_text(quote("impl #g X for #ty #g #none { }",
-                          {arg("g", generics), arg("ty", ty.slice()), arg("none", empty)})),
+  EXPECT_EQ(to_text(quote("impl #g X for #ty #g #none { }", generics, ty.slice(), empty)),
             "impl < T : Clone > X for S < T : Clone > { }");
-  EXPECT_EQ(to_text(quote("enum #name { }", {arg("name", name)})), "enum E { }");
+  EXPECT_EQ(to_text(quote("enum #name { }", name)), "enum E { }");
   // A group given as one token brings its contents along.
-  EXPECT_EQ(to_text(quote("f #t", {arg("t", pair.entries()[0])})), "f ( a , b )");
+  EXPECT_EQ(to_text(quote("f #t", pair.entries()[0])), "f ( a , b )");
 }
 
 TEST(Quote, Repetitions) {
@@ -101,21 +99,18 @@ TEST(Quote, Repetitions) {
     const char* expected;
   };
   const Case cases[] = {
-      {"separator", to_text(quote("#( #n ),*", {list("n", abc)})), "a , b , c"},
-      {"terminator written inside", to_text(quote("#( #n , )*", {list("n", abc)})), "a , b , c ,"},
-      {"other separator", to_text(quote("T : #( #n )+*", {list("n", abc)})), "T : a + b + c"},
-      {"zero elements", to_text(quote("[ #( #n ),* ]", {list("n", none)})), "[ ]"},
-      {"lists zipped, plain hole repeated",
-       to_text(quote("#( #n : #ty = #v ; )*", {list("n", abc), list("v", xyz), arg("ty", ty)})),
+      {"separator", to_text(quote("#( #n ),*", abc)), "a , b , c"},
+      {"terminator written inside", to_text(quote("#( #n , )*", abc)), "a , b , c ,"},
+      {"other separator", to_text(quote("T : #( #n )+*", abc)), "T : a + b + c"},
+      {"zero elements", to_text(quote("[ #( #n ),* ]", none)), "[ ]"},
+      {"lists zipped, plain hole repeated", to_text(quote("#( #n : #ty = #v ; )*", abc, ty, xyz)),
        "a : T = x ; b : T = y ; c : T = z ;"},
-      {"groups inside", to_text(quote("#( ( #n [ { #v } ] ) );*", {list("n", abc), list("v", xyz)})),
+      {"groups inside", to_text(quote("#( ( #n [ { #v } ] ) );*", abc, xyz)),
        "( a [ { x } ] ) ; ( b [ { y } ] ) ; ( c [ { z } ] )"},
-      {"inside groups, twice",
-       to_text(quote("match ( #( #v , )* ) { ( #( #n , )* ) => w }", {list("v", xyz), list("n", abc)})),
+      {"inside groups, twice", to_text(quote("match ( #( #v , )* ) { ( #( #n , )* ) => w }", xyz, abc)),
        "match ( x , y , z , ) { ( a , b , c , ) => w }"},
-      {"joint punctuation inside", to_text(quote("#( ::#n )*", {list("n", abc)})), ":: a :: b :: c"},
-      {"no hole or close inside a literal or raw identifier",
-       to_text(quote("#( r#type #n \"#x )\" )*", {list("n", abc)})),
+      {"joint punctuation inside", to_text(quote("#( ::#n )*", abc)), ":: a :: b :: c"},
+      {"no hole or close inside a literal or raw identifier", to_text(quote("#( r#type #n \"#x )\" )*", abc)),
        "r#type a \"#x )\" r#type b \"#x )\" r#type c \"#x )\""},
   };
   for (const Case& c : cases) EXPECT_EQ(c.text, c.expected) << c.why;
@@ -132,8 +127,7 @@ TEST(Quote, AppendsToWhatIsThere) {
 
 TEST(Quote, TemplateTokensTakeTheBuilderSpan) {
   const SpanId s{7};
-  TokenStream out =
-      quote_spanned(s, "# [ x ] impl < 'a > #( #n ),* { }", {list("n", ident_streams({"p", "q"}))});
+  TokenStream out = quote_spanned(s, "# [ x ] impl < 'a > #( #n ),* { }", ident_streams({"p", "q"}));
   for (const Token& t : out.entries()) {
     if (t.is_ident("p") || t.is_ident("q")) continue;
     EXPECT_EQ(t.span, s) << t.text;
@@ -164,8 +158,7 @@ TEST(Quote, InterpolatedTokensKeepTheirSpans) {
   TokenStream slice = quote_spanned(slice_span, "( x )");
   Token token = Token::ident("__private21", token_span);
   Vec<TokenStream> items = ident_streams({"m", "n"}, list_span);
-  TokenStream out =
-      quote_spanned(builder, "#s #t #( #l )*", {arg("s", slice), arg("t", token), list("l", items)});
+  TokenStream out = quote_spanned(builder, "#s #t #( #l )*", slice, token, items);
 
   const Vec<Token>& e = out.entries();
   ASSERT_EQ(e.size(), 5u);
@@ -179,97 +172,135 @@ TEST(Quote, InterpolatedTokensKeepTheirSpans) {
 }
 
 TEST(Quote, SeparatorTakesTheBuilderSpan) {
-  TokenStream out = quote_spanned(SpanId{9}, "#( #n ),*", {list("n", ident_streams({"a", "b"}))});
+  TokenStream out = quote_spanned(SpanId{9}, "#( #n ),*", ident_streams({"a", "b"}));
   ASSERT_EQ(out.entry_count(), 3u);
   EXPECT_TRUE(out.entries()[1].is_punct(','));
   EXPECT_EQ(out.entries()[1].spacing, Spacing::Alone);
   EXPECT_EQ(out.entries()[1].span, SpanId{9});
 }
 
-TEST(Quote, GeneratorDefectsThrow) {
+TEST(Quote, FillsWriteInPlace) {
+  TokenStream ty = ident_stream("T");
+  const auto body = [&](const Builder& q) {
+    q.emit("let x : #ty ;", ty);
+    // Enough tokens to move the stream: the open groups must survive it.
+    for (int i = 0; i < 1000; ++i) q.out().push_ident("y", SpanId::call_site());
+  };
+  TokenStream out = quote_spanned(SpanId{6}, "fn f ( ) { #body } #ty", fill(body), ty);
+  const Vec<Token>& e = out.entries();
+  ASSERT_EQ(e.size(), 1010u);
+  EXPECT_TRUE(e[3].is_group(Delimiter::Brace));
+  EXPECT_EQ(e[3].extent, 1005u);
+  // The fill's builder has the template's span.
+  EXPECT_TRUE(e[4].is_ident("let"));
+  EXPECT_EQ(e[4].span, SpanId{6});
+  EXPECT_TRUE(e[1008].is_ident("y"));
+  EXPECT_TRUE(e[1009].is_ident("T"));
+}
+
+TEST(Quote, ListsOfOneRepetitionMustMatch) {
   Vec<TokenStream> two = ident_streams({"a", "b"});
   Vec<TokenStream> three = ident_streams({"a", "b", "c"});
-  TokenStream t = ident_stream("T");
-
-  struct Case {
-    const char* why;
-    void (*run)(const Vec<TokenStream>&, const Vec<TokenStream>&, const TokenStream&);
-    const char* message_part;
-  };
-  const Case cases[] = {
-      {"hole without argument", [](auto&, auto&, auto& t) { quote("a #missing", {arg("ty", t)}); },
-       "`missing`"},
-      {"hole without argument in a repetition",
-       [](auto& two, auto&, auto&) { quote("#( #n #missing )*", {list("n", two)}); }, "`missing`"},
-      {"list outside a repetition", [](auto& two, auto&, auto&) { quote("a #n", {list("n", two)}); }, "`n`"},
-      {"lists of unequal length",
-       [](auto& two, auto& three, auto&) {
-         quote("#( #a #b ),*", {list("a", two), list("b", three)});
-       },
-       "`a` and `b`"},
-      {"repetition without a list", [](auto&, auto&, auto& t) { quote("#( #t ),*", {arg("t", t)}); },
-       "without a list"},
-  };
-  for (const Case& c : cases) {
-    try {
-      c.run(two, three, t);
-      ADD_FAILURE() << c.why << ": no exception";
-    } catch (const Defect& defect) {
-      EXPECT_NE(defect.what.find(c.message_part), Str::npos) << c.why << ": " << defect.what;
-    }
+  try {
+    quote("#( #a #b ),*", two, three);
+    ADD_FAILURE() << "no exception";
+  } catch (const Defect& defect) {
+    EXPECT_NE(defect.what.find("differ in length"), Str::npos) << defect.what;
   }
 }
 
-static_assert(detail::template_problem("impl #g X for #ty { fn f ( ) -> 'a { #( #n ),* } }") == nullptr);
-static_assert(detail::template_problem("( ]") != nullptr);
+// The kinds of a case's arguments, one letter each: Tree, List, Fill.
+Vec<HoleKind> kinds_of(std::string_view letters) {
+  Vec<HoleKind> kinds;
+  for (char c : letters)
+    kinds.push_back(c == 'L' ? HoleKind::List : c == 'F' ? HoleKind::Fill : HoleKind::Tree);
+  return kinds;
+}
+
+constexpr HoleKind TREE_TREE_LIST[] = {HoleKind::Tree, HoleKind::Tree, HoleKind::List};
+static_assert(detail::template_problem("impl #g X for #ty { fn f ( ) -> 'a { #( #n ),* } }",
+                                       TREE_TREE_LIST) == detail::TemplateProblem::None);
+static_assert(detail::template_problem("( ]") == detail::TemplateProblem::UnbalancedDelimiters);
 
 TEST(CheckTemplate, MalformedTemplatesAreRejected) {
+  using P = detail::TemplateProblem;
   struct Case {
     const char* text;
-    const char* why;
+    const char* kinds;
+    P why;
   };
   // clang-format off
   const Case cases[] = {
-      {"( a",             "unclosed delimiter"},
-      {"a )",             "unbalanced delimiters"},
-      {"( a ]",           "unbalanced delimiters"},
-      {"{ ( } )",         "unbalanced delimiters"},
-      {"#( #a )",         "repetition must end with `)*` or `)<separator>*`"},
-      {"#( #a ),",        "repetition must end with `)*` or `)<separator>*`"},
-      {"#( #a ) *",       "repetition must end with `)*` or `)<separator>*`"},
-      {"#( #a )'*",       "repetition must end with `)*` or `)<separator>*`"},
-      {"#( #a",           "unclosed delimiter"},
-      {"#( a b )*",       "repetition without a hole"},
-      {"#( #a #( #b )* )*", "nested repetition"},
-      {"' a",             "an apostrophe must begin a lifetime"},
-      {"'a'",             "character literals are not supported"},
-      {"\"open",          "unterminated string literal"},
-      {"\"ends in \\\"",  "unterminated string literal"},
-      {"a ` b",           "unexpected character"},
-      {"a \\ b",          "unexpected character"},
-      {"r#self",          "this word cannot be a raw identifier"},
+      {"( a",                 "",    P::UnclosedDelimiter},
+      {"a )",                 "",    P::UnbalancedDelimiters},
+      {"( a ]",               "",    P::UnbalancedDelimiters},
+      {"{ ( } )",             "",    P::UnbalancedDelimiters},
+      {"#( #a )",             "L",   P::RepetitionEnd},
+      {"#( #a ),",            "L",   P::RepetitionEnd},
+      {"#( #a ) *",           "L",   P::RepetitionEnd},
+      {"#( #a )'*",           "L",   P::RepetitionEnd},
+      {"#( #a",               "L",   P::UnclosedDelimiter},
+      {"#( a b )*",           "",    P::RepetitionWithoutList},
+      {"#( #t )*",            "T",   P::RepetitionWithoutList},
+      {"#( #a #( #b )* )*",   "LL",  P::NestedRepetition},
+      {"' a",                 "",    P::LoneApostrophe},
+      {"'a'",                 "",    P::CharacterLiteral},
+      {"\"open",              "",    P::UnterminatedString},
+      {"\"ends in \\\"",      "",    P::UnterminatedString},
+      {"a ` b",               "",    P::UnexpectedCharacter},
+      {"a \\ b",              "",    P::UnexpectedCharacter},
+      {"r#self",              "",    P::NotARawIdentifier},
+      // Holes against arguments: a misspelt hole is one more hole.
+      {"impl #ty for #tyy",   "T",   P::HoleWithoutArgument},
+      {"impl #ty",            "TT",  P::ArgumentWithoutHole},
+      {"a",                   "F",   P::ArgumentWithoutHole},
+      {"#n",                  "L",   P::ListOutsideRepetition},
+      {"#( #n #f )*",         "LF",  P::FillInsideRepetition},
+      {"#a #b #c #d #e #f #g #h #i #j #k #l #m #n #o #p #q", "TTTTTTTTTTTTTTTTT", P::TooManyHoles},
+      // One spelling: tokens apart, but for joint punctuation and paths.
+      {"f(x)",                "",    P::TokensNotApart},
+      {"( x)",                "",    P::TokensNotApart},
+      {"()",                  "",    P::TokensNotApart},
+      {"a, b",                "",    P::TokensNotApart},
+      {"self.x",              "",    P::TokensNotApart},
+      {"& self",              "",    P::None},
+      {"&self",               "",    P::TokensNotApart},
+      {"#[doc]",              "",    P::TokensNotApart},
+      {"&#t",                 "T",   P::TokensNotApart},
+      {"#t, ",                "T",   P::TokensNotApart},
+      {"\"x\";",              "",    P::TokensNotApart},
+      {"#( #n ),*;",          "L",   P::TokensNotApart},
+      {"write!( )",           "",    P::TokensNotApart},
   };
   // clang-format on
   for (const Case& c : cases) {
-    const char* why = detail::template_problem(c.text);
-    EXPECT_STREQ(why, c.why) << c.text;
+    const Vec<HoleKind> kinds = kinds_of(c.kinds);
+    EXPECT_EQ(detail::template_problem(c.text, kinds), c.why) << c.text;
   }
 
-  std::string deep(detail::MAX_TEMPLATE_DEPTH, '(');
-  deep.append(detail::MAX_TEMPLATE_DEPTH, ')');
-  EXPECT_EQ(detail::template_problem(deep), nullptr);
-  EXPECT_STREQ(detail::template_problem("(" + deep + ")"), "template nests too deeply");
+  std::string deep;
+  for (int i = 0; i < detail::MAX_TEMPLATE_DEPTH; ++i) deep = "( " + deep + " )";
+  EXPECT_EQ(detail::template_problem(deep), P::None);
+  EXPECT_EQ(detail::template_problem("( " + deep + " )"), P::NestsTooDeeply);
 }
 
 TEST(CheckTemplate, WellFormedTemplatesPass) {
-  const char* cases[] = {
-      "",
-      "# [ a ] #[b] #",
-      "#( #a ),* #( #b );* #( #c )*",
-      "r#type 'static &'a ::x => \"#( \\\" )\" 0x1F",
-      "#a#b #(#c)*",
+  struct Case {
+    const char* text;
+    const char* kinds;
   };
-  for (const char* c : cases) EXPECT_EQ(detail::template_problem(c), nullptr) << c;
+  const Case cases[] = {
+      {"", ""},
+      {"# [ a ] # ! #", ""},
+      {"#( #a ),* #( #b );* #( #c )*", "LLL"},
+      {"r#type 'static &'a ::x => \"#( \\\" )\" 0x1F", ""},
+      {"#a #b #( #c )* #a", "TFL"},
+      {"::core::fmt ::#t :: #t ( )", "T"},
+  };
+  for (const Case& c : cases) {
+    const Vec<HoleKind> kinds = kinds_of(c.kinds);
+    EXPECT_EQ(detail::template_problem(c.text, kinds), detail::TemplateProblem::None) << c.text;
+  }
 }
 
 }  // namespace

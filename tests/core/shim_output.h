@@ -96,11 +96,11 @@ void append_respanned(TokenSlice tokens, TokenStream& out, SpanFor span_for) {
 }
 
 inline const char* shim_output_detail::append_text(std::string_view text, Context& cx, TokenStream& out) {
-  lex::LexResult lexed = lex::lex(text, cx);
-  if (lexed.error) return "a text record does not lex";
+  auto lexed = lex::lex(text, cx);
+  if (!lexed) return "a text record does not lex";
   const std::string_view body = !text.empty() && text.front() == ' ' ? text.substr(1) : text;
-  if (to_text(lexed.tokens) != Str(body)) return "a text record lexes to other tokens than it shows";
-  append_respanned(lexed.tokens.slice(), out, [](const Token&) { return SpanId::call_site(); });
+  if (to_text(lexed.value()) != Str(body)) return "a text record lexes to other tokens than it shows";
+  append_respanned(lexed.value().slice(), out, [](const Token&) { return SpanId::call_site(); });
   return nullptr;
 }
 

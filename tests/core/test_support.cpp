@@ -9,13 +9,13 @@ namespace marrowkit::testing {
 namespace {
 
 TokenStream lex_or_fail(std::string_view source, Context& cx) {
-  lex::LexResult result = lex::lex(source, cx);
-  if (result.error) {
-    ADD_FAILURE() << "lex error at " << result.error->at.line << ":" << result.error->at.column << ": "
-                  << result.error->message << "\n  in: " << source;
+  auto result = lex::lex(source, cx);
+  if (!result) {
+    ADD_FAILURE() << "lex error at " << result.error().at.line << ":" << result.error().at.column << ": "
+                  << result.error().message << "\n  in: " << source;
     return {};
   }
-  return std::move(result.tokens);
+  return std::move(result).value();
 }
 
 }  // namespace

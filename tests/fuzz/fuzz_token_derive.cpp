@@ -181,9 +181,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view ops = nul == std::string_view::npos ? std::string_view("c*") : input.substr(nul + 1);
 
   Context cx(fuzz::GIVEN_SPANS);
-  lex::LexResult base = lex::lex(source, cx);
-  if (base.error) base.tokens = TokenStream();
-  fuzz::Builder builder(base.tokens.slice(), cx);
+  auto lexed = lex::lex(source, cx);
+  const TokenStream base = lexed ? std::move(lexed).value() : TokenStream();
+  fuzz::Builder builder(base.slice(), cx);
   builder.run(ops);
   const TokenStream tokens = builder.take();
   // The lexer passes any bytes inside literals and comments along.

@@ -88,15 +88,15 @@ int expand(const std::string& path, const marrowkit::expand_tool::ExpandOptions&
     return 1;
   }
   marrowkit::Context cx;
-  marrowkit::lex::LexResult lexed = marrowkit::lex::lex(source, cx);
-  if (lexed.error) {
+  auto lexed = marrowkit::lex::lex(source, cx);
+  if (!lexed) {
     // Columns are printed from 1, as compilers and editors count them.
-    std::cerr << path << ":" << lexed.error->at.line << ":" << lexed.error->at.column + 1
-              << ": error: " << lexed.error->message << "\n";
+    std::cerr << path << ":" << lexed.error().at.line << ":" << lexed.error().at.column + 1
+              << ": error: " << lexed.error().message << "\n";
     return 1;
   }
   const marrowkit::expand_tool::ExpandReport report =
-      marrowkit::expand_tool::expand_file(path, lexed.tokens.slice(), cx, options);
+      marrowkit::expand_tool::expand_file(path, lexed.value().slice(), cx, options);
   std::cout << report.text;
   std::cout.flush();
   if (report.declarations == 0 && report.templates == 0) {

@@ -23,6 +23,12 @@ struct RemoveReference<T&&> {
   using Type = T;
 };
 
+// `T` itself, in a context that does not deduce it.
+template <class T>
+struct TypeIdentity {
+  using Type = T;
+};
+
 template <class T>
 MARROWKIT_ALWAYS_INLINE constexpr typename RemoveReference<T>::Type&& move(T&& value) noexcept {
   return static_cast<typename RemoveReference<T>::Type&&>(value);

@@ -129,7 +129,7 @@ struct OpenGroup {
 
 CodecStatus decode_input(Span<const uint8_t> bytes, Input& out) {
   ByteReader in(bytes);
-  auto fail = [&](const char* why) { return CodecStatus{why, in.offset()}; };
+  auto fail = [&](const char* why) { return CodecStatus(CodecError{why, in.offset()}); };
 
   uint32_t flags = 0;
   uint32_t span_count = 0;
@@ -208,7 +208,7 @@ CodecStatus decode_input(Span<const uint8_t> bytes, Input& out) {
     }
   }
   if (!open.empty()) return fail("the input ends inside a group");
-  return CodecStatus{};
+  return CodecStatus::success();
 }
 
 namespace {
@@ -234,11 +234,11 @@ CodecStatus check_and_mark_siblings(TokenSlice tokens, uint64_t* run, size_t& bo
     bound += t->text.size();
     if (t->is_punct()) {
       if (t->text.size() != 1 || !is_punct_token_char(t->text[0]))
-        return CodecStatus{"the derive made invalid punctuation", static_cast<size_t>(t - begin)};
+        return CodecError{"the derive made invalid punctuation", static_cast<size_t>(t - begin)};
     } else if (t->is_group()) {
       if (t->extent > static_cast<size_t>(parent_end - t) - 1)
-        return CodecStatus{"the derive made a group past the end of its parent",
-                           static_cast<size_t>(t - begin)};
+        return CodecError{"the derive made a group past the end of its parent",
+                          static_cast<size_t>(t - begin)};
       if (t->extent != 0) {
         next += t->extent;
         group_ends.push_back(next);
@@ -249,7 +249,7 @@ CodecStatus check_and_mark_siblings(TokenSlice tokens, uint64_t* run, size_t& bo
     }
     *followed = next != parent_end ? 1 : 0;
   }
-  return CodecStatus{};
+  return CodecStatus::success();
 }
 
 // The span operations the core made, in id order.
@@ -412,7 +412,7 @@ CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, Vec<uint8_t
   write_span_ops(spans, encoded);
   write_trees(tokens, runs.data(), min_text_weight, encoded);
   out.append(bytes.data(), encoded.position());
-  return CodecStatus{};
+  return CodecStatus::success();
 }
 
 InternalError internal_error(Str what) noexcept {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include "base/array.h"
+#include "base/result.h"
 #include "base/str.h"
 #include "base/vec.h"
 
@@ -53,14 +54,13 @@ struct Input {
   TokenStream tokens;
 };
 
-// Where and why a buffer could not be used; `error` is null on success and
-// otherwise a static message.
-struct [[nodiscard]] CodecStatus {
-  const char* error = nullptr;
+// Where and why a buffer could not be used: a static message and the byte
+// (or, for output, the token) at which it was found.
+struct CodecError {
+  const char* why = nullptr;
   size_t offset = 0;
-
-  bool ok() const { return error == nullptr; }
 };
+using CodecStatus = Status<CodecError>;
 
 // Decodes the shim's input buffer into `out`. A malformed buffer (truncated,
 // unknown record, span id beyond the table, group running past its parent,

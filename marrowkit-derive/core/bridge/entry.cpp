@@ -30,14 +30,14 @@ extern "C" void marrowkit_expand(const uint8_t* input, size_t len, void* sink,
     bridge::Input decoded;
     const Span<const uint8_t> bytes(input, len);
     if (const bridge::CodecStatus status = bridge::decode_input(bytes, decoded); !status.ok()) {
-      bridge::write_internal_error(status.error, sink, write);
+      bridge::write_internal_error(status.error().why, sink, write);
       return;
     }
     const TokenStream output = derive::derive_error(decoded.tokens.slice(), decoded.cx);
     Vec<uint8_t> encoded;
     if (const bridge::CodecStatus status = bridge::encode_output(output.slice(), decoded.cx.spans, encoded);
         !status.ok()) {
-      bridge::write_internal_error(status.error, sink, write);
+      bridge::write_internal_error(status.error().why, sink, write);
       return;
     }
     write(sink, encoded.data(), encoded.size());

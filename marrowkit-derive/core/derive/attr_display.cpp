@@ -40,10 +40,9 @@ Str trait_name(Trait trait) {
 void append_write_expression(TokenStream& out, const Display& display) {
   const quote::Builder q(out);
   if (display.uses_write_macro) {
-    q.emit("::core::write!(__formatter, #format #arguments)",
-           {quote::arg("format", display.format), quote::arg("arguments", display.arguments)});
+    q.emit("::core::write ! ( __formatter , #format #arguments )", display.format, display.arguments);
   } else {
-    q.emit("__formatter.write_str(#format)", {quote::arg("format", display.format)});
+    q.emit("__formatter . write_str ( #format )", display.format);
   }
 }
 
@@ -75,7 +74,7 @@ void append_display(TokenStream& out, const Display& display) {
     // `self` at the format string. The item keeps the user's resolution: a
     // lint is silent in code that resolves inside another crate's macro, and
     // the function names only itself.
-    q.spanned(display.written_span).emit("#[warn(unconditional_recursion)] fn _fmt() { _fmt() }");
+    q.spanned(display.written_span).emit("# [ warn ( unconditional_recursion ) ] fn _fmt ( ) { _fmt ( ) }");
   }
   if (display.bindings.empty()) {
     attr_render::append_write_expression(out, display);
@@ -95,8 +94,7 @@ void append_display(TokenStream& out, const Display& display) {
   TokenStream write;
   write.reserve(16 + display.arguments.entry_count());
   attr_render::append_write_expression(write, display);
-  q.emit("match (#values) { (#names) => #write }",
-         {quote::arg("values", values), quote::arg("names", names), quote::arg("write", write)});
+  q.emit("match ( #values ) { ( #names ) => #write }", values, names, write);
 }
 
 TokenStream display_tokens(const Display& display) {
@@ -106,7 +104,7 @@ TokenStream display_tokens(const Display& display) {
 }
 
 void append_use_as_display(TokenStream& out, bool needed) {
-  if (needed) quote::Builder(out).emit("use ::marrowkit::__private21::AsDisplay as _;");
+  if (needed) quote::Builder(out).emit("use ::marrowkit::__private21::AsDisplay as _ ;");
 }
 
 Optional<TokenStream> use_as_display(bool needed) {

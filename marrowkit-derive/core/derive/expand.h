@@ -38,6 +38,25 @@ struct ImplHeader {
 void append_error_impl(TokenStream& out, const ImplHeader& header, InferredBounds& error_bounds,
                        const TokenStream& source_method, const TokenStream& provide_method);
 
+// Appends the `From` conversions of one declaration, one for each variant
+// (or the struct) with a `#[from]` field; the pieces their headers share are
+// made once, for the first.
+class FromImpls {
+ public:
+  FromImpls(TokenStream& out, const ImplHeader& header, Context& cx);
+  // `variant` names the enum variant the conversion constructs, or is null
+  // for a struct.
+  void append(const Token* variant, const Vec<Field>& fields);
+
+ private:
+  TokenStream& out_;
+  const ImplHeader& header_;
+  Context& cx_;
+  bool has_shared_parts_ = false;
+  TokenStream where_clause_;
+  TokenStream lifetime_lints_;
+};
+
 // Destructuring pattern `{ a, b }`, `( _0, _1 )` or `{ }`.
 TokenStream fields_pat(const Vec<Field>& fields, Context& cx);
 // Appends `{ member: source, backtrace: ... , }` for a generated From conversion.
@@ -45,10 +64,6 @@ void append_from_initializer(TokenStream& out, const Field& from, const Field* b
                              const Token& source_var, Context& cx);
 // The name a pattern binds a field to: its local identifier, or `_N` for tuple field N.
 Token field_local(const MemberUnraw& member, Context& cx);
-// Appends the `From` conversion built from the `#[from]` field; `variant` names
-// the enum variant it constructs, or is null for a struct.
-void append_from_impl(TokenStream& out, const syntax::Generics& generics, const Token& type_ident,
-                      const Token* variant, const Vec<Field>& fields, Context& cx);
 // The `T` of `Option<T>`, perhaps inside a macro's invisible groups; null for any other type.
 const syntax::Type* type_parameter_of_option(const syntax::Type& ty);
 bool type_is_option(const syntax::Type& ty);

@@ -9,22 +9,19 @@ namespace marrowkit::derive {
 namespace {
 namespace enum_gen {
 
-using quote::arg;
-
 void append_source_arm(TokenStream& arms, const Token& type_ident, const Variant& variant,
                        InferredBounds& error_bounds, Context& cx) {
   quote::Builder q(arms);
   if (variant.attrs.transparent && !variant.fields.empty()) {
     const Field& only = variant.fields.front();
     if (only.contains_generic) error_bounds.insert(*only.ty, quote::quote("::marrowkit::__private21::Error"));
-    q.emit("#ty :: #variant { #member : transparent } =>",
-           {arg("ty", type_ident), arg("variant", variant.ident), arg("member", member_tokens(only, cx))});
+    q.emit("#ty :: #variant { #member : transparent } =>", type_ident, variant.ident,
+           member_tokens(only, cx));
     const SpanId transparent = cx.spans.at_call_site(variant.attrs.transparent->span);
     TokenStream dyn_error;
     append_dyn_error(dyn_error, SourceRole::Transparent, Receiver::ByReference,
                      quote::quote_spanned(transparent, "transparent"), transparent, cx);
-    q.spanned(transparent)
-        .emit("::marrowkit::__private21::Error::source ( #dyn_error )", {arg("dyn_error", dyn_error)});
+    q.spanned(transparent).emit("::marrowkit::__private21::Error::source ( #dyn_error )", dyn_error);
     q.emit(",");
   } else if (const Field* source = source_field(variant.fields)) {
     if (source->contains_generic) {
@@ -42,11 +39,9 @@ void append_source_arm(TokenStream& arms, const Token& type_ident, const Variant
     q.emit(
         "#ty :: #variant { #member : source , .. } => "
         "::core::option::Option::Some ( #dyn_error ) ,",
-        {arg("ty", type_ident), arg("variant", variant.ident), arg("member", member_tokens(*source, cx)),
-         arg("dyn_error", dyn_error)});
+        type_ident, variant.ident, member_tokens(*source, cx), dyn_error);
   } else {
-    q.emit("#ty :: #variant { .. } => ::core::option::Option::None ,",
-           {arg("ty", type_ident), arg("variant", variant.ident)});
+    q.emit("#ty :: #variant { .. } => ::core::option::Option::None ,", type_ident, variant.ident);
   }
 }
 
@@ -58,7 +53,7 @@ TokenStream source_provide(const Field& source, const Token& request, Context& c
   if (field_is_option(source)) {
     return quote::quote_located(cx.spans, at_member,
                                 "if let ::core::option::Option::Some ( source ) = #binding { #forward }",
-                                {arg("binding", binding), arg("forward", forward)});
+                                binding, forward);
   }
   return forward;
 }
@@ -68,10 +63,10 @@ TokenStream self_provide(const Field& backtrace, const Token& request) {
     return quote::quote(
         "if let ::core::option::Option::Some ( backtrace ) = backtrace "
         "{ #request . provide_ref :: < ::marrowkit::__private21::Backtrace > ( backtrace ) ; }",
-        {arg("request", request)});
+        request);
   }
   return quote::quote("#request . provide_ref :: < ::marrowkit::__private21::Backtrace > ( backtrace ) ;",
-                      {arg("request", request)});
+                      request);
 }
 
 void append_provide_arm(TokenStream& arms, const Token& type_ident, const Variant& variant,
@@ -80,41 +75,31 @@ void append_provide_arm(TokenStream& arms, const Token& type_ident, const Varian
   const Field* backtrace = backtrace_field(variant.fields);
   const Field* source = source_field(variant.fields);
   if (backtrace == nullptr) {
-    q.emit("#ty :: #variant { .. } => { }", {arg("ty", type_ident), arg("variant", variant.ident)});
+    q.emit("#ty :: #variant { .. } => { }", type_ident, variant.ident);
   } else if (source != nullptr && backtrace->member == source->member) {
     // One field that is both: forward to it alone, whether it is marked or
     // found by its type, since a pattern cannot bind the field twice.
     q.emit(
         "#ty :: #variant { #member : source , .. } => "
         "{ use ::marrowkit::__private21::MarrowkitProvide as _ ; #forward }",
-        {arg("ty", type_ident), arg("variant", variant.ident), arg("member", member_tokens(*source, cx)),
-         arg("forward", source_provide(*source, request, cx))});
+        type_ident, variant.ident, member_tokens(*source, cx), source_provide(*source, request, cx));
   } else if (source != nullptr && backtrace->attrs.backtrace == nullptr) {
     q.emit(
         "#ty :: #variant { #backtrace_member : backtrace , #source_member : source , .. } => "
         "{ use ::marrowkit::__private21::MarrowkitProvide as _ ; #forward #own }",
-        {arg("ty", type_ident), arg("variant", variant.ident),
-         arg("backtrace_member", member_tokens(*backtrace, cx)),
-         arg("source_member", member_tokens(*source, cx)),
-         arg("forward", source_provide(*source, request, cx)),
-         arg("own", self_provide(*backtrace, request))});
+        type_ident, variant.ident, member_tokens(*backtrace, cx), member_tokens(*source, cx),
+        source_provide(*source, request, cx), self_provide(*backtrace, request));
   } else {
-    q.emit("#ty :: #variant { #member : backtrace , .. } => { #own }",
-           {arg("ty", type_ident), arg("variant", variant.ident),
-            arg("member", member_tokens(*backtrace, cx)), arg("own", self_provide(*backtrace, request))});
+    q.emit("#ty :: #variant { #member : backtrace , .. } => { #own }", type_ident, variant.ident,
+           member_tokens(*backtrace, cx), self_provide(*backtrace, request));
   }
 }
 
-void append_display_arm(TokenStream& arms, const Token& type_ident, const Variant& variant,
-                        InferredBounds& display_bounds, Context& cx) {
+void append_display_arm(TokenStream& arms, const Token& type_ident, const Variant& variant, Context& cx) {
   const quote::Builder q(arms);
-  q.emit("#ty :: #variant #pat =>",
-         {arg("ty", type_ident), arg("variant", variant.ident), arg("pat", fields_pat(variant.fields, cx))});
-  const FieldTraits* field_traits = nullptr;
-  const FieldTraits transparent_traits{{0, Trait::Display}};
+  q.emit("#ty :: #variant #pat =>", type_ident, variant.ident, fields_pat(variant.fields, cx));
   if (variant.attrs.display) {
     const Display& display = *variant.attrs.display;
-    field_traits = &display.field_traits;
     if (display.displays_self) {
       size_t group = arms.open_group(Delimiter::Brace, SpanId::call_site());
       append_display(arms, display);
@@ -128,9 +113,8 @@ void append_display_arm(TokenStream& arms, const Token& type_ident, const Varian
       locals.push(field_local(field.member, cx));
       locals.push_punct(',', Spacing::Alone, SpanId::call_site());
     }
-    q.emit("#path ( #locals __formatter )", {arg("path", variant.attrs.fmt->path), arg("locals", locals)});
+    q.emit("#path ( #locals __formatter )", variant.attrs.fmt->path, locals);
   } else {
-    field_traits = &transparent_traits;
     TokenStream local;
     if (!variant.fields.empty()) local.push(field_local(variant.fields.front().member, cx));
     const SpanId transparent =
@@ -138,7 +122,17 @@ void append_display_arm(TokenStream& arms, const Token& type_ident, const Varian
     append_transparent_display(arms, local, transparent, cx);
   }
   arms.push_punct(',', Spacing::Alone, SpanId::call_site());
-  if (field_traits == nullptr) return;
+}
+
+// The bounds that displaying the variant's generic fields needs.
+void insert_display_bounds(const Variant& variant, InferredBounds& display_bounds) {
+  const FieldTraits transparent_traits{{0, Trait::Display}};
+  const FieldTraits* field_traits = &transparent_traits;
+  if (variant.attrs.display) {
+    field_traits = &variant.attrs.display->field_traits;
+  } else if (variant.attrs.fmt) {
+    return;
+  }
   for (const auto& [index, trait] : *field_traits) {
     if (index < variant.fields.size() && variant.fields[index].contains_generic) {
       display_bounds.insert(*variant.fields[index].ty, trait);
@@ -157,29 +151,27 @@ void append_display_impl(TokenStream& out, const Enum& input, const Token& type_
   TokenStream void_deref;
   if (input.variants.empty()) void_deref.push_punct('*', Spacing::Alone, SpanId::call_site());
 
+  // The bounds come from the variants' field traits alone, so the arms are
+  // written in place after the header that lists them.
   InferredBounds display_bounds;
-  TokenStream arms;
-  arms.reserve(32 * input.variants.size());
-  for (const Variant& variant : input.variants) {
-    append_display_arm(arms, type_ident, variant, display_bounds, cx);
-  }
+  for (const Variant& variant : input.variants) insert_display_bounds(variant, display_bounds);
+  const auto arms = [&](const quote::Builder& q) {
+    for (const Variant& variant : input.variants) append_display_arm(q.out(), type_ident, variant, cx);
+  };
   quote::Builder(out).emit(
       "# [ allow ( unused_qualifications #bound_lints ) ] # [ automatically_derived ] "
       "impl #impl_generics ::core::fmt::Display for #ty #ty_generics #where_clause { "
       "fn fmt ( & self , __formatter : & mut ::core::fmt::Formatter ) -> ::core::fmt::Result { #import "
       "# [ allow ( unused_variables , deprecated , clippy::used_underscore_binding ) ] "
       "match #void_deref self { #arms } } }",
-      {arg("bound_lints", display_bounds.repeated_bound_lints(*input.generics)),
-       arg("impl_generics", impl_generics), arg("ty", type_ident), arg("ty_generics", ty_generics),
-       arg("where_clause", display_bounds.augment_where_clause(*input.generics)), arg("import", import),
-       arg("void_deref", void_deref), arg("arms", arms)});
+      display_bounds.repeated_bound_lints(*input.generics), impl_generics, type_ident, ty_generics,
+      display_bounds.augment_where_clause(*input.generics), import, void_deref, quote::fill(arms));
 }
 
 }  // namespace enum_gen
 }  // namespace
 
 TokenStream impl_enum(Enum input, Context& cx) {
-  using quote::arg;
   const syntax::Generics& generics = *input.generics;
   Token type_ident = call_site_ident(input.ident, cx);
   TokenStream impl_generics, ty_generics;
@@ -198,7 +190,7 @@ TokenStream impl_enum(Enum input, Context& cx) {
         "fn source ( & self ) -> ::core::option::Option < & ( dyn ::marrowkit::__private21::Error + 'static "
         ") > "
         "{ use ::marrowkit::__private21::AsDynError as _ ; # [ allow ( deprecated ) ] match self { #arms } }",
-        {arg("arms", arms)});
+        arms);
   }
   TokenStream provide_method;
   if (has_backtrace(input) && cx.features.generic_member_access) {
@@ -212,20 +204,19 @@ TokenStream impl_enum(Enum input, Context& cx) {
         "fn provide < '_request > ( & '_request self , #request : & mut ::core::error::Request < '_request > "
         ") "
         "{ # [ allow ( deprecated ) ] match self { #arms } }",
-        {arg("request", request), arg("arms", arms)});
+        request, arms);
   }
   TokenStream out;
   // Room for the implementations of an enum whose variants have a few
   // fields, so that the buffer does not grow by steps.
-  out.reserve(160 + 96 * input.variants.size());
-  append_error_impl(out, {generics, type_ident, impl_generics, ty_generics}, error_bounds, source_method,
-                    provide_method);
+  out.reserve(224 + 96 * input.variants.size());
+  const ImplHeader header{generics, type_ident, impl_generics, ty_generics};
+  append_error_impl(out, header, error_bounds, source_method, provide_method);
   if (has_display(input)) {
     enum_gen::append_display_impl(out, input, type_ident, impl_generics, ty_generics, cx);
   }
-  for (const Variant& variant : input.variants) {
-    append_from_impl(out, generics, type_ident, &variant.ident, variant.fields, cx);
-  }
+  FromImpls from_impls(out, header, cx);
+  for (const Variant& variant : input.variants) from_impls.append(&variant.ident, variant.fields);
   return out;
 }
 

@@ -6,7 +6,6 @@ namespace marrowkit::derive {
 
 void append_error_impl(TokenStream& out, const ImplHeader& header, InferredBounds& error_bounds,
                        const TokenStream& source_method, const TokenStream& provide_method) {
-  using quote::arg;
   // The Self bounds follow whatever bounds the methods inserted, so a where
   // clause lists the source bound first.
   if (header.generics.has_type_params()) {
@@ -17,11 +16,8 @@ void append_error_impl(TokenStream& out, const ImplHeader& header, InferredBound
       "# [ allow ( unused_qualifications #bound_lints ) ] # [ automatically_derived ] "
       "impl #impl_generics ::marrowkit::__private21::Error for #ty #ty_generics #where_clause "
       "{ #source_method #provide_method }",
-      {arg("bound_lints", error_bounds.repeated_bound_lints(header.generics)),
-       arg("impl_generics", header.impl_generics), arg("ty", header.type_ident),
-       arg("ty_generics", header.ty_generics),
-       arg("where_clause", error_bounds.augment_where_clause(header.generics)),
-       arg("source_method", source_method), arg("provide_method", provide_method)});
+      error_bounds.repeated_bound_lints(header.generics), header.impl_generics, header.type_ident,
+      header.ty_generics, error_bounds.augment_where_clause(header.generics), source_method, provide_method);
 }
 
 }  // namespace marrowkit::derive

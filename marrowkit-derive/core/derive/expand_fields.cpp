@@ -40,42 +40,39 @@ Str source_constructor(SourceRole role, Receiver receiver) {
 
 void append_dyn_error(TokenStream& out, SourceRole role, Receiver receiver, const TokenStream& tokens,
                       SpanId location, Context& cx) {
-  using quote::arg;
   const SpanId located = cx.spans.at_call_site(location);
   const Token constructor = Token::ident(source_constructor(role, receiver), located);
   const quote::Builder q = quote::Builder(out).spanned(located);
   if (receiver == Receiver::InPlace) {
     q.emit("::marrowkit::__private21::#constructor ( & #receiver ) . marrowkit_source ( ) . as_dyn_error ( )",
-           {arg("constructor", constructor), arg("receiver", tokens)});
+           constructor, tokens);
   } else {
     q.emit("::marrowkit::__private21::#constructor ( #receiver ) . marrowkit_source ( ) . as_dyn_error ( )",
-           {arg("constructor", constructor), arg("receiver", tokens)});
+           constructor, tokens);
   }
 }
 
 void append_provide_forwarding(TokenStream& out, Receiver receiver, const TokenStream& tokens,
                                const Token& request, SpanId location, Context& cx) {
-  using quote::arg;
   const quote::Builder q = quote::Builder(out).located_at(cx.spans, location);
   if (receiver == Receiver::InPlace) {
     q.emit(
         "::marrowkit::__private21::provided_source ( & #receiver ) . marrowkit_source ( ) . "
         "marrowkit_provide ( #request ) ;",
-        {arg("receiver", tokens), arg("request", request)});
+        tokens, request);
   } else {
     q.emit(
         "::marrowkit::__private21::provided_source_ref ( #receiver ) . marrowkit_source ( ) . "
         "marrowkit_provide ( #request ) ;",
-        {arg("receiver", tokens), arg("request", request)});
+        tokens, request);
   }
 }
 
 void append_transparent_display(TokenStream& out, const TokenStream& field, SpanId transparent, Context& cx) {
-  using quote::arg;
   quote::Builder(out)
       .spanned(cx.spans.at_call_site(transparent))
       .emit("::marrowkit::__private21::transparent_display ( #field ) . marrowkit_fmt ( __formatter )",
-            {arg("field", field)});
+            field);
 }
 
 TokenStream fields_pat(const Vec<Field>& fields, Context& cx) {
@@ -101,7 +98,7 @@ void append_from_initializer(TokenStream& out, const Field& from, const Field* b
   from.member.append_to(out, cx);
   out.push_punct(':', Spacing::Alone, call_site);
   if (field_is_option(from)) {
-    q.emit("::core::option::Option::Some ( #source )", {quote::arg("source", source_var)});
+    q.emit("::core::option::Option::Some ( #source )", source_var);
   } else {
     out.push(source_var);
   }

@@ -33,15 +33,13 @@ TokenStream fallback_expand(const syntax::DeriveInput& node, const syntax::Error
       "# [ allow ( unused_qualifications ) ] # [ automatically_derived ] "
       "impl #impl_generics ::marrowkit::__private21::Error for #ty #ty_generics "
       "where #( #predicates , )* for < 'workaround > #ty #ty_generics : ::core::fmt::Debug , { }",
-      {quote::arg("impl_generics", impl_generics), quote::arg("ty", ty),
-       quote::arg("ty_generics", ty_generics), quote::list("predicates", predicates)});
+      impl_generics, ty, ty_generics, predicates);
   q.emit(
       "# [ allow ( unused_qualifications ) ] # [ automatically_derived ] "
       "impl #impl_generics ::core::fmt::Display for #ty #ty_generics #where_clause { "
       "fn fmt ( & self , __formatter : & mut ::core::fmt::Formatter ) -> ::core::fmt::Result { "
-      "::core::unreachable! ( ) } }",
-      {quote::arg("impl_generics", impl_generics), quote::arg("ty", ty),
-       quote::arg("ty_generics", ty_generics), quote::arg("where_clause", where_clause)});
+      "::core::unreachable ! ( ) } }",
+      impl_generics, ty, ty_generics, where_clause);
   return out;
 }
 

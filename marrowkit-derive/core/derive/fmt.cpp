@@ -160,8 +160,7 @@ class FieldBinder {
       value.push_ident("as_display", span);
       value.close_group(value.open_group(Delimiter::Parenthesis, span));
     } else if (trait == Trait::Pointer) {
-      value =
-          quote::quote(":: marrowkit :: __private21 :: Var ( #field )", {quote::arg("field", field_ident)});
+      value = quote::quote("::marrowkit::__private21::Var ( #field )", field_ident);
     } else {
       value.push(field_ident);
     }

@@ -96,7 +96,7 @@ TokenStream InferredBounds::repeated_bound_lints(const syntax::Generics& generic
   // to know (`fmt::Display` may be `::core::fmt::Display`), so where both
   // exist the impl allows the repetition rather than leave a bound out.
   if (types_.empty() || !generics_detail::declares_type_bounds(generics)) return {};
-  return quote::quote(",clippy::trait_duplication_in_bounds,clippy::type_repetition_in_bounds");
+  return quote::quote(", clippy::trait_duplication_in_bounds , clippy::type_repetition_in_bounds");
 }
 
 TokenStream InferredBounds::augment_where_clause(const syntax::Generics& generics) const {

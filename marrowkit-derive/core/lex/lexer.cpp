@@ -1,5 +1,7 @@
 #include "lex/lexer.h"
 
+#include "base/optional.h"
+
 #include "base/vec.h"
 
 #include "token/ident_chars.h"
@@ -35,7 +37,7 @@ class Lexer {
  public:
   Lexer(Str source, Context& cx) : src_(source), cx_(cx) {}
 
-  LexResult run() {
+  Result<TokenStream, LexError> run() {
     out_.reserve(src_.size() / 4 + 4);
     skip_preamble();
     while (!error_) {
@@ -49,13 +51,8 @@ class Lexer {
       message += '`';
       fail(marrowkit::move(message), open_.back().at);
     }
-    LexResult result;
-    if (error_) {
-      result.error = marrowkit::move(error_);
-    } else {
-      result.tokens = marrowkit::move(out_);
-    }
-    return result;
+    if (error_) return marrowkit::move(*error_);
+    return marrowkit::move(out_);
   }
 
  private:
@@ -354,6 +351,6 @@ class Lexer {
 
 }  // namespace
 
-LexResult lex(Str source, Context& cx) { return Lexer(source, cx).run(); }
+Result<TokenStream, LexError> lex(Str source, Context& cx) { return Lexer(source, cx).run(); }
 
 }  // namespace marrowkit::lex

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/optional.h"
+#include "base/result.h"
 #include "base/str.h"
 #include "base/string.h"
 
@@ -15,12 +15,9 @@ struct LexError {
 };
 
 // Token trees of `source` with spans that know their line and column, added to
-// `cx.spans`. Token text views `source` where it can (which must outlive the
-// tokens) and `cx.text` otherwise; doc comments become `#[doc = "..."]`.
-struct LexResult {
-  TokenStream tokens;
-  Optional<LexError> error;
-};
-LexResult lex(Str source, Context& cx);
+// `cx.spans`, or the first error. Token text views `source` where it can
+// (which must outlive the tokens) and `cx.text` otherwise; doc comments
+// become `#[doc = "..."]`.
+Result<TokenStream, LexError> lex(Str source, Context& cx);
 
 }  // namespace marrowkit::lex

@@ -9,6 +9,16 @@ namespace marrowkit::quote::detail {
 // Deepest nesting of groups a template may have; the emitter keeps its open
 // groups in a fixed array of this size.
 inline constexpr int MAX_TEMPLATE_DEPTH = 32;
+// Most distinct holes of one template; the emitter binds them in an array of
+// this size.
+inline constexpr size_t MAX_TEMPLATE_HOLES = 16;
+
+enum class TemplateProblem : uint8_t {
+  None,
+#define MK_TEMPLATE_PROBLEM(name) name,
+#include "quote/template_problems.def"
+#undef MK_TEMPLATE_PROBLEM
+};
 
 // Word and Digit come first so that "continues a word" is one comparison.
 enum class CharClass : uint8_t { Word, Digit, Other, Space, Punct, Hash, Apostrophe, Quote, Open, Close };
@@ -46,20 +56,56 @@ constexpr size_t skip_word(const char* t, size_t i, size_t n) {
   return i;
 }
 
-// Why the template `t` of `n` characters is malformed, or nullptr when it is
-// well formed.
-constexpr const char* template_problem(const char* t, size_t n) {
+// The distinct hole names of a template in the order they first appear.
+struct HoleNames {
+  Str names[MAX_TEMPLATE_HOLES];
+  size_t count = 0;
+
+  // The index of `name`, a new one for a new name; MAX_TEMPLATE_HOLES when full.
+  constexpr size_t bind(Str name) {
+    for (size_t i = 0; i < count; ++i) {
+      if (names[i] == name) return i;
+    }
+    if (count == MAX_TEMPLATE_HOLES) return MAX_TEMPLATE_HOLES;
+    names[count] = name;
+    return count++;
+  }
+};
+
+// Templates have one spelling, their tokens written apart, so that a template
+// shows each token it makes: a word, literal, lifetime, hole or bracket is
+// followed by a space, the end or a path's `::`.
+constexpr bool ends_token(const char* t, size_t i, size_t n) {
+  return i >= n || class_of(t[i]) == CharClass::Space || (t[i] == ':' && i + 1 < n && t[i + 1] == ':');
+}
+
+// Why the template `t` of `n` characters is malformed, or None when it is well
+// formed. Its holes take the arguments of `kinds` in the order they first
+// appear.
+constexpr TemplateProblem template_problem(const char* t, size_t n, Span<const HoleKind> kinds) {
+  constexpr TemplateProblem SPACING = TemplateProblem::TokensNotApart;
   char closers[MAX_TEMPLATE_DEPTH] = {};
+  HoleNames holes;
   int depth = 0;
   int repeat_depth = -1;  // depth outside the open repetition, -1 when there is none
-  bool repeat_has_hole = false;
+  bool repeat_has_list = false;
   size_t i = 0;
   while (i < n) {
     const char c = t[i];
     switch (class_of(c)) {
       case CharClass::Space:
+        ++i;
+        break;
       case CharClass::Punct:
         ++i;
+        // Punctuation joins punctuation; only a path's `::` takes a word.
+        if (i < n && (class_of(t[i]) == CharClass::Word || class_of(t[i]) == CharClass::Hash ||
+                      class_of(t[i]) == CharClass::Open || class_of(t[i]) == CharClass::Close ||
+                      class_of(t[i]) == CharClass::Digit || class_of(t[i]) == CharClass::Quote)) {
+          const bool after_path = c == ':' && i >= 2 && t[i - 2] == ':';
+          if (!after_path || class_of(t[i]) >= CharClass::Open || class_of(t[i]) == CharClass::Quote)
+            return SPACING;
+        }
         break;
       case CharClass::Word:
       case CharClass::Digit: {
@@ -68,71 +114,108 @@ constexpr const char* template_problem(const char* t, size_t n) {
         if (c == 'r' && i == begin + 1 && i + 1 < n && t[i] == '#' && class_of(t[i + 1]) == CharClass::Word) {
           const size_t word = i + 1;
           i = skip_word(t, word, n);
-          if (!has_raw_form(Str(t + word, i - word))) return "this word cannot be a raw identifier";
+          if (!has_raw_form(Str(t + word, i - word))) return TemplateProblem::NotARawIdentifier;
         }
+        if (!ends_token(t, i, n)) return SPACING;
         break;
       }
       case CharClass::Hash:
         ++i;
         if (i < n && class_of(t[i]) == CharClass::Word) {
-          repeat_has_hole = true;
+          const size_t begin = i;
           i = skip_word(t, i, n);
+          const size_t index = holes.bind(Str(t + begin, i - begin));
+          if (index == MAX_TEMPLATE_HOLES) return TemplateProblem::TooManyHoles;
+          if (index >= kinds.size()) return TemplateProblem::HoleWithoutArgument;
+          switch (kinds[index]) {
+            case HoleKind::Tree:
+              break;
+            case HoleKind::List:
+              if (repeat_depth < 0) return TemplateProblem::ListOutsideRepetition;
+              repeat_has_list = true;
+              break;
+            case HoleKind::Fill:
+              if (repeat_depth >= 0) return TemplateProblem::FillInsideRepetition;
+              break;
+          }
+          if (!ends_token(t, i, n)) return SPACING;
         } else if (i < n && t[i] == '(') {
-          if (repeat_depth >= 0) return "nested repetition";
-          if (depth == MAX_TEMPLATE_DEPTH) return "template nests too deeply";
+          if (repeat_depth >= 0) return TemplateProblem::NestedRepetition;
+          if (depth == MAX_TEMPLATE_DEPTH) return TemplateProblem::NestsTooDeeply;
           repeat_depth = depth;
-          repeat_has_hole = false;
+          repeat_has_list = false;
           closers[depth++] = ')';
           ++i;
+          if (!ends_token(t, i, n)) return SPACING;
+        } else if (i < n && class_of(t[i]) != CharClass::Space && class_of(t[i]) != CharClass::Punct) {
+          return SPACING;
         }
         break;
       case CharClass::Apostrophe:
         ++i;
-        if (i >= n || class_of(t[i]) != CharClass::Word) return "an apostrophe must begin a lifetime";
+        if (i >= n || class_of(t[i]) != CharClass::Word) return TemplateProblem::LoneApostrophe;
         i = skip_word(t, i, n);
-        if (i < n && t[i] == '\'') return "character literals are not supported";
+        if (i < n && t[i] == '\'') return TemplateProblem::CharacterLiteral;
+        if (!ends_token(t, i, n)) return SPACING;
         break;
       case CharClass::Quote:
         ++i;
         while (i < n && t[i] != '"') i += t[i] == '\\' ? 2 : 1;
-        if (i >= n) return "unterminated string literal";
+        if (i >= n) return TemplateProblem::UnterminatedString;
         ++i;
+        if (!ends_token(t, i, n)) return SPACING;
         break;
       case CharClass::Open:
-        if (depth == MAX_TEMPLATE_DEPTH) return "template nests too deeply";
+        if (depth == MAX_TEMPLATE_DEPTH) return TemplateProblem::NestsTooDeeply;
         closers[depth++] = c == '(' ? ')' : c == '[' ? ']' : '}';
         ++i;
+        if (!ends_token(t, i, n)) return SPACING;
         break;
       case CharClass::Close:
-        if (depth == 0 || closers[depth - 1] != c) return "unbalanced delimiters";
+        if (depth == 0 || closers[depth - 1] != c) return TemplateProblem::UnbalancedDelimiters;
         --depth;
         ++i;
-        if (depth != repeat_depth) break;
+        if (depth != repeat_depth) {
+          if (!ends_token(t, i, n)) return SPACING;
+          break;
+        }
         repeat_depth = -1;
-        if (!repeat_has_hole) return "repetition without a hole";
+        if (!repeat_has_list) return TemplateProblem::RepetitionWithoutList;
         if (i < n && t[i] == '*') {
           i += 1;
         } else if (i + 1 < n && class_of(t[i]) == CharClass::Punct && t[i + 1] == '*') {
           i += 2;
         } else {
-          return "repetition must end with `)*` or `)<separator>*`";
+          return TemplateProblem::RepetitionEnd;
         }
+        if (!ends_token(t, i, n)) return SPACING;
         break;
       case CharClass::Other:
-        return "unexpected character";
+        return TemplateProblem::UnexpectedCharacter;
     }
   }
-  return depth == 0 ? nullptr : "unclosed delimiter";
+  if (depth != 0) return TemplateProblem::UnclosedDelimiter;
+  return holes.count < kinds.size() ? TemplateProblem::ArgumentWithoutHole : TemplateProblem::None;
 }
 
-constexpr const char* template_problem(Str t) { return template_problem(t.data(), t.size()); }
+constexpr TemplateProblem template_problem(Str t, Span<const HoleKind> kinds = {}) {
+  return template_problem(t.data(), t.size(), kinds);
+}
 
 }  // namespace marrowkit::quote::detail
 
 namespace marrowkit::quote {
 
-consteval void check_template(Str text) {
-  if (const char* why = detail::template_problem(text)) template_is_malformed(why);
+consteval void check_template(Str text, Span<const HoleKind> kinds) {
+  switch (detail::template_problem(text, kinds)) {
+    case detail::TemplateProblem::None:
+      return;
+#define MK_TEMPLATE_PROBLEM(name)     \
+  case detail::TemplateProblem::name: \
+    return malformed_template::name();
+#include "quote/template_problems.def"
+#undef MK_TEMPLATE_PROBLEM
+  }
 }
 
 }  // namespace marrowkit::quote

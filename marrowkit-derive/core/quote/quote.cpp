@@ -8,8 +8,6 @@
 
 namespace marrowkit::quote {
 
-void template_is_malformed(const char* why) { throw Defect{why}; }
-
 // Template tokens are built in place, here: the stream's push functions are
 // calls in a debug build, which cost about as much as the token.
 class TokenWriter {
@@ -110,9 +108,9 @@ Delimiter delimiter_of(char open) {
 // Room for one expansion, so that the stream grows once: a template's text
 // takes some four bytes a token (the slack covers templates dense with `::`),
 // and each argument adds its entries, a list's elements once each with a
-// separator.
-size_t expected_tokens(Template tmpl, std::initializer_list<Arg> args) {
-  size_t n = tmpl.text.size() / 4 + 8;
+// separator. A fill grows the stream itself if it must.
+size_t expected_tokens(Str text, Span<const Arg> args) {
+  size_t n = text.size() / 4 + 8;
   for (const Arg& a : args) {
     switch (a.kind) {
       case Arg::Kind::Slice:
@@ -123,6 +121,8 @@ size_t expected_tokens(Template tmpl, std::initializer_list<Arg> args) {
         break;
       case Arg::Kind::List:
         for (const TokenStream& item : a.list) n += item.entry_count() + 1;
+        break;
+      case Arg::Kind::Fill:
         break;
     }
   }
@@ -136,17 +136,23 @@ String quoted_name(Str name) { return String("`").append(name).append("`"); }
 // nested repetition.
 class Emitter {
  public:
-  Emitter(TokenStream& out, SpanId span, Str text, std::initializer_list<Arg> args)
+  Emitter(TokenStream& out, SpanId span, Str text, Span<const Arg> args)
       : out_(out), writer_(out), span_(span), text_(text), args_(args) {}
 
   void run() { emit_pieces(0, NO_ELEMENT); }
 
  private:
-  const Arg& find(Str name) const {
-    for (const Arg& a : args_) {
-      if (same_text(a.name, name)) return a;
+  // The argument of the hole `name`: holes take the arguments in the order
+  // in which their names first appear.
+  const Arg& find(Str name) {
+    for (size_t i = 0; i < bound_; ++i) {
+      if (same_text(Str(names_[i].text, names_[i].size), name)) return args_[i];
     }
-    generator_defect("no argument for the hole " + quoted_name(name), text_);
+    // Only a template the build did not check can have more holes.
+    if (bound_ == args_.size() || bound_ == detail::MAX_TEMPLATE_HOLES)
+      generator_defect("no argument for the hole " + quoted_name(name), text_);
+    names_[bound_] = {name.data(), name.size()};
+    return args_[bound_++];
   }
 
   // Emits the template from `pos` up to its end or to the `)` that closes
@@ -241,9 +247,11 @@ class Emitter {
         }
         return;
       case Arg::Kind::List:
-        if (element == NO_ELEMENT)
-          generator_defect("list " + quoted_name(a.name) + " outside a repetition", text_);
+        if (element == NO_ELEMENT) generator_defect("a list outside a repetition", text_);
         out_.append(a.list[element].slice());
+        return;
+      case Arg::Kind::Fill:
+        (*a.fill)(Builder(out_, span_));
         return;
     }
   }
@@ -271,11 +279,10 @@ class Emitter {
 
   // The scan steps over whole tokens as emit_pieces reads them, so that no
   // `#` inside a literal or a raw identifier counts as a hole.
-  Repetition measure_repetition(size_t body) const {
+  Repetition measure_repetition(size_t body) {
     const char* t = text_.data();
     const size_t n = text_.size();
     size_t count = NO_ELEMENT;
-    Str first_list;
     int local_depth = 0;
     size_t pos = body;
     while (pos < n) {
@@ -309,11 +316,8 @@ class Emitter {
           if (a.kind != Arg::Kind::List) break;
           if (count == NO_ELEMENT) {
             count = a.list.size();
-            first_list = a.name;
           } else if (a.list.size() != count) {
-            generator_defect("lists " + quoted_name(first_list) + " and " + quoted_name(a.name) +
-                                 " of one repetition differ in length",
-                             text_);
+            generator_defect("the lists of one repetition differ in length", text_);
           }
           break;
         }
@@ -329,7 +333,15 @@ class Emitter {
   TokenWriter writer_;
   SpanId span_;
   Str text_;
-  std::initializer_list<Arg> args_;
+  Span<const Arg> args_;
+  // The names of the holes bound so far, in the order of their arguments;
+  // left uninitialised as the markers are.
+  struct BoundName {
+    const char* text;
+    size_t size;
+  };
+  BoundName names_[detail::MAX_TEMPLATE_HOLES];
+  size_t bound_ = 0;
   // Written before read (depth_ counts the set ones); left uninitialised, as
   // clearing it would cost more than many a template.
   size_t markers_[detail::MAX_TEMPLATE_DEPTH];
@@ -338,25 +350,9 @@ class Emitter {
 
 }  // namespace
 
-void Builder::emit(Template tmpl, std::initializer_list<Arg> args) const {
-  out_->reserve_more(expected_tokens(tmpl, args));
-  Emitter(*out_, span_, tmpl.text, args).run();
-}
-
-TokenStream quote(Template tmpl, std::initializer_list<Arg> args) {
-  TokenStream out;
-  Builder(out).emit(tmpl, args);
-  return out;
-}
-
-TokenStream quote_spanned(SpanId span, Template tmpl, std::initializer_list<Arg> args) {
-  TokenStream out;
-  Builder(out, span).emit(tmpl, args);
-  return out;
-}
-
-TokenStream quote_located(SpanTable& spans, SpanId location, Template tmpl, std::initializer_list<Arg> args) {
-  return quote_spanned(spans.at_call_site(location), tmpl, args);
+void Builder::emit_args(Str text, Span<const Arg> args) const {
+  out_->reserve_more(expected_tokens(text, args));
+  Emitter(*out_, span_, text, args).run();
 }
 
 }  // namespace marrowkit::quote

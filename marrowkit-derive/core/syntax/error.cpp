@@ -4,11 +4,6 @@
 
 namespace marrowkit::syntax {
 
-void result_misuse(bool wanted_value) {
-  throw Defect{wanted_value ? "a stage read the value of a failed result"
-                            : "a stage read the error of a successful result"};
-}
-
 Error Error::spanning(TokenSlice tokens, String message) {
   const Token* first = tokens.first_tree();
   if (first == nullptr) return Error::at(SpanId::call_site(), marrowkit::move(message));

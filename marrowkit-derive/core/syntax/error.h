@@ -3,6 +3,7 @@
 #include <new>
 #include "base/compiler.h"
 #include "base/defect.h"
+#include "base/result.h"
 #include "base/string.h"
 #include "base/utility.h"
 
@@ -25,120 +26,13 @@ struct Error {
   static Error spanning(TokenSlice tokens, String message);
 };
 
-// Reading the side of a Result that it does not hold: a defect of the core,
-// thrown as a Defect so that the bridge reports an internal error.
-[[noreturn]] void result_misuse(bool wanted_value);
-
-// A value or one error; a failure cannot be dropped silently. A plain tagged
-// union rather than std::variant: every stage returns one, and the variant's
-// machinery doubled the time it takes to compile the core.
+// What the parsers and the derive's stages return.
 template <class T>
-class [[nodiscard]] Result {
- public:
-  Result(T value) : ok_(true) { ::new (&value_) T(marrowkit::move(value)); }
-  Result(Error error) : ok_(false) { ::new (&error_) Error(marrowkit::move(error)); }
-  Result(Result&& other) noexcept(__is_nothrow_constructible(T, T&&)) : ok_(other.ok_) {
-    take(marrowkit::move(other));
-  }
-  Result(const Result& other) : ok_(other.ok_) {
-    if (ok_) {
-      ::new (&value_) T(other.value_);
-    } else {
-      ::new (&error_) Error(other.error_);
-    }
-  }
-  Result& operator=(Result&& other) noexcept(__is_nothrow_constructible(T, T&&)) {
-    if (this != &other) {
-      destroy();
-      ok_ = other.ok_;
-      take(marrowkit::move(other));
-    }
-    return *this;
-  }
-  Result& operator=(const Result& other) {
-    if (this != &other) *this = Result(other);
-    return *this;
-  }
-  ~Result() { destroy(); }
-
-  bool ok() const { return ok_; }
-  explicit operator bool() const { return ok_; }
-  T& value() & { return checked_value(); }
-  const T& value() const& { return const_cast<Result*>(this)->checked_value(); }
-  T&& value() && { return marrowkit::move(checked_value()); }
-  T* operator->() { return &checked_value(); }
-  const T* operator->() const { return &value(); }
-  T& operator*() & { return checked_value(); }
-  const Error& error() const& { return const_cast<Result*>(this)->checked_error(); }
-  Error&& error() && { return marrowkit::move(checked_error()); }
-
- private:
-  T& checked_value() {
-    if (!ok_) result_misuse(true);
-    return value_;
-  }
-  Error& checked_error() {
-    if (ok_) result_misuse(false);
-    return error_;
-  }
-  void take(Result&& other) {
-    if (ok_) {
-      ::new (&value_) T(marrowkit::move(other.value_));
-    } else {
-      ::new (&error_) Error(marrowkit::move(other.error_));
-    }
-  }
-  void destroy() {
-    if (ok_) {
-      value_.~T();
-    } else {
-      error_.~Error();
-    }
-  }
-
-  union {
-    T value_;
-    Error error_;
-  };
-  bool ok_;
-};
-
-// Success or one error: a flag beside the error rather than an optional
-// error, whose instances each translation unit of the core would compile.
-class [[nodiscard]] Status {
- public:
-  Status() = default;
-  Status(Error error) : failed_(true), error_(marrowkit::move(error)) {}
-  static Status success() { return Status(); }
-
-  bool ok() const { return !failed_; }
-  explicit operator bool() const { return ok(); }
-  // The error; an empty one on success.
-  const Error& error() const& { return error_; }
-  Error&& error() && { return marrowkit::move(error_); }
-
- private:
-  bool failed_ = false;
-  Error error_;
-};
+using Result = marrowkit::Result<T, Error>;
+using Status = marrowkit::Status<Error>;
 
 // The compile-error rendering: `:: core :: compile_error ! { "message" }` with
 // the path at the start span and the literal and braces at the end span.
 void append_compile_error(TokenStream& out, const Error& error, TextArena& text);
 
 }  // namespace marrowkit::syntax
-
-// Early returns for Result and Status in functions that return either.
-#define MK_TRY(expr)                                                     \
-  do {                                                                   \
-    auto mk_try_status_ = (expr);                                        \
-    if (!mk_try_status_) return marrowkit::move(mk_try_status_).error(); \
-  } while (0)
-
-#define MK_CONCAT_INNER(a, b) a##b
-#define MK_CONCAT(a, b) MK_CONCAT_INNER(a, b)
-#define MK_TRY_ASSIGN(lhs, expr) MK_TRY_ASSIGN_IMPL(MK_CONCAT(mk_try_result_, __LINE__), lhs, expr)
-#define MK_TRY_ASSIGN_IMPL(tmp, lhs, expr)       \
-  auto tmp = (expr);                             \
-  if (!tmp) return marrowkit::move(tmp).error(); \
-  lhs = marrowkit::move(tmp).value()

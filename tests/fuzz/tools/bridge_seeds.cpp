@@ -30,11 +30,11 @@ int main(int argc, char** argv) {
     std::ifstream in(path, std::ios::binary);
     const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Context cx;
-    lex::LexResult lexed = lex::lex(source, cx);
-    if (lexed.error) continue;
+    auto lexed = lex::lex(source, cx);
+    if (!lexed) continue;
     const uint32_t all = bridge::FLAG_GENERIC_MEMBER_ACCESS | bridge::FLAG_CAN_JOIN;
     for (const uint32_t flags : {0u, all}) {
-      const Vec<uint8_t> bytes = testing::shim_input(lexed.tokens.slice(), flags);
+      const Vec<uint8_t> bytes = testing::shim_input(lexed.value().slice(), flags);
       std::ofstream(out_dir / (path.stem().string() + "-" + std::to_string(flags) + ".bin"), std::ios::binary)
           .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
       ++written;

@@ -13,24 +13,14 @@ use std::fmt::Write as _;
 use std::fs;
 use std::path::PathBuf;
 
-const FIXTURES: [&str; 7] = [
-    "enums",
-    "format",
-    "fragments",
-    "generics",
-    "large_inputs",
-    "smoke",
-    "structs",
-];
+const FIXTURES: [&str; 7] = ["enums", "format", "fragments", "generics", "large_inputs", "smoke", "structs"];
 
-const CALLER_DERIVE_MACRO: &str =
-    "macro_rules! through_macro { ($($tokens:tt)*) => { $($tokens)* } }\n";
+const CALLER_DERIVE_MACRO: &str = "macro_rules! through_macro { ($($tokens:tt)*) => { $($tokens)* } }\n";
 const MACRO_DERIVE_MACRO: &str =
     "macro_rules! derive_error { ($($tokens:tt)*) => { #[derive(marrowkit::Error)] $($tokens)* } }\n";
 
 fn main() {
-    let manifest =
-        PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").expect("cargo sets CARGO_MANIFEST_DIR"));
+    let manifest = PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").expect("cargo sets CARGO_MANIFEST_DIR"));
     let fixtures = manifest.join("../../tests/behaviour");
     let out = PathBuf::from(env::var_os("OUT_DIR").expect("cargo sets OUT_DIR"));
     let mut caller_derive = String::from(CALLER_DERIVE_MACRO);
@@ -40,18 +30,9 @@ fn main() {
         println!("cargo:rerun-if-changed={}", path.display());
         let text = fs::read_to_string(&path).unwrap_or_else(|e| panic!("{}: {e}", path.display()));
         let body = without_inner_attributes(&text);
-        writeln!(
-            caller_derive,
-            "mod {name} {{ through_macro! {{\n{body}\n}} }}"
-        )
-        .unwrap();
+        writeln!(caller_derive, "mod {name} {{ through_macro! {{\n{body}\n}} }}").unwrap();
         let body = without_derive_import(&body);
-        writeln!(
-            macro_derive,
-            "mod {name} {{\n{}\n}}",
-            with_derive_from_macro(&body)
-        )
-        .unwrap();
+        writeln!(macro_derive, "mod {name} {{\n{}\n}}", with_derive_from_macro(&body)).unwrap();
     }
     println!("cargo:rerun-if-changed=build.rs");
     fs::write(out.join("caller_derive.rs"), caller_derive).expect("write caller_derive.rs");
@@ -60,18 +41,12 @@ fn main() {
 
 // A macro's output cannot hold inner attributes; the including crate sets its own.
 fn without_inner_attributes(text: &str) -> String {
-    text.lines()
-        .filter(|line| !line.trim_start().starts_with("#!["))
-        .collect::<Vec<_>>()
-        .join("\n")
+    text.lines().filter(|line| !line.trim_start().starts_with("#![")).collect::<Vec<_>>().join("\n")
 }
 
 // The macro names the derive by its path, so the import would go unused.
 fn without_derive_import(text: &str) -> String {
-    text.lines()
-        .filter(|line| line.trim() != "use marrowkit::Error;")
-        .collect::<Vec<_>>()
-        .join("\n")
+    text.lines().filter(|line| line.trim() != "use marrowkit::Error;").collect::<Vec<_>>().join("\n")
 }
 
 // Every `#[derive(..., Error, ...)]` line loses `Error`, and the declaration
@@ -81,9 +56,7 @@ fn with_derive_from_macro(text: &str) -> String {
     let mut rest = text;
     while let Some(line_start) = find_error_derive(rest) {
         out.push_str(&rest[..line_start]);
-        let line_end = rest[line_start..]
-            .find('\n')
-            .map_or(rest.len(), |n| line_start + n);
+        let line_end = rest[line_start..].find('\n').map_or(rest.len(), |n| line_start + n);
         let others = other_derives(&rest[line_start..line_end]);
         let item_end = line_end + item_length(&rest[line_end..]);
         out.push_str("derive_error! {");
@@ -103,9 +76,7 @@ fn find_error_derive(text: &str) -> Option<usize> {
     let mut offset = 0;
     for line in text.split_inclusive('\n') {
         let trimmed = line.trim();
-        if trimmed.starts_with("#[derive(")
-            && derive_list(trimmed).iter().any(|d| is_error_derive(d))
-        {
+        if trimmed.starts_with("#[derive(") && derive_list(trimmed).iter().any(|d| is_error_derive(d)) {
             return Some(offset + (line.len() - line.trim_start().len()));
         }
         offset += line.len();
@@ -114,15 +85,8 @@ fn find_error_derive(text: &str) -> Option<usize> {
 }
 
 fn derive_list(line: &str) -> Vec<&str> {
-    let inside = line
-        .trim()
-        .trim_start_matches("#[derive(")
-        .trim_end_matches(")]");
-    inside
-        .split(',')
-        .map(str::trim)
-        .filter(|d| !d.is_empty())
-        .collect()
+    let inside = line.trim().trim_start_matches("#[derive(").trim_end_matches(")]");
+    inside.split(',').map(str::trim).filter(|d| !d.is_empty()).collect()
 }
 
 fn is_error_derive(name: &str) -> bool {
@@ -130,10 +94,7 @@ fn is_error_derive(name: &str) -> bool {
 }
 
 fn other_derives(line: &str) -> Vec<&str> {
-    derive_list(line)
-        .into_iter()
-        .filter(|d| !is_error_derive(d))
-        .collect()
+    derive_list(line).into_iter().filter(|d| !is_error_derive(d)).collect()
 }
 
 // The length of the item at the start of `text`: up to a `;` outside any
@@ -181,9 +142,7 @@ fn raw_string_length(text: &str) -> usize {
     let hashes = text[1..].bytes().take_while(|&b| b == b'#').count();
     let close = format!("\"{}", "#".repeat(hashes));
     let body = 2 + hashes;
-    text[body..]
-        .find(&close)
-        .map_or(text.len(), |n| body + n + close.len())
+    text[body..].find(&close).map_or(text.len(), |n| body + n + close.len())
 }
 
 fn quoted_length(bytes: &[u8], quote: u8) -> usize {

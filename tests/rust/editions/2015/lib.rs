@@ -38,21 +38,12 @@ mod through_macro_use {
     #[test]
     fn every_attribute() {
         let boom = || io::Error::other("boom");
-        assert_eq!(
-            Failure::Syntax("no key".into(), 3).to_string(),
-            "line 3: no key"
-        );
+        assert_eq!(Failure::Syntax("no key".into(), 3).to_string(), "line 3: no key");
         let read = Failure::Read("config", boom());
         assert_eq!(read.to_string(), "cannot read config");
-        assert_eq!(
-            read.source().map(ToString::to_string),
-            Some("boom".to_owned())
-        );
+        assert_eq!(read.source().map(ToString::to_string), Some("boom".to_owned()));
         assert_eq!(Failure::from(boom()).to_string(), "boom");
         let number = Failure::from("x".parse::<u8>().unwrap_err());
-        assert_eq!(
-            number.source().map(ToString::to_string),
-            Some("invalid digit found in string".to_owned())
-        );
+        assert_eq!(number.source().map(ToString::to_string), Some("invalid digit found in string".to_owned()));
     }
 }
