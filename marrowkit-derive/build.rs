@@ -21,10 +21,19 @@ use std::fs;
 use std::path::{Path, PathBuf};
 use std::process::{self, Command, Stdio};
 use std::thread;
-use tool::BuildEnv;
+use tool::{BuildEnv, Heat};
 
-// The layers the derive needs, in build order; `lex` serves only tests and tools.
-const LAYERS: &[&str] = &["base", "token", "syntax", "quote", "derive", "bridge"];
+// The layers the derive needs, cold ones first, so that few units mix them;
+// `lex` serves only tests and tools. Token streams, the quote engine and the
+// bridge handle every token of every expansion.
+const LAYERS: &[(&str, Heat)] = &[
+    ("base", Heat::Cold),
+    ("syntax", Heat::Cold),
+    ("derive", Heat::Cold),
+    ("token", Heat::Hot),
+    ("quote", Heat::Hot),
+    ("bridge", Heat::Hot),
+];
 
 // The derive's `provide` also needs the shim to vouch for its unstable tokens.
 const REQUEST_PROBE: &str = r#"
@@ -126,8 +135,8 @@ fn rustc_accepts(out_dir: &Path, name: &str, crate_type: &str, code: &str) -> bo
 fn build_core(core_dir: &Path, out_dir: &Path) -> Result<(), String> {
     let jobs = library::jobs();
     let mut sources = Sources::default();
-    for layer in LAYERS {
-        sources.add_dir(&core_dir.join(layer), &format!("{layer}/"), library::core_weight(layer), &[])?;
+    for &(layer, heat) in LAYERS {
+        sources.add_dir(&core_dir.join(layer), &format!("{layer}/"), library::core_weight(layer), heat, &[])?;
     }
     let units = sources.write_units(out_dir, "unity", jobs.min(library::MAX_UNITS), "marrowkit-derive")?;
     library::build_static_library(&BuildEnv::from_cargo(), "marrowkit_core", &[core_dir], &units, out_dir, jobs)

@@ -14,14 +14,10 @@ use std::time::Duration;
 // The compilers that have exited, with their units, and the signal that one has.
 type Finished = Arc<(Mutex<Vec<(PathBuf, io::Result<ExitStatus>)>>, Condvar)>;
 
-/// Compiles each unit into an object beside it, at most `jobs` at once and
-/// never more than the job slots allow, and returns the objects.
-pub fn compile_units(
-    compiler: &Compiler,
-    flags: &[OsString],
-    units: &[PathBuf],
-    jobs: usize,
-) -> Result<Vec<PathBuf>, String> {
+/// Compiles each unit with its flags into an object beside it, at most
+/// `jobs` at once and never more than the job slots allow, and returns the
+/// objects.
+pub fn compile_units(compiler: &Compiler, units: &[(&Path, &[OsString])], jobs: usize) -> Result<Vec<PathBuf>, String> {
     let slots = Slots::from_env(jobs);
     let limit = match slots {
         Slots::Jobserver(_) => jobs,
@@ -37,7 +33,7 @@ pub fn compile_units(
     let mut failure = None;
     loop {
         while failure.is_none() && running < limit {
-            let Some(unit) = pending.peek() else { break };
+            let Some(&&(unit, flags)) = pending.peek() else { break };
             // The build script's own job slot runs the first compiler.
             let token = match &slots {
                 Slots::Jobserver(client) if running > 0 => match client.try_acquire() {
@@ -46,7 +42,7 @@ pub fn compile_units(
                 },
                 _ => None,
             };
-            let unit = (*unit).clone();
+            let unit = unit.to_path_buf();
             pending.next();
             let object = unit.with_extension(compiler.object_extension());
             match compiler.compile(flags, &unit, &object).spawn() {
