@@ -132,7 +132,7 @@ pub fn build_static_library(
     let objects = compile::compile_units(&compiler, &units, jobs)?;
 
     let library = out_dir.join(tool::library_file(env, name));
-    compile::archive(&Archiver::from_env(env), &library, &objects)?;
+    compile::archive(&Archiver::from_env(env, &compiler), &library, &objects)?;
     println!("cargo:rustc-link-search=native={}", out_dir.display());
     println!("cargo:rustc-link-lib=static={name}");
     if let Some(stdlib) = tool::cxx_stdlib(env, &flags) {

@@ -316,10 +316,15 @@ pub struct Archiver {
 }
 
 impl Archiver {
-    pub fn from_env(env: &BuildEnv) -> Archiver {
-        let default = if env.is_msvc() { "lib.exe" } else { "ar" };
+    /// The archiver that `AR` names, else the platform's for `compiler`.
+    pub fn from_env(env: &BuildEnv, compiler: &Compiler) -> Archiver {
         let setting = env.tool_var("AR").filter(|s| !s.trim().is_empty());
-        let mut tool = Tool::parse(setting.as_deref().unwrap_or(default));
+        let default = if env.is_msvc() {
+            "lib.exe".to_string()
+        } else {
+            gcc_archiver(compiler).unwrap_or_else(|| "ar".to_string())
+        };
+        let mut tool = Tool::parse(setting.as_deref().unwrap_or(&default));
         if let Some(flags) = env.tool_var("ARFLAGS") {
             tool.args.extend(flags.split_whitespace().map(OsString::from));
         }
@@ -344,6 +349,31 @@ impl Archiver {
         command.args(objects);
         command
     }
+}
+
+// g++'s own archiver beside it (`g++-12` has `gcc-ar-12`, `x86_64-linux-gnu-g++`
+// has `x86_64-linux-gnu-gcc-ar`), when it is there: it hands ar g++'s plugin,
+// where a plain ar loads every plugin installed (each LLVM's among them),
+// which can take longer than archiving.
+fn gcc_archiver(compiler: &Compiler) -> Option<String> {
+    if compiler.family != Family::Gnu {
+        return None;
+    }
+    let word = compiler.tool.compiler_word();
+    let program = std::iter::once(&compiler.tool.program).chain(&compiler.tool.args).find(|w| stem(w) == word)?;
+    let program = Path::new(program);
+    let archiver = gcc_archiver_name(program.file_name()?.to_str()?)?;
+    let in_dir = |dir: &Path| dir.join(&archiver).is_file();
+    let found = match program.parent().filter(|dir| !dir.as_os_str().is_empty()) {
+        Some(dir) => in_dir(dir),
+        None => std::env::var_os("PATH").is_some_and(|path| std::env::split_paths(&path).any(|dir| in_dir(&dir))),
+    };
+    found.then(|| program.with_file_name(&archiver).to_string_lossy().into_owned())
+}
+
+fn gcc_archiver_name(compiler: &str) -> Option<String> {
+    let at = compiler.rfind("g++").or_else(|| compiler.rfind("c++"))?;
+    Some(format!("{}gcc-ar{}", &compiler[..at], &compiler[at + 3..]))
 }
 
 /// The file name of the static library `name` as the target's linker looks
@@ -497,10 +527,24 @@ mod tests {
         assert_eq!(compiler.object_extension(), "obj");
         assert_eq!(library_file(&env, "core"), "core.lib");
         assert_eq!(cxx_stdlib(&env, &flags), None);
-        let archiver = Archiver::from_env(&env);
+        let archiver = Archiver::from_env(&env, &compiler);
         let archive = archiver.archive(Path::new("core.lib"), &["u.obj".into()]);
         assert_eq!(archive.get_program(), "lib.exe");
         assert_eq!(archive.get_args().collect::<Vec<_>>(), ["/nologo", "/OUT:core.lib", "u.obj"]);
+    }
+
+    #[test]
+    fn gcc_archivers_are_named_after_their_compilers() {
+        let cases = [
+            ("c++", Some("gcc-ar")),
+            ("g++-12", Some("gcc-ar-12")),
+            ("x86_64-linux-gnu-g++-11", Some("x86_64-linux-gnu-gcc-ar-11")),
+            ("g++.exe", Some("gcc-ar.exe")),
+            ("cxx", None),
+        ];
+        for (compiler, expected) in cases {
+            assert_eq!(gcc_archiver_name(compiler).as_deref(), expected, "{compiler}");
+        }
     }
 
     #[test]
