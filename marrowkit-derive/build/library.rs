@@ -14,14 +14,14 @@ use std::path::{Path, PathBuf};
 /// more than this (a share that holds both cold and hot code is two units).
 pub const MAX_UNITS: usize = 4;
 
-/// How much a byte of a core layer's source costs to compile, relatively:
-/// the parsers instantiate a result type for each kind of node, and take
-/// about a quarter more time per byte than the other layers.
+/// How much a byte of a core layer's source costs to compile, relatively, as
+/// a debug build compiles it with g++: the parsers instantiate a result type
+/// for each kind of node, and the hot layers are optimised.
 pub fn core_weight(layer: &str) -> u64 {
-    if layer == "syntax" {
-        5
-    } else {
-        4
+    match layer {
+        "syntax" => 13,
+        "token" | "quote" | "bridge" => 12,
+        _ => 11,
     }
 }
 
@@ -43,10 +43,13 @@ impl Sources {
             let name = entry.file_name().to_string_lossy().into_owned();
             if name.ends_with(".cpp") && !skip.contains(&name.as_str()) {
                 let size = entry.metadata().map(|m| m.len()).unwrap_or(0);
-                files.push((format!("{prefix}{name}"), size * weight, heat));
+                let name = format!("{prefix}{name}");
+                // Kept in order as they come: a slice sort's generic code
+                // would cost the build script's compile more.
+                let at = files.partition_point(|(other, _, _)| *other < name);
+                files.insert(at, (name, size * weight, heat));
             }
         }
-        files.sort_by(|a, b| a.0.cmp(&b.0));
         self.files.extend(files);
         Ok(())
     }
