@@ -14,14 +14,15 @@ use std::path::{Path, PathBuf};
 /// more than this (a share that holds both cold and hot code is two units).
 pub const MAX_UNITS: usize = 4;
 
-/// How much a byte of a core layer's source costs to compile, relatively, as
-/// a debug build compiles it with g++: the parsers instantiate a result type
-/// for each kind of node, and the hot layers are optimised.
+/// How much a byte of a core layer's source costs to compile, relatively:
+/// the parsers instantiate a result type for each kind of node, and take a
+/// fifth (at -O0) to a third (at -Og) more time per byte than the other
+/// layers.
 pub fn core_weight(layer: &str) -> u64 {
-    match layer {
-        "syntax" => 13,
-        "token" | "quote" | "bridge" => 12,
-        _ => 11,
+    if layer == "syntax" {
+        6
+    } else {
+        5
     }
 }
 
@@ -44,8 +45,8 @@ impl Sources {
             if name.ends_with(".cpp") && !skip.contains(&name.as_str()) {
                 let size = entry.metadata().map(|m| m.len()).unwrap_or(0);
                 let name = format!("{prefix}{name}");
-                // Kept in order as they come: a slice sort's generic code
-                // would cost the build script's compile more.
+                // Each file goes straight to its sorted place: a slice sort's
+                // generic code would cost the build script's compile more.
                 let at = files.partition_point(|(other, _, _)| *other < name);
                 files.insert(at, (name, size * weight, heat));
             }
