@@ -16,15 +16,23 @@ mod tool;
 
 use library::Sources;
 use std::env;
-use std::ffi::OsString;
+use std::ffi::{OsStr, OsString};
 use std::fs;
 use std::path::{Path, PathBuf};
-use std::process::{self, Command, Stdio};
-use std::thread;
-use tool::BuildEnv;
+use std::process::{self, Child, Command, Stdio};
+use tool::{BuildEnv, Heat};
 
-// The layers the derive needs, in build order; `lex` serves only tests and tools.
-const LAYERS: &[&str] = &["base", "token", "syntax", "quote", "derive", "bridge"];
+// The layers the derive needs, cold ones first, so that few units mix them;
+// `lex` serves only tests and tools. Token streams, the quote engine and the
+// bridge handle every token of every expansion.
+const LAYERS: &[(&str, Heat)] = &[
+    ("base", Heat::Cold),
+    ("syntax", Heat::Cold),
+    ("derive", Heat::Cold),
+    ("token", Heat::Hot),
+    ("quote", Heat::Hot),
+    ("bridge", Heat::Hot),
+];
 
 // The derive's `provide` also needs the shim to vouch for its unstable tokens.
 const REQUEST_PROBE: &str = r#"
@@ -67,17 +75,13 @@ fn main() {
     println!("cargo:rerun-if-env-changed=RUSTC_BOOTSTRAP");
 
     // The probes are short rustc runs; they overlap with the C++ build.
-    let probes = {
-        let out_dir = out_dir.clone();
-        thread::spawn(move || {
-            (
-                rustc_accepts(&out_dir, "request", "lib", REQUEST_PROBE),
-                rustc_accepts(&out_dir, "join", "proc-macro", JOIN_PROBE),
-            )
-        })
-    };
+    let rustc: OsString = env::var_os("RUSTC").unwrap_or_else(|| "rustc".into());
+    let takes_gates = takes_feature_gates(&rustc);
+    let request = takes_gates.then(|| start_probe(&rustc, &out_dir, "request", "lib", REQUEST_PROBE)).flatten();
+    let join = takes_gates.then(|| start_probe(&rustc, &out_dir, "join", "proc-macro", JOIN_PROBE)).flatten();
     let built = build_core(&core_dir, &out_dir);
-    let (request, join) = probes.join().unwrap_or((false, false));
+    let request = request.is_some_and(passed);
+    let join = join.is_some_and(passed);
 
     println!("cargo:rustc-check-cfg=cfg(error_generic_member_access)");
     println!("cargo:rustc-check-cfg=cfg(marrowkit_span_join)");
@@ -94,13 +98,29 @@ fn main() {
     }
 }
 
-// Whether rustc, with the flags cargo builds this crate with, accepts `code`.
-fn rustc_accepts(out_dir: &Path, name: &str, crate_type: &str, code: &str) -> bool {
-    let rustc: OsString = env::var_os("RUSTC").unwrap_or_else(|| "rustc".into());
+// Only a nightly or development compiler, or one told to act as one, takes
+// the probes' feature gates; elsewhere they would only fail, and are not run.
+fn takes_feature_gates(rustc: &OsStr) -> bool {
+    env::var_os("RUSTC_BOOTSTRAP").is_some()
+        || Command::new(rustc)
+            .arg("-V")
+            .stdin(Stdio::null())
+            .stderr(Stdio::null())
+            .output()
+            .is_ok_and(|out| is_unstable_channel(&String::from_utf8_lossy(&out.stdout)))
+}
+
+// Whether `rustc -V` names a channel whose compiler takes feature gates.
+fn is_unstable_channel(version: &str) -> bool {
+    version.contains("-nightly") || version.contains("-dev")
+}
+
+// Starts rustc, with the flags cargo builds this crate with, on `code`.
+fn start_probe(rustc: &OsStr, out_dir: &Path, name: &str, crate_type: &str, code: &str) -> Option<Child> {
     let dir = out_dir.join(format!("probe-{name}"));
     let source = dir.join("probe.rs");
     if fs::create_dir_all(&dir).is_err() || fs::write(&source, code).is_err() {
-        return false;
+        return None;
     }
     let mut cmd = Command::new(rustc);
     cmd.arg("--edition=2021")
@@ -120,15 +140,38 @@ fn rustc_accepts(out_dir: &Path, name: &str, crate_type: &str, code: &str) -> bo
         cmd.args(flags.split('\x1f').filter(|flag| !flag.is_empty()));
     }
     cmd.arg(&source).stdin(Stdio::null()).stdout(Stdio::null()).stderr(Stdio::null());
-    cmd.status().map(|status| status.success()).unwrap_or(false)
+    cmd.spawn().ok()
+}
+
+// Whether the probe's rustc accepted its code.
+fn passed(mut probe: Child) -> bool {
+    probe.wait().is_ok_and(|status| status.success())
 }
 
 fn build_core(core_dir: &Path, out_dir: &Path) -> Result<(), String> {
     let jobs = library::jobs();
     let mut sources = Sources::default();
-    for layer in LAYERS {
-        sources.add_dir(&core_dir.join(layer), &format!("{layer}/"), library::core_weight(layer), &[])?;
+    for &(layer, heat) in LAYERS {
+        sources.add_dir(&core_dir.join(layer), &format!("{layer}/"), library::core_weight(layer), heat, &[])?;
     }
     let units = sources.write_units(out_dir, "unity", jobs.min(library::MAX_UNITS), "marrowkit-derive")?;
     library::build_static_library(&BuildEnv::from_cargo(), "marrowkit_core", &[core_dir], &units, out_dir, jobs)
+}
+
+#[cfg(test)]
+mod tests {
+    use super::is_unstable_channel;
+
+    #[test]
+    fn only_nightly_and_development_compilers_take_feature_gates() {
+        let cases = [
+            ("rustc 1.95.0 (59807616e 2026-04-14)", false),
+            ("rustc 1.96.0-beta.3 (0a1b2c3d4 2026-05-01)", false),
+            ("rustc 1.97.0-nightly (e50aa6fba 2026-05-19)", true),
+            ("rustc 1.97.0-dev", true),
+        ];
+        for (version, expected) in cases {
+            assert_eq!(is_unstable_channel(version), expected, "{version}");
+        }
+    }
 }

@@ -1,91 +1,82 @@
 // Running the compilers, as many at once as cargo's jobserver allows, and
 // archiving what they made.
 
-use crate::jobserver::Slots;
+use crate::jobserver::{Slots, Token};
 use crate::tool::{Archiver, Compiler};
 use std::ffi::OsString;
 use std::io;
 use std::path::{Path, PathBuf};
-use std::process::ExitStatus;
-use std::sync::{Arc, Condvar, Mutex};
+use std::process::Child;
 use std::thread;
 use std::time::Duration;
 
-// The compilers that have exited, with their units, and the signal that one has.
-type Finished = Arc<(Mutex<Vec<(PathBuf, io::Result<ExitStatus>)>>, Condvar)>;
-
-/// Compiles each unit into an object beside it, at most `jobs` at once and
-/// never more than the job slots allow, and returns the objects.
-pub fn compile_units(
-    compiler: &Compiler,
-    flags: &[OsString],
-    units: &[PathBuf],
-    jobs: usize,
-) -> Result<Vec<PathBuf>, String> {
+/// Compiles each unit with its flags into an object beside it, at most
+/// `jobs` at once and never more than the job slots allow, and returns the
+/// objects.
+pub fn compile_units(compiler: &Compiler, units: &[(&Path, &[OsString])], jobs: usize) -> Result<Vec<PathBuf>, String> {
     let slots = Slots::from_env(jobs);
     let limit = match slots {
         Slots::Jobserver(_) => jobs,
         Slots::Fixed(n) => n.min(jobs),
     }
     .max(1);
-    // Each compiler is waited for on a thread of its own, which gives its
-    // token back as soon as it exits, whatever this thread is doing.
-    let finished: Finished = Arc::default();
+    // The compilers running, with their units and the tokens they hold.
+    let mut running: Vec<(Child, &Path, Option<Token>)> = Vec::new();
     let mut pending = units.iter().peekable();
-    let mut running = 0;
     let mut objects = Vec::new();
     let mut failure = None;
     loop {
-        while failure.is_none() && running < limit {
-            let Some(unit) = pending.peek() else { break };
+        while failure.is_none() && running.len() < limit {
+            let Some(&&(unit, flags)) = pending.peek() else { break };
             // The build script's own job slot runs the first compiler.
             let token = match &slots {
-                Slots::Jobserver(client) if running > 0 => match client.try_acquire() {
+                Slots::Jobserver(client) if !running.is_empty() => match client.try_acquire() {
                     Some(token) => Some(token),
                     None => break,
                 },
                 _ => None,
             };
-            let unit = (*unit).clone();
             pending.next();
             let object = unit.with_extension(compiler.object_extension());
-            match compiler.compile(flags, &unit, &object).spawn() {
-                Ok(mut child) => {
-                    let finished = Arc::clone(&finished);
-                    thread::spawn(move || {
-                        let status = child.wait();
-                        drop(token);
-                        let (list, signal) = &*finished;
-                        list.lock().unwrap_or_else(|e| e.into_inner()).push((unit, status));
-                        signal.notify_one();
-                    });
-                    running += 1;
+            match compiler.compile(flags, unit, &object).spawn() {
+                Ok(child) => {
+                    running.push((child, unit, token));
                     objects.push(object);
                 }
                 Err(e) => failure = Some(cannot_run(&compiler.tool.name(), "CXX", &e)),
             }
         }
-        if running == 0 {
+        if running.is_empty() {
             break;
         }
-        // While a unit waits for a token, the jobserver is looked at again
-        // every few milliseconds.
-        let waiting = failure.is_none() && pending.peek().is_some() && running < limit;
-        let (list, signal) = &*finished;
-        let mut exited = list.lock().unwrap_or_else(|e| e.into_inner());
-        if exited.is_empty() {
-            let wait = if waiting { Duration::from_millis(5) } else { Duration::from_secs(1) };
-            exited = signal.wait_timeout(exited, wait).unwrap_or_else(|e| e.into_inner()).0;
+        // Polled rather than waited for on threads of their own, which would
+        // cost the build script's own compile more than the few milliseconds
+        // a token may stay taken after its compiler has exited, or a free
+        // token may wait for the next unit.
+        let mut exited = false;
+        let mut index = 0;
+        while index < running.len() {
+            let status = match running[index].0.try_wait() {
+                Ok(None) => {
+                    index += 1;
+                    continue;
+                }
+                Ok(Some(status)) => Ok(status),
+                Err(e) => Err(e),
+            };
+            let (_, unit, token) = running.swap_remove(index);
+            drop(token);
+            exited = true;
+            let message = match status {
+                Ok(status) if status.success() => continue,
+                Ok(status) => format!("{} failed on {} ({status})", compiler.tool.name(), unit.display()),
+                Err(e) => format!("waiting for {} failed: {e}", compiler.tool.name()),
+            };
+            failure.get_or_insert(message);
         }
-        let Some((unit, status)) = exited.pop() else { continue };
-        drop(exited);
-        running -= 1;
-        let message = match status {
-            Ok(status) if status.success() => continue,
-            Ok(status) => format!("{} failed on {} ({status})", compiler.tool.name(), unit.display()),
-            Err(e) => format!("waiting for {} failed: {e}", compiler.tool.name()),
-        };
-        failure.get_or_insert(message);
+        if !exited {
+            thread::sleep(Duration::from_millis(2));
+        }
     }
     match failure {
         Some(message) => Err(message),

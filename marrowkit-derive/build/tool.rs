@@ -68,6 +68,15 @@ impl BuildEnv {
     }
 }
 
+/// Whether code runs in every expansion (hot) or only in some (cold): in a
+/// debug build hot code is optimised as far as its build time allows, and
+/// cold code not at all, which halves its build time.
+#[derive(Clone, Copy, Debug, PartialEq, Eq)]
+pub enum Heat {
+    Cold,
+    Hot,
+}
+
 /// How a compiler takes its options.
 #[derive(Clone, Copy, Debug, PartialEq, Eq)]
 pub enum Family {
@@ -184,10 +193,10 @@ fn family_of(tool: &Tool) -> Family {
     }
 }
 
-/// Every flag the core is compiled with: the language, the target, the
+/// Every flag code of `heat` is compiled with: the language, the target, the
 /// include path (`include_dirs`, the core's first), the optimisation for
 /// cargo's profile, and the user's own `CXXFLAGS` last, so that they win.
-pub fn compile_flags(compiler: &Compiler, env: &BuildEnv, include_dirs: &[&Path]) -> Vec<OsString> {
+pub fn compile_flags(compiler: &Compiler, env: &BuildEnv, include_dirs: &[&Path], heat: Heat) -> Vec<OsString> {
     let family = compiler.family;
     let msvc_style = matches!(family, Family::Msvc | Family::ClangCl);
     let mut flags: Vec<OsString> = language_flags(family).iter().map(OsString::from).collect();
@@ -210,7 +219,7 @@ pub fn compile_flags(compiler: &Compiler, env: &BuildEnv, include_dirs: &[&Path]
     // time; here that constant evaluation would only cost build time.
     flags.push(format!("{define}MARROWKIT_TEMPLATES_CHECKED").into());
     let opt_level = env.cargo_var("OPT_LEVEL");
-    flags.extend(optimisation_flags(family, opt_level.as_deref()).iter().map(OsString::from));
+    flags.extend(optimisation_flags(family, opt_level.as_deref(), heat).iter().map(OsString::from));
     // No debug info, whatever the profile asks for: even line tables cost a
     // twentieth of the build, and the core is debugged through its CMake
     // build (or with `CXXFLAGS=-g`, which comes later and wins).
@@ -275,21 +284,21 @@ pub fn target_flags(family: Family, target: &str, deployment_target: Option<&str
     }
 }
 
-fn optimisation_flags(family: Family, opt_level: Option<&str>) -> &'static [&'static str] {
+fn optimisation_flags(family: Family, opt_level: Option<&str>, heat: Heat) -> &'static [&'static str] {
     match family {
         Family::Msvc | Family::ClangCl => match opt_level {
             Some("0") | None => &["/Od"],
             Some("s") | Some("z") => &["/O1"],
             Some(_) => &["/O2"],
         },
-        // Debug builds get g++'s -Og: the core's containers force their
-        // accessors inline, so -Og's own inlining is enough for the core to
-        // run about as fast as with g++'s inliner widened, and it compiles in
-        // a seventh less time (more inlining cost more build than the few
-        // percent of expansion it saved). Clang's -Og is its -O1, which
-        // doubles the build.
+        // Debug builds get g++'s -Og for hot code: the core's containers
+        // force their accessors inline, so -Og's own inlining is enough for
+        // the core to run about as fast as with g++'s inliner widened. Cold
+        // code (parsing, the derive's checks and generators) builds in a
+        // quarter less time at -O0 and costs the expansion little. Clang's
+        // -Og is its -O1, which doubles the build.
         Family::Clang | Family::Gnu => match opt_level {
-            Some("0") | None if family == Family::Clang => &["-O0"],
+            Some("0") | None if family == Family::Clang || heat == Heat::Cold => &["-O0"],
             Some("0") | None => &["-Og"],
             Some("1") => &["-O1"],
             Some("2") => &["-O2"],
@@ -307,10 +316,15 @@ pub struct Archiver {
 }
 
 impl Archiver {
-    pub fn from_env(env: &BuildEnv) -> Archiver {
-        let default = if env.is_msvc() { "lib.exe" } else { "ar" };
+    /// The archiver that `AR` names, else the platform's for `compiler`.
+    pub fn from_env(env: &BuildEnv, compiler: &Compiler) -> Archiver {
         let setting = env.tool_var("AR").filter(|s| !s.trim().is_empty());
-        let mut tool = Tool::parse(setting.as_deref().unwrap_or(default));
+        let default = if env.is_msvc() {
+            "lib.exe".to_string()
+        } else {
+            gcc_archiver(compiler).unwrap_or_else(|| "ar".to_string())
+        };
+        let mut tool = Tool::parse(setting.as_deref().unwrap_or(&default));
         if let Some(flags) = env.tool_var("ARFLAGS") {
             tool.args.extend(flags.split_whitespace().map(OsString::from));
         }
@@ -335,6 +349,31 @@ impl Archiver {
         command.args(objects);
         command
     }
+}
+
+// g++'s own archiver beside it (`g++-12` has `gcc-ar-12`, `x86_64-linux-gnu-g++`
+// has `x86_64-linux-gnu-gcc-ar`), when it is there: it hands ar g++'s plugin,
+// where a plain ar loads every plugin installed (each LLVM's among them),
+// which can take longer than archiving.
+fn gcc_archiver(compiler: &Compiler) -> Option<String> {
+    if compiler.family != Family::Gnu {
+        return None;
+    }
+    let word = compiler.tool.compiler_word();
+    let program = std::iter::once(&compiler.tool.program).chain(&compiler.tool.args).find(|w| stem(w) == word)?;
+    let program = Path::new(program);
+    let archiver = gcc_archiver_name(program.file_name()?.to_str()?)?;
+    let in_dir = |dir: &Path| dir.join(&archiver).is_file();
+    let found = match program.parent().filter(|dir| !dir.as_os_str().is_empty()) {
+        Some(dir) => in_dir(dir),
+        None => std::env::var_os("PATH").is_some_and(|path| std::env::split_paths(&path).any(|dir| in_dir(&dir))),
+    };
+    found.then(|| program.with_file_name(&archiver).to_string_lossy().into_owned())
+}
+
+fn gcc_archiver_name(compiler: &str) -> Option<String> {
+    let at = compiler.rfind("g++").or_else(|| compiler.rfind("c++"))?;
+    Some(format!("{}gcc-ar{}", &compiler[..at], &compiler[at + 3..]))
 }
 
 /// The file name of the static library `name` as the target's linker looks
@@ -452,6 +491,24 @@ mod tests {
     }
 
     #[test]
+    fn debug_builds_optimise_only_hot_code_with_gcc() {
+        use Heat::{Cold, Hot};
+        let cases: &[(Family, Option<&str>, Heat, &[&str])] = &[
+            (Family::Gnu, Some("0"), Hot, &["-Og"]),
+            (Family::Gnu, None, Cold, &["-O0"]),
+            (Family::Gnu, Some("0"), Cold, &["-O0"]),
+            (Family::Gnu, Some("3"), Cold, &["-O3"]),
+            (Family::Clang, Some("0"), Hot, &["-O0"]),
+            (Family::Clang, Some("2"), Cold, &["-O2"]),
+            (Family::Msvc, Some("0"), Hot, &["/Od"]),
+            (Family::ClangCl, Some("z"), Cold, &["/O1"]),
+        ];
+        for (family, opt_level, heat, expected) in cases {
+            assert_eq!(optimisation_flags(*family, *opt_level, *heat), *expected, "{family:?} {opt_level:?} {heat:?}");
+        }
+    }
+
+    #[test]
     fn msvc_builds_take_msvc_flags_names_and_no_stdlib() {
         let env = BuildEnv::fixed(
             "x86_64-pc-windows-msvc",
@@ -460,7 +517,7 @@ mod tests {
         );
         let compiler = Compiler::from_env(&env);
         assert_eq!(compiler.family, Family::Msvc);
-        let flags = compile_flags(&compiler, &env, &[Path::new("core")]);
+        let flags = compile_flags(&compiler, &env, &[Path::new("core")], Heat::Hot);
         for flag in ["/std:c++20", "/EHsc", "/MT", "/Od", "/Icore", "/DMARROWKIT_TEMPLATES_CHECKED"] {
             assert!(flags.iter().any(|f| f == flag), "{flag} in {flags:?}");
         }
@@ -470,10 +527,24 @@ mod tests {
         assert_eq!(compiler.object_extension(), "obj");
         assert_eq!(library_file(&env, "core"), "core.lib");
         assert_eq!(cxx_stdlib(&env, &flags), None);
-        let archiver = Archiver::from_env(&env);
+        let archiver = Archiver::from_env(&env, &compiler);
         let archive = archiver.archive(Path::new("core.lib"), &["u.obj".into()]);
         assert_eq!(archive.get_program(), "lib.exe");
         assert_eq!(archive.get_args().collect::<Vec<_>>(), ["/nologo", "/OUT:core.lib", "u.obj"]);
+    }
+
+    #[test]
+    fn gcc_archivers_are_named_after_their_compilers() {
+        let cases = [
+            ("c++", Some("gcc-ar")),
+            ("g++-12", Some("gcc-ar-12")),
+            ("x86_64-linux-gnu-g++-11", Some("x86_64-linux-gnu-gcc-ar-11")),
+            ("g++.exe", Some("gcc-ar.exe")),
+            ("cxx", None),
+        ];
+        for (compiler, expected) in cases {
+            assert_eq!(gcc_archiver_name(compiler).as_deref(), expected, "{compiler}");
+        }
     }
 
     #[test]

@@ -19,10 +19,35 @@
 mod wire {
     const DEF: &[u8] = include_bytes!("../core/bridge/wire.def");
 
-    // The number in the row `MK_WIRE_<kind>(<name>, number)`.
-    pub const fn value(kind: &[u8], name: &[u8]) -> u8 {
+    // Where the rows start. Const evaluation is slow enough for scanning
+    // the whole list again for each value to take a fifth of the shim's
+    // compile time, so it is scanned once.
+    const MAX_ROWS: usize = 32;
+    struct Rows {
+        starts: [usize; MAX_ROWS],
+        count: usize,
+    }
+    const ROWS: Rows = find_rows();
+
+    const fn find_rows() -> Rows {
+        let mut rows = Rows { starts: [0; MAX_ROWS], count: 0 };
         let mut at = 0;
         while at < DEF.len() {
+            if (at == 0 || DEF[at - 1] == b'\n') && matches_at(at, b"MK_WIRE_") {
+                assert!(rows.count < MAX_ROWS, "wire.def holds more rows than the shim reads");
+                rows.starts[rows.count] = at;
+                rows.count += 1;
+            }
+            at += 1;
+        }
+        rows
+    }
+
+    // The number in the row `MK_WIRE_<kind>(<name>, number)`.
+    pub const fn value(kind: &[u8], name: &[u8]) -> u8 {
+        let mut row = 0;
+        while row < ROWS.count {
+            let at = ROWS.starts[row];
             if at_row(at, kind, name) {
                 let mut i = at + b"MK_WIRE_(, ".len() + kind.len() + name.len();
                 let mut value: u32 = 0;
@@ -33,16 +58,14 @@ mod wire {
                 assert!(value <= 255 && DEF[i] == b')', "a wire.def row holds no byte");
                 return value as u8;
             }
-            at += 1;
+            row += 1;
         }
         panic!("no such row in wire.def")
     }
 
+    // Whether the row at `at` is `kind`'s row `name`.
     const fn at_row(at: usize, kind: &[u8], name: &[u8]) -> bool {
-        let line_start = at == 0 || DEF[at - 1] == b'\n';
-        line_start
-            && matches_at(at, b"MK_WIRE_")
-            && matches_at(at + 8, kind)
+        matches_at(at + 8, kind)
             && matches_at(at + 8 + kind.len(), b"(")
             && matches_at(at + 9 + kind.len(), name)
             && matches_at(at + 9 + kind.len() + name.len(), b", ")
