@@ -24,11 +24,14 @@ use tool::{BuildEnv, Heat};
 
 // The layers the derive needs, cold ones first, so that few units mix them;
 // `lex` serves only tests and tools. Token streams, the quote engine and the
-// bridge handle every token of every expansion.
+// bridge handle every token of every expansion. The others would build a
+// quarter faster cold (at `-O0` in debug builds), but the calls that `-O0`
+// leaves in their small container and node functions slow the expansion by a
+// sixth, past what it may cost against the floor; so they stay hot too.
 const LAYERS: &[(&str, Heat)] = &[
-    ("base", Heat::Cold),
-    ("syntax", Heat::Cold),
-    ("derive", Heat::Cold),
+    ("base", Heat::Hot),
+    ("syntax", Heat::Hot),
+    ("derive", Heat::Hot),
     ("token", Heat::Hot),
     ("quote", Heat::Hot),
     ("bridge", Heat::Hot),
