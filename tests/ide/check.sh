@@ -96,9 +96,16 @@ MANIFEST
 # a line, to $1/findings: every error and warning, and every diagnostic about
 # a macro. Fails when rust-analyzer does not go through the crate.
 analyze() {
-  local crate="$1"
-  (cd "$crate" && "$rust_analyzer" diagnostics --proc-macro-srv "$proc_macro_srv" .) \
-    >"$crate/out" 2>"$crate/err" || true
+  local crate="$1" attempt status
+  # When a derive crashes the proc-macro server, rust-analyzer itself may die
+  # of SIGPIPE (status 141) writing to the dead server, before it prints
+  # anything; that is a race in rust-analyzer, so such a run is tried again.
+  for attempt in 1 2 3 4 5; do
+    status=0
+    (cd "$crate" && "$rust_analyzer" diagnostics --proc-macro-srv "$proc_macro_srv" .) \
+      >"$crate/out" 2>"$crate/err" || status=$?
+    [ "$status" -eq 141 ] || break
+  done
   # Its progress and its diagnostics share the output, parted by carriage
   # returns: `at crate C, file F: Severity Code from LineCol {...} ...: text`.
   tr '\r' '\n' <"$crate/out" | grep -o 'at crate .*' >"$crate/diagnostics" || true
