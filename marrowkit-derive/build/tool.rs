@@ -294,9 +294,9 @@ fn optimisation_flags(family: Family, opt_level: Option<&str>, heat: Heat) -> &'
         // Debug builds get g++'s -Og for hot code: the core's containers
         // force their accessors inline, so -Og's own inlining is enough for
         // the core to run about as fast as with g++'s inliner widened. Cold
-        // code (parsing, the derive's checks and generators) builds in a
-        // quarter less time at -O0 and costs the expansion little. Clang's
-        // -Og is its -O1, which doubles the build.
+        // code builds in a quarter less time at -O0, at the cost of calls
+        // that -O0 leaves in its small functions (the build script says which
+        // layers may pay it). Clang's -Og is its -O1, which doubles the build.
         Family::Clang | Family::Gnu => match opt_level {
             Some("0") | None if family == Family::Clang || heat == Heat::Cold => &["-O0"],
             Some("0") | None => &["-Og"],
