@@ -3,21 +3,13 @@
 // at every depth of dereferencing.
 
 use marrowkit::__private21::{named_source, named_source_ref, AsDynError, Error};
-use std::fmt;
 use std::ops::Deref;
 use std::rc::Rc;
 use std::sync::Arc;
 
-#[derive(Debug)]
-struct Leaf;
+mod common;
 
-impl fmt::Display for Leaf {
-    fn fmt(&self, f: &mut fmt::Formatter) -> fmt::Result {
-        f.write_str("leaf")
-    }
-}
-
-impl std::error::Error for Leaf {}
+use common::Leaf;
 
 // An error type that is no error itself but dereferences to one, as report
 // types do.

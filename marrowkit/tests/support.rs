@@ -4,16 +4,9 @@ use marrowkit::__private21::{AsDisplay, AsDynError, Error, Var};
 use std::fmt;
 use std::path::{Path, PathBuf};
 
-#[derive(Debug)]
-struct Leaf;
+mod common;
 
-impl fmt::Display for Leaf {
-    fn fmt(&self, f: &mut fmt::Formatter) -> fmt::Result {
-        f.write_str("leaf")
-    }
-}
-
-impl std::error::Error for Leaf {}
+use common::Leaf;
 
 // A source that borrows, as a generic transparent field may.
 #[derive(Debug)]
