@@ -20,7 +20,7 @@ use std::ffi::{OsStr, OsString};
 use std::fs;
 use std::path::{Path, PathBuf};
 use std::process::{self, Child, Command, Stdio};
-use tool::{BuildEnv, Heat};
+use tool::{BuildEnv, Exceptions, Heat, UnitKind};
 
 // The layers the derive needs, cold ones first, so that few units mix them;
 // `lex` serves only tests and tools. Token streams, the quote engine and the
@@ -36,6 +36,10 @@ const LAYERS: &[(&str, Heat)] = &[
     ("quote", Heat::Hot),
     ("bridge", Heat::Hot),
 ];
+
+// The core's only throw (of a defect) and only catch (at the entry point),
+// compiled with exception support; every other unit lets exceptions pass.
+const HANDLING_EXCEPTIONS: &[(&str, &str)] = &[("base", "defect.cpp"), ("bridge", "entry.cpp")];
 
 // The derive's `provide` also needs the shim to vouch for its unstable tokens.
 const REQUEST_PROBE: &str = r#"
@@ -155,7 +159,14 @@ fn build_core(core_dir: &Path, out_dir: &Path) -> Result<(), String> {
     let jobs = library::jobs();
     let mut sources = Sources::default();
     for &(layer, heat) in LAYERS {
-        sources.add_dir(&core_dir.join(layer), &format!("{layer}/"), library::core_weight(layer), heat, &[])?;
+        let kind = UnitKind { heat, exceptions: Exceptions::PassThrough };
+        let handling: Vec<&str> =
+            HANDLING_EXCEPTIONS.iter().filter(|(dir, _)| *dir == layer).map(|&(_, file)| file).collect();
+        sources.add_dir(&core_dir.join(layer), &format!("{layer}/"), library::core_weight(layer), kind, &handling)?;
+    }
+    let handling = UnitKind { heat: Heat::Hot, exceptions: Exceptions::Used };
+    for &(layer, file) in HANDLING_EXCEPTIONS {
+        sources.add_file(&core_dir.join(layer), &format!("{layer}/"), file, library::core_weight(layer), handling)?;
     }
     let units = sources.write_units(out_dir, "unity", jobs.min(library::MAX_UNITS), "marrowkit-derive")?;
     library::build_static_library(&BuildEnv::from_cargo(), "marrowkit_core", &[core_dir], &units, out_dir, jobs)

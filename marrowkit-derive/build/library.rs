@@ -4,7 +4,7 @@
 // links.
 
 use crate::compile;
-use crate::tool::{self, Archiver, BuildEnv, Compiler, Heat};
+use crate::tool::{self, Archiver, BuildEnv, Compiler, UnitKind};
 use std::ffi::OsString;
 use std::fs;
 use std::path::{Path, PathBuf};
@@ -14,30 +14,31 @@ use std::path::{Path, PathBuf};
 /// more than this (a share that holds both cold and hot code is two units).
 pub const MAX_UNITS: usize = 4;
 
-/// How much a byte of a core layer's source costs to compile, relatively:
-/// the parsers instantiate a result type for each kind of node, and take a
-/// fifth (at -O0) to a third (at -Og) more time per byte than the other
-/// layers.
+/// How much a byte of a core layer's source costs to compile, relatively,
+/// as g++ builds them at -Og: the parsers instantiate a result type for each
+/// kind of node and cost the most per byte, the derive's generators a quarter
+/// less, and the token, quote and bridge layers, plain loops over flat
+/// arrays, half as much.
 pub fn core_weight(layer: &str) -> u64 {
-    if layer == "syntax" {
-        6
-    } else {
-        5
+    match layer {
+        "syntax" => 8,
+        "token" | "quote" | "bridge" => 4,
+        _ => 6,
     }
 }
 
 /// Sources to compile as unity units: the names their units include them
-/// by, in order, with their compile costs and heat.
+/// by, in order, with their compile costs and how they are compiled.
 #[derive(Default)]
 pub struct Sources {
-    files: Vec<(String, u64, Heat)>,
+    files: Vec<(String, u64, UnitKind)>,
 }
 
 impl Sources {
     /// Adds the `.cpp` files of `dir` but those in `skip`, sorted, each
     /// included as `prefix` + its name and costing its size times `weight`.
-    pub fn add_dir(&mut self, dir: &Path, prefix: &str, weight: u64, heat: Heat, skip: &[&str]) -> Result<(), String> {
-        let mut files: Vec<(String, u64, Heat)> = Vec::new();
+    pub fn add_dir(&mut self, dir: &Path, prefix: &str, weight: u64, kind: UnitKind, skip: &[&str]) -> Result<(), String> {
+        let mut files: Vec<(String, u64, UnitKind)> = Vec::new();
         let entries = fs::read_dir(dir).map_err(|e| format!("cannot read {}: {e}", dir.display()))?;
         for entry in entries {
             let entry = entry.map_err(|e| format!("cannot read {}: {e}", dir.display()))?;
@@ -48,18 +49,26 @@ impl Sources {
                 // Each file goes straight to its sorted place: a slice sort's
                 // generic code would cost the build script's compile more.
                 let at = files.partition_point(|(other, _, _)| *other < name);
-                files.insert(at, (name, size * weight, heat));
+                files.insert(at, (name, size * weight, kind));
             }
         }
         self.files.extend(files);
         Ok(())
     }
 
+    /// Adds the file `name` of `dir`, included as `prefix` + `name`.
+    pub fn add_file(&mut self, dir: &Path, prefix: &str, name: &str, weight: u64, kind: UnitKind) -> Result<(), String> {
+        let path = dir.join(name);
+        let size = fs::metadata(&path).map_err(|e| format!("cannot read {}: {e}", path.display()))?.len();
+        self.files.push((format!("{prefix}{name}"), size * weight, kind));
+        Ok(())
+    }
+
     /// Writes the sources into `out_dir` as unity units named
     /// `{stem}_{index}.cpp`, runs of similar compile cost in the order added
     /// (neighbouring files share the most headers and template instances):
-    /// `count` shares of the cost, each cut again where the heat changes, so
-    /// sources are best added cold first. `writer` names the build script in
+    /// `count` shares of the cost, each cut again where the kind of unit
+    /// changes, so sources are best added grouped by kind. `writer` names the build script in
     /// the units' first line.
     pub fn write_units(
         self,
@@ -67,7 +76,7 @@ impl Sources {
         stem: &str,
         count: usize,
         writer: &str,
-    ) -> Result<Vec<(PathBuf, Heat)>, String> {
+    ) -> Result<Vec<(PathBuf, UnitKind)>, String> {
         let count = count.max(1);
         let total: u64 = self.files.iter().map(|(_, size, _)| size).sum();
         let mut units = Vec::new();
@@ -75,7 +84,7 @@ impl Sources {
         let mut done: u64 = 0;
         let mut index = 0;
         let mut share = 0;
-        while let Some(&(_, _, heat)) = files.peek() {
+        while let Some(&(_, _, kind)) = files.peek() {
             // Each share takes files until it reaches its part of the total.
             let goal = total * (share as u64 + 1) / count as u64;
             // A compiler too old for the core stops at the check, with one error.
@@ -84,8 +93,8 @@ impl Sources {
             );
             let mut empty = true;
             let last = share + 1 == count;
-            while let Some((_, size, file_heat)) = files.peek() {
-                if *file_heat != heat {
+            while let Some((_, size, file_kind)) = files.peek() {
+                if *file_kind != kind {
                     break;
                 }
                 if !empty && !last && done + size / 2 > goal {
@@ -104,7 +113,7 @@ impl Sources {
             if fs::read_to_string(&unit).ok().as_deref() != Some(text.as_str()) {
                 fs::write(&unit, &text).map_err(|e| format!("cannot write {}: {e}", unit.display()))?;
             }
-            units.push((unit, heat));
+            units.push((unit, kind));
         }
         Ok(units)
     }
@@ -115,31 +124,37 @@ pub fn jobs() -> usize {
     std::env::var("NUM_JOBS").ok().and_then(|n| n.parse::<usize>().ok()).unwrap_or(1).max(1)
 }
 
-/// Compiles `units`, each as its heat asks, with `include_dirs` on the
+/// Compiles `units`, each as its kind asks, with `include_dirs` on the
 /// include path into the static library `name` in `out_dir`, at most `jobs`
 /// compilers at once, and tells cargo to link it and the C++ standard library.
 pub fn build_static_library(
     env: &BuildEnv,
     name: &str,
     include_dirs: &[&Path],
-    units: &[(PathBuf, Heat)],
+    units: &[(PathBuf, UnitKind)],
     out_dir: &Path,
     jobs: usize,
 ) -> Result<(), String> {
     let compiler = Compiler::from_env(env);
-    let flags = tool::compile_flags(&compiler, env, include_dirs, Heat::Hot);
-    let cold_flags = tool::compile_flags(&compiler, env, include_dirs, Heat::Cold);
-    let units: Vec<(&Path, &[OsString])> = units
-        .iter()
-        .map(|(unit, heat)| (unit.as_path(), if *heat == Heat::Hot { &flags[..] } else { &cold_flags[..] }))
-        .collect();
+    // The flags of each kind of unit, once.
+    let mut kinds: Vec<(UnitKind, Vec<OsString>)> = Vec::new();
+    for &(_, kind) in units {
+        if !kinds.iter().any(|(known, _)| *known == kind) {
+            kinds.push((kind, tool::compile_flags(&compiler, env, include_dirs, kind)));
+        }
+    }
+    let flags_of = |kind: UnitKind| -> &[OsString] {
+        kinds.iter().find(|(known, _)| *known == kind).map(|(_, flags)| &flags[..]).unwrap_or_default()
+    };
+    let units: Vec<(&Path, &[OsString])> = units.iter().map(|(unit, kind)| (unit.as_path(), flags_of(*kind))).collect();
     let objects = compile::compile_units(&compiler, &units, jobs)?;
 
     let library = out_dir.join(tool::library_file(env, name));
     compile::archive(&Archiver::from_env(env, &compiler), &library, &objects)?;
     println!("cargo:rustc-link-search=native={}", out_dir.display());
     println!("cargo:rustc-link-lib=static={name}");
-    if let Some(stdlib) = tool::cxx_stdlib(env, &flags) {
+    let any_flags = kinds.first().map(|(_, flags)| &flags[..]).unwrap_or_default();
+    if let Some(stdlib) = tool::cxx_stdlib(env, any_flags) {
         println!("cargo:rustc-link-lib={stdlib}");
     }
     Ok(())
@@ -149,20 +164,22 @@ pub fn build_static_library(
 mod tests {
     use super::*;
 
-    // The units written for `files` (name, cost, heat) cut into `count`
+    use crate::tool::{Exceptions, Heat};
+
+    // The units written for `files` (name, cost, kind) cut into `count`
     // shares, as the names each includes.
-    fn cut(files: &[(&str, u64, Heat)], count: usize) -> Vec<(Vec<String>, Heat)> {
+    fn cut(files: &[(&str, u64, UnitKind)], count: usize) -> Vec<(Vec<String>, UnitKind)> {
         let dir = std::env::temp_dir().join(format!("marrowkit-units-{}-{count}", std::process::id()));
         fs::create_dir_all(&dir).expect("a scratch folder");
         let sources =
-            Sources { files: files.iter().map(|&(name, cost, heat)| (name.to_string(), cost, heat)).collect() };
+            Sources { files: files.iter().map(|&(name, cost, kind)| (name.to_string(), cost, kind)).collect() };
         let units = sources.write_units(&dir, "unit", count, "a test").expect("units written");
         let names = units
             .into_iter()
-            .map(|(unit, heat)| {
+            .map(|(unit, kind)| {
                 let text = fs::read_to_string(&unit).expect("a unit");
                 let names = text.lines().filter_map(|l| l.strip_prefix("#include \"")).map(|l| l.trim_end_matches('"'));
-                (names.filter(|name| *name != "base/compiler.h").map(String::from).collect(), heat)
+                (names.filter(|name| *name != "base/compiler.h").map(String::from).collect(), kind)
             })
             .collect();
         fs::remove_dir_all(&dir).expect("the scratch folder removed");
@@ -170,17 +187,22 @@ mod tests {
     }
 
     #[test]
-    fn units_share_the_cost_and_never_mix_heats() {
-        use Heat::{Cold, Hot};
-        let files = [("a", 30, Cold), ("b", 30, Cold), ("c", 20, Cold), ("d", 10, Hot), ("e", 10, Hot)];
-        let units = |names: &[&[&str]], heats: &[Heat]| -> Vec<(Vec<String>, Heat)> {
-            names.iter().zip(heats).map(|(n, h)| (n.iter().map(|s| s.to_string()).collect(), *h)).collect()
+    fn units_share_the_cost_and_never_mix_kinds() {
+        let cold = UnitKind { heat: Heat::Cold, exceptions: Exceptions::PassThrough };
+        let hot = UnitKind { heat: Heat::Hot, exceptions: Exceptions::PassThrough };
+        let catching = UnitKind { heat: Heat::Hot, exceptions: Exceptions::Used };
+        let files = [("a", 30, cold), ("b", 30, cold), ("c", 20, cold), ("d", 10, hot), ("e", 10, hot)];
+        let units = |names: &[&[&str]], kinds: &[UnitKind]| -> Vec<(Vec<String>, UnitKind)> {
+            names.iter().zip(kinds).map(|(n, k)| (n.iter().map(|s| s.to_string()).collect(), *k)).collect()
         };
-        assert_eq!(cut(&files, 1), units(&[&["a", "b", "c"], &["d", "e"]], &[Cold, Hot]));
+        assert_eq!(cut(&files, 1), units(&[&["a", "b", "c"], &["d", "e"]], &[cold, hot]));
         // The second share is the rest of the cold files and the hot ones.
-        assert_eq!(cut(&files, 2), units(&[&["a", "b"], &["c"], &["d", "e"]], &[Cold, Cold, Hot]));
-        assert_eq!(cut(&files[..3], 3), units(&[&["a"], &["b"], &["c"]], &[Cold, Cold, Cold]));
+        assert_eq!(cut(&files, 2), units(&[&["a", "b"], &["c"], &["d", "e"]], &[cold, cold, hot]));
+        assert_eq!(cut(&files[..3], 3), units(&[&["a"], &["b"], &["c"]], &[cold, cold, cold]));
         // More shares than files: one file a unit, none empty.
-        assert_eq!(cut(&files[3..], 4), units(&[&["d"], &["e"]], &[Hot, Hot]));
+        assert_eq!(cut(&files[3..], 4), units(&[&["d"], &["e"]], &[hot, hot]));
+        // Files that handle exceptions never share a unit with those that do not.
+        let mixed = [("d", 10, hot), ("x", 1, catching), ("e", 10, hot)];
+        assert_eq!(cut(&mixed, 1), units(&[&["d"], &["x"], &["e"]], &[hot, catching, hot]));
     }
 }

@@ -77,6 +77,24 @@ pub enum Heat {
     Hot,
 }
 
+/// Whether a unit's code throws or catches C++ exceptions, or only lets them
+/// pass. Code that does neither is built without exception support by the
+/// compilers that allow it, which drops its cleanup paths, a tenth of its
+/// build time; an exception still unwinds through it on its unwind tables,
+/// without running its destructors, to the catch.
+#[derive(Clone, Copy, Debug, PartialEq, Eq)]
+pub enum Exceptions {
+    Used,
+    PassThrough,
+}
+
+/// How a unit is compiled.
+#[derive(Clone, Copy, Debug, PartialEq, Eq)]
+pub struct UnitKind {
+    pub heat: Heat,
+    pub exceptions: Exceptions,
+}
+
 /// How a compiler takes its options.
 #[derive(Clone, Copy, Debug, PartialEq, Eq)]
 pub enum Family {
@@ -193,13 +211,14 @@ fn family_of(tool: &Tool) -> Family {
     }
 }
 
-/// Every flag code of `heat` is compiled with: the language, the target, the
-/// include path (`include_dirs`, the core's first), the optimisation for
+/// Every flag a unit of `kind` is compiled with: the language, the target,
+/// the include path (`include_dirs`, the core's first), the optimisation for
 /// cargo's profile, and the user's own `CXXFLAGS` last, so that they win.
-pub fn compile_flags(compiler: &Compiler, env: &BuildEnv, include_dirs: &[&Path], heat: Heat) -> Vec<OsString> {
+pub fn compile_flags(compiler: &Compiler, env: &BuildEnv, include_dirs: &[&Path], kind: UnitKind) -> Vec<OsString> {
     let family = compiler.family;
     let msvc_style = matches!(family, Family::Msvc | Family::ClangCl);
     let mut flags: Vec<OsString> = language_flags(family).iter().map(OsString::from).collect();
+    flags.extend(exception_flags(family, kind.exceptions).iter().map(OsString::from));
     if msvc_style {
         let crt_static =
             env.cargo_var("CARGO_CFG_TARGET_FEATURE").is_some_and(|f| f.split(',').any(|f| f == "crt-static"));
@@ -219,7 +238,7 @@ pub fn compile_flags(compiler: &Compiler, env: &BuildEnv, include_dirs: &[&Path]
     // time; here that constant evaluation would only cost build time.
     flags.push(format!("{define}MARROWKIT_TEMPLATES_CHECKED").into());
     let opt_level = env.cargo_var("OPT_LEVEL");
-    flags.extend(optimisation_flags(family, opt_level.as_deref(), heat).iter().map(OsString::from));
+    flags.extend(optimisation_flags(family, opt_level.as_deref(), kind.heat).iter().map(OsString::from));
     // No debug info, whatever the profile asks for: even line tables cost a
     // twentieth of the build, and the core is debugged through its CMake
     // build (or with `CXXFLAGS=-g`, which comes later and wins).
@@ -281,6 +300,15 @@ pub fn target_flags(family: Family, target: &str, deployment_target: Option<&str
             _ => vec![format!("--target={target}")],
         },
         Family::Msvc => Vec::new(),
+    }
+}
+
+// MSVC keeps `/EHsc` for every unit: what unwinds through a unit built
+// without it is not defined there.
+fn exception_flags(family: Family, exceptions: Exceptions) -> &'static [&'static str] {
+    match (family, exceptions) {
+        (Family::Gnu | Family::Clang, Exceptions::PassThrough) => &["-fno-exceptions", "-funwind-tables"],
+        _ => &[],
     }
 }
 
@@ -491,6 +519,21 @@ mod tests {
     }
 
     #[test]
+    fn only_units_that_handle_exceptions_are_built_with_them_outside_msvc() {
+        let without: &[&str] = &["-fno-exceptions", "-funwind-tables"];
+        let cases: &[(Family, Exceptions, &[&str])] = &[
+            (Family::Gnu, Exceptions::PassThrough, without),
+            (Family::Clang, Exceptions::PassThrough, without),
+            (Family::Gnu, Exceptions::Used, &[]),
+            (Family::Msvc, Exceptions::PassThrough, &[]),
+            (Family::ClangCl, Exceptions::PassThrough, &[]),
+        ];
+        for (family, exceptions, expected) in cases {
+            assert_eq!(exception_flags(*family, *exceptions), *expected, "{family:?} {exceptions:?}");
+        }
+    }
+
+    #[test]
     fn debug_builds_optimise_only_hot_code_with_gcc() {
         use Heat::{Cold, Hot};
         let cases: &[(Family, Option<&str>, Heat, &[&str])] = &[
@@ -517,7 +560,8 @@ mod tests {
         );
         let compiler = Compiler::from_env(&env);
         assert_eq!(compiler.family, Family::Msvc);
-        let flags = compile_flags(&compiler, &env, &[Path::new("core")], Heat::Hot);
+        let kind = UnitKind { heat: Heat::Hot, exceptions: Exceptions::PassThrough };
+        let flags = compile_flags(&compiler, &env, &[Path::new("core")], kind);
         for flag in ["/std:c++20", "/EHsc", "/MT", "/Od", "/Icore", "/DMARROWKIT_TEMPLATES_CHECKED"] {
             assert!(flags.iter().any(|f| f == flag), "{flag} in {flags:?}");
         }

@@ -16,7 +16,7 @@ use library::Sources;
 use std::env;
 use std::path::{Path, PathBuf};
 use std::process;
-use tool::{BuildEnv, Heat};
+use tool::{BuildEnv, Exceptions, Heat, UnitKind};
 
 // The layers of the core the tool uses, in build order: the derive's but
 // the bridge (the tool calls the derive directly), and the lexer, which
@@ -42,14 +42,16 @@ fn build(tool_dir: &Path, out_dir: &Path) -> Result<(), String> {
     println!("cargo:rerun-if-changed=core");
     let jobs = library::jobs();
 
+    // The tool's code throws and catches the standard library's exceptions.
+    let kind = UnitKind { heat: Heat::Hot, exceptions: Exceptions::Used };
     let mut core = Sources::default();
     for layer in LAYERS {
-        core.add_dir(&core_dir.join(layer), &format!("{layer}/"), library::core_weight(layer), Heat::Hot, &[])?;
+        core.add_dir(&core_dir.join(layer), &format!("{layer}/"), library::core_weight(layer), kind, &[])?;
     }
     let mut units = core.write_units(out_dir, "core", jobs.min(library::MAX_UNITS), "marrowkit-expand")?;
 
     let mut own = Sources::default();
-    own.add_dir(tool_dir, "", 1, Heat::Hot, &["main.cpp"])?;
+    own.add_dir(tool_dir, "", 1, kind, &["main.cpp"])?;
     for entry in tool_dir.read_dir().map_err(|e| format!("cannot read {}: {e}", tool_dir.display()))? {
         let name = entry.map_err(|e| format!("cannot read {}: {e}", tool_dir.display()))?.file_name();
         let name = name.to_string_lossy();

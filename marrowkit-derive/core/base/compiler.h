@@ -62,6 +62,15 @@
 #define MARROWKIT_IS_CONSTANT_EVALUATED() true
 #endif
 
+// Whether destroying a `T` does nothing, so that clearing an array of them
+// need not visit each. g++ spells the trait's builtin the old way; clang
+// deprecates that spelling.
+#if defined(__GNUC__) && !defined(__clang__)
+#define MARROWKIT_TRIVIALLY_DESTRUCTIBLE(T) __has_trivial_destructor(T)
+#else
+#define MARROWKIT_TRIVIALLY_DESTRUCTIBLE(T) __is_trivially_destructible(T)
+#endif
+
 namespace marrowkit {
 // The length of a NUL-terminated text, in constant evaluation too.
 constexpr unsigned long long text_length(const char* text) {

@@ -5,8 +5,8 @@
 namespace marrowkit {
 
 void result_misuse(bool wanted_value) {
-  throw Defect{wanted_value ? "a stage read the value of a failed result"
-                            : "a stage read the error of a successful result"};
+  raise_defect(wanted_value ? "a stage read the value of a failed result"
+                            : "a stage read the error of a successful result");
 }
 
 }  // namespace marrowkit

@@ -7,7 +7,7 @@
 namespace marrowkit {
 
 // Reading the side of a Result that it does not hold: a defect of the core,
-// thrown as a Defect so that the bridge reports an internal error.
+// raised as a Defect so that the bridge reports an internal error.
 [[noreturn]] void result_misuse(bool wanted_value);
 
 // A value or one error of type `E`; a failure cannot be dropped silently. A plain tagged

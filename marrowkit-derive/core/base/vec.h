@@ -128,7 +128,9 @@ class Vec {
   }
   MARROWKIT_ALWAYS_INLINE void pop_back() { data_[--size_].~T(); }
   void clear() {
-    for (size_t i = 0; i < size_; ++i) data_[i].~T();
+    if constexpr (!MARROWKIT_TRIVIALLY_DESTRUCTIBLE(T)) {
+      for (size_t i = 0; i < size_; ++i) data_[i].~T();
+    }
     size_ = 0;
   }
   // Grows with value-initialised elements, or drops the last ones.
@@ -176,7 +178,7 @@ class Vec {
  private:
   MARROWKIT_ALWAYS_INLINE size_t next_capacity() const { return capacity_ == 0 ? 4 : capacity_ * 2; }
 
-  [[noreturn]] static T& out_of_range() { throw Defect{"an index past the end of an array"}; }
+  [[noreturn]] static T& out_of_range() { raise_defect("an index past the end of an array"); }
 
   // The slow path of push_back, kept out of line. `item` is a copy or was
   // moved here, so it never lives in the array that is about to move.

@@ -102,7 +102,7 @@ Delimiter delimiter_of(char open) {
 // A template used with the wrong arguments is a bug of the code generator.
 [[noreturn]] void generator_defect(String message, Str tmpl) {
   message.append(" in the template \"").append(tmpl).append("\"");
-  throw Defect{marrowkit::move(message)};
+  raise_defect(marrowkit::move(message));
 }
 
 // Room for one expansion, so that the stream grows once: a template's text
