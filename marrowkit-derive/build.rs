@@ -78,13 +78,18 @@ fn main() {
     println!("cargo:rerun-if-env-changed=RUSTC_BOOTSTRAP");
 
     // The probes are short rustc runs; they overlap with the C++ build.
-    let rustc: OsString = env::var_os("RUSTC").unwrap_or_else(|| "rustc".into());
-    let takes_gates = takes_feature_gates(&rustc);
-    let request = takes_gates.then(|| start_probe(&rustc, &out_dir, "request", "lib", REQUEST_PROBE)).flatten();
-    let join = takes_gates.then(|| start_probe(&rustc, &out_dir, "join", "proc-macro", JOIN_PROBE)).flatten();
+    let rustc = match env::var_os("RUSTC") {
+        Some(rustc) => rustc,
+        None => OsString::from("rustc"),
+    };
+    let (mut request, mut join) = (None, None);
+    if takes_feature_gates(&rustc) {
+        request = start_probe(&rustc, &out_dir, "request", "lib", REQUEST_PROBE);
+        join = start_probe(&rustc, &out_dir, "join", "proc-macro", JOIN_PROBE);
+    }
     let built = build_core(&core_dir, &out_dir);
-    let request = request.is_some_and(passed);
-    let join = join.is_some_and(passed);
+    let request = passed(request);
+    let join = passed(join);
 
     println!("cargo:rustc-check-cfg=cfg(error_generic_member_access)");
     println!("cargo:rustc-check-cfg=cfg(marrowkit_span_join)");
@@ -104,18 +109,12 @@ fn main() {
 // Only a nightly or development compiler, or one told to act as one, takes
 // the probes' feature gates; elsewhere they would only fail, and are not run.
 fn takes_feature_gates(rustc: &OsStr) -> bool {
-    env::var_os("RUSTC_BOOTSTRAP").is_some()
-        || Command::new(rustc)
-            .arg("-V")
-            .stdin(Stdio::null())
-            .stderr(Stdio::null())
-            .output()
-            .is_ok_and(|out| is_unstable_channel(&String::from_utf8_lossy(&out.stdout)))
+    env::var_os("RUSTC_BOOTSTRAP").is_some() || is_unstable_channel(&tool::output_of(Command::new(rustc).arg("-V")))
 }
 
 // Whether `rustc -V` names a channel whose compiler takes feature gates.
 fn is_unstable_channel(version: &str) -> bool {
-    version.contains("-nightly") || version.contains("-dev")
+    tool::has_text(version, "-nightly") || tool::has_text(version, "-dev")
 }
 
 // Starts rustc, with the flags cargo builds this crate with, on `code`.
@@ -140,15 +139,22 @@ fn start_probe(rustc: &OsStr, out_dir: &Path, name: &str, crate_type: &str, code
         }
     }
     if let Ok(flags) = env::var("CARGO_ENCODED_RUSTFLAGS") {
-        cmd.args(flags.split('\x1f').filter(|flag| !flag.is_empty()));
+        for flag in flags.split('\x1f') {
+            if !flag.is_empty() {
+                cmd.arg(flag);
+            }
+        }
     }
     cmd.arg(&source).stdin(Stdio::null()).stdout(Stdio::null()).stderr(Stdio::null());
     cmd.spawn().ok()
 }
 
-// Whether the probe's rustc accepted its code.
-fn passed(mut probe: Child) -> bool {
-    probe.wait().is_ok_and(|status| status.success())
+// Whether the probe, if it was run, found that rustc accepted its code.
+fn passed(probe: Option<Child>) -> bool {
+    match probe.map(|mut probe| probe.wait()) {
+        Some(Ok(status)) => status.success(),
+        _ => false,
+    }
 }
 
 fn build_core(core_dir: &Path, out_dir: &Path) -> Result<(), String> {

@@ -3,8 +3,8 @@
 // similar compile cost, and compiling them into a static library that cargo
 // links.
 
-use crate::compile;
 use crate::tool::{self, Archiver, BuildEnv, Compiler, Heat};
+use crate::{compile, jobserver};
 use std::ffi::OsString;
 use std::fs;
 use std::path::{Path, PathBuf};
@@ -37,21 +37,33 @@ impl Sources {
     /// Adds the `.cpp` files of `dir` but those in `skip`, sorted, each
     /// included as `prefix` + its name and costing its size times `weight`.
     pub fn add_dir(&mut self, dir: &Path, prefix: &str, weight: u64, heat: Heat, skip: &[&str]) -> Result<(), String> {
-        let mut files: Vec<(String, u64, Heat)> = Vec::new();
-        let entries = fs::read_dir(dir).map_err(|e| format!("cannot read {}: {e}", dir.display()))?;
+        let first = self.files.len();
+        let entries = match fs::read_dir(dir) {
+            Ok(entries) => entries,
+            Err(e) => return Err(cannot_read(dir, &e)),
+        };
         for entry in entries {
-            let entry = entry.map_err(|e| format!("cannot read {}: {e}", dir.display()))?;
+            let entry = match entry {
+                Ok(entry) => entry,
+                Err(e) => return Err(cannot_read(dir, &e)),
+            };
             let name = entry.file_name().to_string_lossy().into_owned();
             if name.ends_with(".cpp") && !skip.contains(&name.as_str()) {
-                let size = entry.metadata().map(|m| m.len()).unwrap_or(0);
+                let size = match entry.metadata() {
+                    Ok(metadata) => metadata.len(),
+                    Err(_) => 0,
+                };
                 let name = format!("{prefix}{name}");
                 // Each file goes straight to its sorted place: a slice sort's
-                // generic code would cost the build script's compile more.
-                let at = files.partition_point(|(other, _, _)| *other < name);
-                files.insert(at, (name, size * weight, heat));
+                // or a binary search's generic code would cost the build
+                // script's compile more.
+                let mut at = self.files.len();
+                while at > first && self.files[at - 1].0 > name {
+                    at -= 1;
+                }
+                self.files.insert(at, (name, size * weight, heat));
             }
         }
-        self.files.extend(files);
         Ok(())
     }
 
@@ -69,13 +81,18 @@ impl Sources {
         writer: &str,
     ) -> Result<Vec<(PathBuf, Heat)>, String> {
         let count = count.max(1);
-        let total: u64 = self.files.iter().map(|(_, size, _)| size).sum();
+        let files = &self.files;
+        let mut total: u64 = 0;
+        for (_, size, _) in files {
+            total += size;
+        }
         let mut units = Vec::new();
-        let mut files = self.files.into_iter().peekable();
+        let mut next = 0;
         let mut done: u64 = 0;
         let mut index = 0;
         let mut share = 0;
-        while let Some(&(_, _, heat)) = files.peek() {
+        while next < files.len() {
+            let heat = files[next].2;
             // Each share takes files until it reaches its part of the total.
             let goal = total * (share as u64 + 1) / count as u64;
             // A compiler too old for the core stops at the check, with one error.
@@ -84,7 +101,8 @@ impl Sources {
             );
             let mut empty = true;
             let last = share + 1 == count;
-            while let Some((_, size, file_heat)) = files.peek() {
+            while next < files.len() {
+                let (name, size, file_heat) = &files[next];
                 if *file_heat != heat {
                     break;
                 }
@@ -92,8 +110,10 @@ impl Sources {
                     share += 1;
                     break;
                 }
-                let (name, size, _) = files.next().expect("peeked");
-                text.push_str(&format!("#include \"{name}\"\n"));
+                text.push_str("#include \"");
+                text.push_str(name);
+                text.push_str("\"\n");
+                next += 1;
                 done += size;
                 empty = false;
             }
@@ -101,8 +121,14 @@ impl Sources {
             let unit = out_dir.join(format!("{stem}_{index}.cpp"));
             index += 1;
             // An unchanged unit keeps its timestamp.
-            if fs::read_to_string(&unit).ok().as_deref() != Some(text.as_str()) {
-                fs::write(&unit, &text).map_err(|e| format!("cannot write {}: {e}", unit.display()))?;
+            let unchanged = match fs::read_to_string(&unit) {
+                Ok(old) => old == text,
+                Err(_) => false,
+            };
+            if !unchanged {
+                if let Err(e) = fs::write(&unit, &text) {
+                    return Err(format!("cannot write {}: {e}", unit.display()));
+                }
             }
             units.push((unit, heat));
         }
@@ -110,9 +136,17 @@ impl Sources {
     }
 }
 
+fn cannot_read(dir: &Path, error: &std::io::Error) -> String {
+    format!("cannot read {}: {error}", dir.display())
+}
+
 /// Cargo's NUM_JOBS: how many compilers this build script may run.
 pub fn jobs() -> usize {
-    std::env::var("NUM_JOBS").ok().and_then(|n| n.parse::<usize>().ok()).unwrap_or(1).max(1)
+    let jobs = match std::env::var("NUM_JOBS") {
+        Ok(jobs) => jobserver::decimal(&jobs),
+        Err(_) => None,
+    };
+    jobs.unwrap_or(1).max(1)
 }
 
 /// Compiles `units`, each as its heat asks, with `include_dirs` on the
@@ -129,11 +163,11 @@ pub fn build_static_library(
     let compiler = Compiler::from_env(env);
     let flags = tool::compile_flags(&compiler, env, include_dirs, Heat::Hot);
     let cold_flags = tool::compile_flags(&compiler, env, include_dirs, Heat::Cold);
-    let units: Vec<(&Path, &[OsString])> = units
-        .iter()
-        .map(|(unit, heat)| (unit.as_path(), if *heat == Heat::Hot { &flags[..] } else { &cold_flags[..] }))
-        .collect();
-    let objects = compile::compile_units(&compiler, &units, jobs)?;
+    let mut compiled: Vec<(&Path, &[OsString])> = Vec::new();
+    for (unit, heat) in units {
+        compiled.push((unit, if *heat == Heat::Hot { &flags } else { &cold_flags }));
+    }
+    let objects = compile::compile_units(&compiler, &compiled, jobs)?;
 
     let library = out_dir.join(tool::library_file(env, name));
     compile::archive(&Archiver::from_env(env, &compiler), &library, &objects)?;
