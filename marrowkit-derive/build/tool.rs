@@ -135,15 +135,12 @@ impl Tool {
 
     // The word that names the compiler itself, past a wrapper like ccache.
     fn compiler_program(&self) -> Option<&OsString> {
-        if !is_wrapper(&self.program) {
-            return Some(&self.program);
+        let mut word = &self.program;
+        let mut rest = self.args.iter();
+        while is_wrapper(word) {
+            word = rest.next()?;
         }
-        for arg in &self.args {
-            if !is_wrapper(arg) {
-                return Some(arg);
-            }
-        }
-        None
+        Some(word)
     }
 
     fn compiler_word(&self) -> String {
@@ -404,7 +401,7 @@ impl Archiver {
     /// The archiver that `AR` names, else the platform's for `compiler`.
     pub fn from_env(env: &BuildEnv, compiler: &Compiler) -> Archiver {
         let setting = env.program_var("AR");
-        let default = match (env.is_msvc(), gcc_archiver(compiler)) {
+        let default = match (env.is_msvc(), own_archiver(compiler)) {
             (true, _) => "lib.exe".to_string(),
             (false, Some(archiver)) => archiver,
             (false, None) => "ar".to_string(),
@@ -436,16 +433,14 @@ impl Archiver {
     }
 }
 
-// g++'s own archiver beside it (`g++-12` has `gcc-ar-12`, `x86_64-linux-gnu-g++`
-// has `x86_64-linux-gnu-gcc-ar`), when it is there: it hands ar g++'s plugin,
-// where a plain ar loads every plugin installed (each LLVM's among them),
-// which can take longer than archiving.
-fn gcc_archiver(compiler: &Compiler) -> Option<String> {
-    if compiler.family != Family::Gnu {
-        return None;
-    }
+// The compiler's own archiver beside it, when it is there: g++'s (`g++-12` has
+// `gcc-ar-12`, `x86_64-linux-gnu-g++` has `x86_64-linux-gnu-gcc-ar`) hands ar
+// g++'s plugin, and clang's (`clang++-16` has `llvm-ar-16`) reads LLVM's
+// objects itself, where a plain ar loads every plugin installed (each LLVM's
+// among them), which takes ten times longer than archiving.
+fn own_archiver(compiler: &Compiler) -> Option<String> {
     let program = Path::new(compiler.tool.compiler_program()?);
-    let archiver = gcc_archiver_name(program.file_name()?.to_str()?)?;
+    let archiver = archiver_name(compiler.family, program.file_name()?.to_str()?)?;
     let found = match program.parent() {
         Some(dir) if !dir.as_os_str().is_empty() => dir.join(&archiver).is_file(),
         _ => on_path(&archiver),
@@ -463,12 +458,17 @@ fn on_path(program: &str) -> bool {
     false
 }
 
-fn gcc_archiver_name(compiler: &str) -> Option<String> {
-    let at = match rfind_text(compiler, "g++") {
-        Some(at) => at,
-        None => rfind_text(compiler, "c++")?,
+fn archiver_name(family: Family, compiler: &str) -> Option<String> {
+    // A `c++` that is clang may be any LLVM's, and its archiver is not known.
+    let (at, len, archiver) = match family {
+        Family::Gnu => match rfind_text(compiler, "g++") {
+            Some(at) => (at, 3, "gcc-ar"),
+            None => (rfind_text(compiler, "c++")?, 3, "gcc-ar"),
+        },
+        Family::Clang => (rfind_text(compiler, "clang++")?, 7, "llvm-ar"),
+        Family::Msvc | Family::ClangCl => return None,
     };
-    Some(format!("{}gcc-ar{}", &compiler[..at], &compiler[at + 3..]))
+    Some(format!("{}{archiver}{}", &compiler[..at], &compiler[at + len..]))
 }
 
 /// The file name of the static library `name` as the target's linker looks
@@ -629,16 +629,21 @@ mod tests {
     }
 
     #[test]
-    fn gcc_archivers_are_named_after_their_compilers() {
+    fn own_archivers_are_named_after_their_compilers() {
         let cases = [
-            ("c++", Some("gcc-ar")),
-            ("g++-12", Some("gcc-ar-12")),
-            ("x86_64-linux-gnu-g++-11", Some("x86_64-linux-gnu-gcc-ar-11")),
-            ("g++.exe", Some("gcc-ar.exe")),
-            ("cxx", None),
+            (Family::Gnu, "c++", Some("gcc-ar")),
+            (Family::Gnu, "g++-12", Some("gcc-ar-12")),
+            (Family::Gnu, "x86_64-linux-gnu-g++-11", Some("x86_64-linux-gnu-gcc-ar-11")),
+            (Family::Gnu, "g++.exe", Some("gcc-ar.exe")),
+            (Family::Gnu, "cxx", None),
+            (Family::Clang, "clang++", Some("llvm-ar")),
+            (Family::Clang, "clang++-16", Some("llvm-ar-16")),
+            (Family::Clang, "clang++.exe", Some("llvm-ar.exe")),
+            (Family::Clang, "c++", None),
+            (Family::ClangCl, "clang-cl", None),
         ];
-        for (compiler, expected) in cases {
-            assert_eq!(gcc_archiver_name(compiler).as_deref(), expected, "{compiler}");
+        for (family, compiler, expected) in cases {
+            assert_eq!(archiver_name(family, compiler).as_deref(), expected, "{family:?} {compiler}");
         }
     }
 
