@@ -139,11 +139,11 @@ fn start_probe(rustc: &OsStr, out_dir: &Path, name: &str, crate_type: &str, code
         }
     }
     if let Ok(flags) = env::var("CARGO_ENCODED_RUSTFLAGS") {
-        for flag in flags.split('\x1f') {
+        tool::for_each_item(&flags, 0x1f, &mut |flag| {
             if !flag.is_empty() {
                 cmd.arg(flag);
             }
-        }
+        });
     }
     cmd.arg(&source).stdin(Stdio::null()).stdout(Stdio::null()).stderr(Stdio::null());
     cmd.spawn().ok()
@@ -163,7 +163,8 @@ fn build_core(core_dir: &Path, out_dir: &Path) -> Result<(), String> {
     for &(layer, heat) in LAYERS {
         sources.add_dir(&core_dir.join(layer), &format!("{layer}/"), library::core_weight(layer), heat, &[])?;
     }
-    let units = sources.write_units(out_dir, "unity", jobs.min(library::MAX_UNITS), "marrowkit-derive")?;
+    let count = if jobs < library::MAX_UNITS { jobs } else { library::MAX_UNITS };
+    let units = sources.write_units(out_dir, "unity", count, "marrowkit-derive")?;
     library::build_static_library(&BuildEnv::from_cargo(), "marrowkit_core", &[core_dir], &units, out_dir, jobs)
 }
 

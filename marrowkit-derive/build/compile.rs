@@ -16,10 +16,10 @@ use std::time::Duration;
 pub fn compile_units(compiler: &Compiler, units: &[(&Path, &[OsString])], jobs: usize) -> Result<Vec<PathBuf>, String> {
     let slots = Slots::from_env(jobs);
     let limit = match slots {
-        Slots::Jobserver(_) => jobs,
-        Slots::Fixed(n) => n.min(jobs),
-    }
-    .max(1);
+        Slots::Fixed(n) if n < jobs => n,
+        _ => jobs,
+    };
+    let limit = if limit == 0 { 1 } else { limit };
     let mut running: Vec<Running> = Vec::new();
     let mut next = 0;
     let mut objects = Vec::new();

@@ -60,7 +60,10 @@ pub fn auth(flags: &str) -> Option<&str> {
             last = Some(auth);
         }
     }
-    last.filter(|auth| !auth.is_empty())
+    match last {
+        Some("") => None,
+        last => last,
+    }
 }
 
 /// A count or a descriptor, as `str::parse` reads one into `usize` (digits
@@ -105,9 +108,9 @@ pub enum UnixAuth<'a> {
 #[cfg_attr(not(unix), allow(dead_code))]
 pub fn unix_auth(auth: &str) -> Option<UnixAuth<'_>> {
     if let Some(path) = auth.strip_prefix("fifo:") {
-        return Some(UnixAuth::Fifo(path)).filter(|_| !path.is_empty());
+        return if path.is_empty() { None } else { Some(UnixAuth::Fifo(path)) };
     }
-    let (read, write) = auth.split_once(',')?;
+    let (read, write) = crate::tool::split_at_byte(auth, b',')?;
     // make passes -1,-1 to commands it does not trust with the jobserver,
     // which no descriptor reads as.
     Some(UnixAuth::Fds(descriptor(read)?, descriptor(write)?))

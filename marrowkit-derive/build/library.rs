@@ -80,7 +80,7 @@ impl Sources {
         count: usize,
         writer: &str,
     ) -> Result<Vec<(PathBuf, Heat)>, String> {
-        let count = count.max(1);
+        let count = if count == 0 { 1 } else { count };
         let files = &self.files;
         let mut total: u64 = 0;
         for (_, size, _) in files {
@@ -146,7 +146,10 @@ pub fn jobs() -> usize {
         Ok(jobs) => jobserver::decimal(&jobs),
         Err(_) => None,
     };
-    jobs.unwrap_or(1).max(1)
+    match jobs {
+        Some(0) | None => 1,
+        Some(jobs) => jobs,
+    }
 }
 
 /// Compiles `units`, each as its heat asks, with `include_dirs` on the

@@ -114,9 +114,12 @@ pub struct Tool {
 impl Tool {
     fn parse(setting: &str) -> Tool {
         // A setting may carry arguments of its own: `CXX="ccache g++"`.
+        let mut words = setting.split_whitespace();
+        let program = OsString::from(words.next().unwrap_or(""));
         let mut args = Vec::new();
-        push_words(&mut args, setting);
-        let program = if args.is_empty() { OsString::new() } else { args.remove(0) };
+        for word in words {
+            args.push(word.into());
+        }
         Tool { program, args, env: Vec::new() }
     }
 
@@ -185,6 +188,31 @@ pub fn rfind_text(haystack: &str, needle: &str) -> Option<usize> {
 
 pub fn has_text(haystack: &str, needle: &str) -> bool {
     rfind_text(haystack, needle).is_some()
+}
+
+/// `text` cut at its first `separator`, an ASCII byte: `split_once` with a
+/// `char` would bring its searcher's code along.
+pub fn split_at_byte(text: &str, separator: u8) -> Option<(&str, &str)> {
+    let bytes = text.as_bytes();
+    let mut at = 0;
+    while at < bytes.len() {
+        if bytes[at] == separator {
+            return Some((&text[..at], &text[at + 1..]));
+        }
+        at += 1;
+    }
+    None
+}
+
+/// Calls `each` with every `separator`-separated item of `list`, empty ones
+/// too, as `str::split` gives them.
+pub fn for_each_item(list: &str, separator: u8, each: &mut dyn FnMut(&str)) {
+    let mut rest = list;
+    while let Some((item, more)) = split_at_byte(rest, separator) {
+        each(item);
+        rest = more;
+    }
+    each(rest);
 }
 
 /// What `command`, run with no input, prints on its standard output; nothing
@@ -268,9 +296,7 @@ pub fn compile_flags(compiler: &Compiler, env: &BuildEnv, include_dirs: &[&Path]
     if msvc_style {
         let mut crt_static = false;
         if let Some(features) = env.cargo_var("CARGO_CFG_TARGET_FEATURE") {
-            for feature in features.split(',') {
-                crt_static |= feature == "crt-static";
-            }
+            for_each_item(&features, b',', &mut |feature| crt_static |= feature == "crt-static");
         }
         flags.push(if crt_static { "/MT" } else { "/MD" }.into());
     } else if !has_text(&env.target, "windows") {
@@ -322,7 +348,7 @@ fn language_flags(family: Family) -> &'static [&'static str] {
 /// the word size to g++, the triple to clang, the architecture and the
 /// deployment target on macOS.
 pub fn target_flags(family: Family, target: &str, deployment_target: Option<&str>) -> Vec<OsString> {
-    let arch = match target.split_once('-') {
+    let arch = match split_at_byte(target, b'-') {
         Some((arch, _)) => arch,
         None => target,
     };
@@ -489,7 +515,10 @@ pub fn cxx_stdlib(env: &BuildEnv, flags: &[OsString]) -> Option<String> {
         return (!stdlib.is_empty()).then_some(stdlib);
     }
     let target = &env.target;
-    let wants_libcxx = flags.contains(&OsString::from("-stdlib=libc++"));
+    let mut wants_libcxx = false;
+    for flag in flags {
+        wants_libcxx |= flag == "-stdlib=libc++";
+    }
     if has_text(target, "msvc") {
         None
     } else if wants_libcxx || has_text(target, "apple") || has_text(target, "freebsd") || has_text(target, "openbsd") {
@@ -536,6 +565,21 @@ mod msvc {
 #[cfg(test)]
 mod tests {
     use super::*;
+
+    #[test]
+    fn text_is_searched_and_split_as_str_does_it() {
+        let searches =
+            [("x86_64-linux-gnu-g++-g++", "g++"), ("g++", "g++"), ("c++", "g++"), ("ab", "abc"), ("abc", "")];
+        for (haystack, needle) in searches {
+            assert_eq!(rfind_text(haystack, needle), haystack.rfind(needle), "{needle} in {haystack}");
+        }
+        for list in ["", ",", "crt-static", ",crt-static,,sse2,"] {
+            let mut items = Vec::new();
+            for_each_item(list, b',', &mut |item| items.push(item.to_string()));
+            assert_eq!(items, list.split(',').collect::<Vec<_>>(), "{list:?}");
+            assert_eq!(split_at_byte(list, b','), list.split_once(','), "{list:?}");
+        }
+    }
 
     #[test]
     fn settings_are_found_in_cc_order() {
