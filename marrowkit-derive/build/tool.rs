@@ -12,6 +12,7 @@ pub struct BuildEnv {
     pub target: String,
     pub host: String,
     // Fixed variables in place of the process's (for tests); none are then reported.
+    #[cfg(test)]
     fixed: Option<Vec<(String, String)>>,
 }
 
@@ -22,7 +23,12 @@ impl BuildEnv {
             Ok(target) => target,
             Err(_) => host.clone(),
         };
-        BuildEnv { target, host, fixed: None }
+        BuildEnv {
+            target,
+            host,
+            #[cfg(test)]
+            fixed: None,
+        }
     }
 
     #[cfg(test)]
@@ -33,17 +39,19 @@ impl BuildEnv {
 
     /// A variable that cargo itself sets for build scripts.
     pub fn cargo_var(&self, name: &str) -> Option<String> {
-        let Some(vars) = &self.fixed else { return std::env::var(name).ok() };
-        for (key, value) in vars {
-            if key == name {
-                return Some(value.clone());
-            }
+        #[cfg(test)]
+        if let Some(vars) = &self.fixed {
+            return vars.iter().find(|(key, _)| key == name).map(|(_, value)| value.clone());
         }
-        None
+        std::env::var(name).ok()
     }
 
     pub fn var(&self, name: &str) -> Option<String> {
-        if self.fixed.is_none() {
+        #[cfg(test)]
+        let reported = self.fixed.is_none();
+        #[cfg(not(test))]
+        let reported = true;
+        if reported {
             println!("cargo:rerun-if-env-changed={name}");
         }
         self.cargo_var(name)
@@ -108,6 +116,8 @@ pub enum Family {
 pub struct Tool {
     pub program: OsString,
     pub args: Vec<OsString>,
+    // Only MSVC's tools need one.
+    #[cfg(windows)]
     pub env: Vec<(OsString, OsString)>,
 }
 
@@ -120,15 +130,19 @@ impl Tool {
         for word in words {
             args.push(word.into());
         }
-        Tool { program, args, env: Vec::new() }
+        Tool {
+            program,
+            args,
+            #[cfg(windows)]
+            env: Vec::new(),
+        }
     }
 
     pub fn command(&self) -> Command {
         let mut command = Command::new(&self.program);
         command.args(&self.args[..]).stdin(Stdio::null());
-        for (key, value) in &self.env {
-            command.env(key, value);
-        }
+        #[cfg(windows)]
+        command.envs(self.env.iter().map(|(key, value)| (key, value)));
         command
     }
 
