@@ -53,7 +53,14 @@ fn takes_feature_gates(rustc: &OsStr) -> bool {
 
 // A byte search: `str::contains` would cost this script's compile more.
 fn has(haystack: &[u8], needle: &[u8]) -> bool {
-    haystack.windows(needle.len()).any(|window| window == needle)
+    let mut at = 0;
+    while at + needle.len() <= haystack.len() {
+        if haystack[at..].starts_with(needle) {
+            return true;
+        }
+        at += 1;
+    }
+    false
 }
 
 // Whether rustc, with the flags cargo builds this crate with, accepts `code`.
@@ -79,10 +86,17 @@ fn compiles(rustc: &OsStr, code: &str) -> bool {
         cmd.arg("--target").arg(target);
     }
     if let Ok(flags) = env::var("CARGO_ENCODED_RUSTFLAGS") {
-        for flag in flags.split('\x1f') {
-            if !flag.is_empty() {
-                cmd.arg(flag);
+        // Split at the separator bytes by hand, as `has` searches.
+        let bytes = flags.as_bytes();
+        let (mut start, mut end) = (0, 0);
+        while end <= bytes.len() {
+            if end == bytes.len() || bytes[end] == 0x1f {
+                if end > start {
+                    cmd.arg(&flags[start..end]);
+                }
+                start = end + 1;
             }
+            end += 1;
         }
     }
     cmd.arg(&source).stdin(Stdio::null()).stdout(Stdio::null()).stderr(Stdio::null());
