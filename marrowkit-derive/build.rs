@@ -28,18 +28,17 @@ use tool::{BuildEnv, Exceptions, Heat, UnitKind};
 // quarter faster cold (at `-O0` in debug builds), but the calls that `-O0`
 // leaves in their small container and node functions slow the expansion by a
 // sixth, past what it may cost against the floor; so they stay hot too.
-const LAYERS: &[(&str, Heat)] = &[
-    ("base", Heat::Hot),
-    ("syntax", Heat::Hot),
-    ("derive", Heat::Hot),
-    ("token", Heat::Hot),
-    ("quote", Heat::Hot),
-    ("bridge", Heat::Hot),
+// Last, each layer's files that throw or catch: the core's one throw (of a
+// defect) and one catch (at the entry point), built with exception support
+// in a unit of their own, where every other unit lets exceptions pass.
+const LAYERS: &[(&str, Heat, &[&str])] = &[
+    ("base", Heat::Hot, &["defect.cpp"]),
+    ("syntax", Heat::Hot, &[]),
+    ("derive", Heat::Hot, &[]),
+    ("token", Heat::Hot, &[]),
+    ("quote", Heat::Hot, &[]),
+    ("bridge", Heat::Hot, &["entry.cpp"]),
 ];
-
-// The core's only throw (of a defect) and only catch (at the entry point),
-// compiled with exception support; every other unit lets exceptions pass.
-const HANDLING_EXCEPTIONS: &[(&str, &str)] = &[("base", "defect.cpp"), ("bridge", "entry.cpp")];
 
 // The derive's `provide` also needs the shim to vouch for its unstable tokens.
 const REQUEST_PROBE: &str = r#"
@@ -82,13 +81,18 @@ fn main() {
     println!("cargo:rerun-if-env-changed=RUSTC_BOOTSTRAP");
 
     // The probes are short rustc runs; they overlap with the C++ build.
-    let rustc: OsString = env::var_os("RUSTC").unwrap_or_else(|| "rustc".into());
-    let takes_gates = takes_feature_gates(&rustc);
-    let request = takes_gates.then(|| start_probe(&rustc, &out_dir, "request", "lib", REQUEST_PROBE)).flatten();
-    let join = takes_gates.then(|| start_probe(&rustc, &out_dir, "join", "proc-macro", JOIN_PROBE)).flatten();
+    let rustc = match env::var_os("RUSTC") {
+        Some(rustc) => rustc,
+        None => OsString::from("rustc"),
+    };
+    let (mut request, mut join) = (None, None);
+    if takes_feature_gates(&rustc) {
+        request = start_probe(&rustc, &out_dir, "request", "lib", REQUEST_PROBE);
+        join = start_probe(&rustc, &out_dir, "join", "proc-macro", JOIN_PROBE);
+    }
     let built = build_core(&core_dir, &out_dir);
-    let request = request.is_some_and(passed);
-    let join = join.is_some_and(passed);
+    let request = passed(request);
+    let join = passed(join);
 
     println!("cargo:rustc-check-cfg=cfg(error_generic_member_access)");
     println!("cargo:rustc-check-cfg=cfg(marrowkit_span_join)");
@@ -108,18 +112,12 @@ fn main() {
 // Only a nightly or development compiler, or one told to act as one, takes
 // the probes' feature gates; elsewhere they would only fail, and are not run.
 fn takes_feature_gates(rustc: &OsStr) -> bool {
-    env::var_os("RUSTC_BOOTSTRAP").is_some()
-        || Command::new(rustc)
-            .arg("-V")
-            .stdin(Stdio::null())
-            .stderr(Stdio::null())
-            .output()
-            .is_ok_and(|out| is_unstable_channel(&String::from_utf8_lossy(&out.stdout)))
+    env::var_os("RUSTC_BOOTSTRAP").is_some() || is_unstable_channel(&tool::output_of(Command::new(rustc).arg("-V")))
 }
 
 // Whether `rustc -V` names a channel whose compiler takes feature gates.
 fn is_unstable_channel(version: &str) -> bool {
-    version.contains("-nightly") || version.contains("-dev")
+    tool::has_text(version, "-nightly") || tool::has_text(version, "-dev")
 }
 
 // Starts rustc, with the flags cargo builds this crate with, on `code`.
@@ -144,31 +142,45 @@ fn start_probe(rustc: &OsStr, out_dir: &Path, name: &str, crate_type: &str, code
         }
     }
     if let Ok(flags) = env::var("CARGO_ENCODED_RUSTFLAGS") {
-        cmd.args(flags.split('\x1f').filter(|flag| !flag.is_empty()));
+        tool::for_each_item(&flags, 0x1f, &mut |flag| {
+            if !flag.is_empty() {
+                cmd.arg(flag);
+            }
+        });
     }
     cmd.arg(&source).stdin(Stdio::null()).stdout(Stdio::null()).stderr(Stdio::null());
     cmd.spawn().ok()
 }
 
-// Whether the probe's rustc accepted its code.
-fn passed(mut probe: Child) -> bool {
-    probe.wait().is_ok_and(|status| status.success())
+// Whether the probe, if it was run, found that rustc accepted its code.
+fn passed(probe: Option<Child>) -> bool {
+    match probe.map(|mut probe| probe.wait()) {
+        Some(Ok(status)) => status.success(),
+        _ => false,
+    }
 }
 
 fn build_core(core_dir: &Path, out_dir: &Path) -> Result<(), String> {
     let jobs = library::jobs();
     let mut sources = Sources::default();
-    for &(layer, heat) in LAYERS {
+    for &(layer, heat, handling) in LAYERS {
         let kind = UnitKind { heat, exceptions: Exceptions::PassThrough };
-        let handling: Vec<&str> =
-            HANDLING_EXCEPTIONS.iter().filter(|(dir, _)| *dir == layer).map(|&(_, file)| file).collect();
-        sources.add_dir(&core_dir.join(layer), &format!("{layer}/"), library::core_weight(layer), kind, &handling)?;
+        sources.add_dir(&core_dir.join(layer), &format!("{layer}/"), library::core_weight(layer), kind, handling)?;
     }
     let handling = UnitKind { heat: Heat::Hot, exceptions: Exceptions::Used };
-    for &(layer, file) in HANDLING_EXCEPTIONS {
-        sources.add_file(&core_dir.join(layer), &format!("{layer}/"), file, library::core_weight(layer), handling)?;
+    for &(layer, _, files) in LAYERS {
+        for file in files {
+            sources.add_file(
+                &core_dir.join(layer),
+                &format!("{layer}/"),
+                file,
+                library::core_weight(layer),
+                handling,
+            )?;
+        }
     }
-    let units = sources.write_units(out_dir, "unity", jobs.min(library::MAX_UNITS), "marrowkit-derive")?;
+    let count = if jobs < library::MAX_UNITS { jobs } else { library::MAX_UNITS };
+    let units = sources.write_units(out_dir, "unity", count, "marrowkit-derive")?;
     library::build_static_library(&BuildEnv::from_cargo(), "marrowkit_core", &[core_dir], &units, out_dir, jobs)
 }
 

@@ -3,7 +3,7 @@
 // `error_generic_member_access` cfg.
 
 use std::env;
-use std::ffi::OsString;
+use std::ffi::{OsStr, OsString};
 use std::fs;
 use std::path::Path;
 use std::process::{Command, Stdio};
@@ -29,14 +29,42 @@ fn main() {
     println!("cargo:rerun-if-changed=build.rs");
     println!("cargo:rerun-if-env-changed=RUSTC_BOOTSTRAP");
     println!("cargo:rustc-check-cfg=cfg(error_generic_member_access)");
-    if compiles(PROBE) {
+    let rustc = match env::var_os("RUSTC") {
+        Some(rustc) => rustc,
+        None => OsString::from("rustc"),
+    };
+    if takes_feature_gates(&rustc) && compiles(&rustc, PROBE) {
         println!("cargo:rustc-cfg=error_generic_member_access");
     }
 }
 
+// Only a nightly or development compiler, or one told to act as one, takes
+// the probe's feature gate; elsewhere the probe would only fail, and is not
+// run. (marrowkit-derive's build script decides the same way.)
+fn takes_feature_gates(rustc: &OsStr) -> bool {
+    if env::var_os("RUSTC_BOOTSTRAP").is_some() {
+        return true;
+    }
+    match Command::new(rustc).arg("-V").stdin(Stdio::null()).stderr(Stdio::null()).output() {
+        Ok(out) => has(&out.stdout, b"-nightly") || has(&out.stdout, b"-dev"),
+        Err(_) => false,
+    }
+}
+
+// A byte search: `str::contains` would cost this script's compile more.
+fn has(haystack: &[u8], needle: &[u8]) -> bool {
+    let mut at = 0;
+    while at + needle.len() <= haystack.len() {
+        if haystack[at..].starts_with(needle) {
+            return true;
+        }
+        at += 1;
+    }
+    false
+}
+
 // Whether rustc, with the flags cargo builds this crate with, accepts `code`.
-fn compiles(code: &str) -> bool {
-    let rustc: OsString = env::var_os("RUSTC").unwrap_or_else(|| "rustc".into());
+fn compiles(rustc: &OsStr, code: &str) -> bool {
     let Some(out_dir) = env::var_os("OUT_DIR") else { return false };
     let dir = Path::new(&out_dir).join("probe");
     if fs::create_dir_all(&dir).is_err() {
@@ -58,8 +86,22 @@ fn compiles(code: &str) -> bool {
         cmd.arg("--target").arg(target);
     }
     if let Ok(flags) = env::var("CARGO_ENCODED_RUSTFLAGS") {
-        cmd.args(flags.split('\x1f').filter(|flag| !flag.is_empty()));
+        // Split at the separator bytes by hand, as `has` searches.
+        let bytes = flags.as_bytes();
+        let (mut start, mut end) = (0, 0);
+        while end <= bytes.len() {
+            if end == bytes.len() || bytes[end] == 0x1f {
+                if end > start {
+                    cmd.arg(&flags[start..end]);
+                }
+                start = end + 1;
+            }
+            end += 1;
+        }
     }
     cmd.arg(&source).stdin(Stdio::null()).stdout(Stdio::null()).stderr(Stdio::null());
-    cmd.status().map(|status| status.success()).unwrap_or(false)
+    match cmd.status() {
+        Ok(status) => status.success(),
+        Err(_) => false,
+    }
 }

@@ -16,18 +16,17 @@ use std::time::Duration;
 pub fn compile_units(compiler: &Compiler, units: &[(&Path, &[OsString])], jobs: usize) -> Result<Vec<PathBuf>, String> {
     let slots = Slots::from_env(jobs);
     let limit = match slots {
-        Slots::Jobserver(_) => jobs,
-        Slots::Fixed(n) => n.min(jobs),
-    }
-    .max(1);
-    // The compilers running, with their units and the tokens they hold.
-    let mut running: Vec<(Child, &Path, Option<Token>)> = Vec::new();
-    let mut pending = units.iter().peekable();
+        Slots::Fixed(n) if n < jobs => n,
+        _ => jobs,
+    };
+    let limit = if limit == 0 { 1 } else { limit };
+    let mut running: Vec<Running> = Vec::new();
+    let mut next = 0;
     let mut objects = Vec::new();
-    let mut failure = None;
+    let mut failure: Option<String> = None;
     loop {
-        while failure.is_none() && running.len() < limit {
-            let Some(&&(unit, flags)) = pending.peek() else { break };
+        while failure.is_none() && running.len() < limit && next < units.len() {
+            let (unit, flags) = units[next];
             // The build script's own job slot runs the first compiler.
             let token = match &slots {
                 Slots::Jobserver(client) if !running.is_empty() => match client.try_acquire() {
@@ -36,11 +35,11 @@ pub fn compile_units(compiler: &Compiler, units: &[(&Path, &[OsString])], jobs: 
                 },
                 _ => None,
             };
-            pending.next();
+            next += 1;
             let object = unit.with_extension(compiler.object_extension());
             match compiler.compile(flags, unit, &object).spawn() {
                 Ok(child) => {
-                    running.push((child, unit, token));
+                    running.push(Running { child, unit, _token: token });
                     objects.push(object);
                 }
                 Err(e) => failure = Some(cannot_run(&compiler.tool.name(), "CXX", &e)),
@@ -56,23 +55,23 @@ pub fn compile_units(compiler: &Compiler, units: &[(&Path, &[OsString])], jobs: 
         let mut exited = false;
         let mut index = 0;
         while index < running.len() {
-            let status = match running[index].0.try_wait() {
+            let message = match running[index].child.try_wait() {
                 Ok(None) => {
                     index += 1;
                     continue;
                 }
-                Ok(Some(status)) => Ok(status),
-                Err(e) => Err(e),
+                Ok(Some(status)) if status.success() => None,
+                Ok(Some(status)) => {
+                    Some(format!("{} failed on {} ({status})", compiler.tool.name(), running[index].unit.display()))
+                }
+                Err(e) => Some(format!("waiting for {} failed: {e}", compiler.tool.name())),
             };
-            let (_, unit, token) = running.swap_remove(index);
-            drop(token);
+            // Its token, if it holds one, goes back now.
+            running.swap_remove(index);
             exited = true;
-            let message = match status {
-                Ok(status) if status.success() => continue,
-                Ok(status) => format!("{} failed on {} ({status})", compiler.tool.name(), unit.display()),
-                Err(e) => format!("waiting for {} failed: {e}", compiler.tool.name()),
-            };
-            failure.get_or_insert(message);
+            if failure.is_none() {
+                failure = message;
+            }
         }
         if !exited {
             thread::sleep(Duration::from_millis(2));
@@ -84,15 +83,21 @@ pub fn compile_units(compiler: &Compiler, units: &[(&Path, &[OsString])], jobs: 
     }
 }
 
+// A compiler running, with its unit and the job token it holds.
+struct Running<'a> {
+    child: Child,
+    unit: &'a Path,
+    _token: Option<Token<'a>>,
+}
+
 /// Makes the static library `library` of `objects`.
 pub fn archive(archiver: &Archiver, library: &Path, objects: &[PathBuf]) -> Result<(), String> {
     let _ = std::fs::remove_file(library);
-    let status =
-        archiver.archive(library, objects).status().map_err(|e| cannot_run(&archiver.tool.name(), "AR", &e))?;
-    if !status.success() {
-        return Err(format!("{} could not make {} ({status})", archiver.tool.name(), library.display()));
+    match archiver.archive(library, objects).status() {
+        Ok(status) if status.success() => Ok(()),
+        Ok(status) => Err(format!("{} could not make {} ({status})", archiver.tool.name(), library.display())),
+        Err(e) => Err(cannot_run(&archiver.tool.name(), "AR", &e)),
     }
-    Ok(())
 }
 
 fn cannot_run(tool: &str, var: &str, error: &io::Error) -> String {

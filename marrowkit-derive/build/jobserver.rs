@@ -4,12 +4,10 @@
 // Tokens are taken without waiting, so a busy build only means fewer
 // compilers at once, and each is given back when its compiler has exited.
 
-use std::sync::Arc;
-
 /// How many compilers may run: the build script's own job slot, plus one
 /// for each token taken from cargo's jobserver, or a fixed number.
 pub enum Slots {
-    Jobserver(Arc<Client>),
+    Jobserver(Client),
     Fixed(usize),
 }
 
@@ -23,7 +21,7 @@ impl Slots {
         match auth(&flags) {
             None => Slots::Fixed(jobs),
             Some(auth) => match imp::Client::open(auth) {
-                Some(client) => Slots::Jobserver(Arc::new(Client(client))),
+                Some(client) => Slots::Jobserver(Client(client)),
                 None => Slots::Fixed(1),
             },
         }
@@ -33,18 +31,19 @@ impl Slots {
 pub struct Client(imp::Client);
 
 /// A job slot taken from the jobserver, given back when dropped.
-pub struct Token {
-    client: Arc<Client>,
+pub struct Token<'a> {
+    client: &'a Client,
     byte: u8,
 }
 
 impl Client {
-    pub fn try_acquire(self: &Arc<Self>) -> Option<Token> {
-        self.0.try_acquire().map(|byte| Token { client: Arc::clone(self), byte })
+    pub fn try_acquire(&self) -> Option<Token<'_>> {
+        let byte = self.0.try_acquire()?;
+        Some(Token { client: self, byte })
     }
 }
 
-impl Drop for Token {
+impl Drop for Token<'_> {
     fn drop(&mut self) {
         self.client.0.release(self.byte);
     }
@@ -53,11 +52,49 @@ impl Drop for Token {
 /// The jobserver named in make-style flags: the last `--jobserver-auth=`,
 /// or `--jobserver-fds=` of older makes.
 pub fn auth(flags: &str) -> Option<&str> {
-    flags
-        .split_whitespace()
-        .rev()
-        .find_map(|flag| flag.strip_prefix("--jobserver-auth=").or_else(|| flag.strip_prefix("--jobserver-fds=")))
-        .filter(|auth| !auth.is_empty())
+    let mut last = None;
+    for flag in flags.split_whitespace() {
+        if let Some(auth) = flag.strip_prefix("--jobserver-auth=") {
+            last = Some(auth);
+        } else if let Some(auth) = flag.strip_prefix("--jobserver-fds=") {
+            last = Some(auth);
+        }
+    }
+    match last {
+        Some("") => None,
+        last => last,
+    }
+}
+
+/// A count or a descriptor, as `str::parse` reads one into `usize` (digits
+/// after an optional `+`), without the generic code that `parse` brings.
+pub fn decimal(text: &str) -> Option<usize> {
+    let digits = match text.as_bytes() {
+        [b'+', rest @ ..] => rest,
+        all => all,
+    };
+    if digits.is_empty() {
+        return None;
+    }
+    let mut value: usize = 0;
+    for &digit in digits {
+        if !digit.is_ascii_digit() {
+            return None;
+        }
+        value = value.checked_mul(10)?.checked_add(usize::from(digit - b'0'))?;
+    }
+    Some(value)
+}
+
+// A descriptor in a jobserver's flags, spaces around it allowed.
+#[cfg_attr(not(unix), allow(dead_code))]
+fn descriptor(text: &str) -> Option<i32> {
+    let mut words = text.split_whitespace();
+    let word = words.next()?;
+    match words.next() {
+        None => i32::try_from(decimal(word)?).ok(),
+        Some(_) => None,
+    }
 }
 
 /// The two forms a Unix jobserver comes in.
@@ -71,12 +108,12 @@ pub enum UnixAuth<'a> {
 #[cfg_attr(not(unix), allow(dead_code))]
 pub fn unix_auth(auth: &str) -> Option<UnixAuth<'_>> {
     if let Some(path) = auth.strip_prefix("fifo:") {
-        return Some(UnixAuth::Fifo(path)).filter(|_| !path.is_empty());
+        return if path.is_empty() { None } else { Some(UnixAuth::Fifo(path)) };
     }
-    let (read, write) = auth.split_once(',')?;
-    let (read, write) = (read.trim().parse::<i32>().ok()?, write.trim().parse::<i32>().ok()?);
-    // make passes -1,-1 to commands it does not trust with the jobserver.
-    (read >= 0 && write >= 0).then_some(UnixAuth::Fds(read, write))
+    let (read, write) = crate::tool::split_at_byte(auth, b',')?;
+    // make passes -1,-1 to commands it does not trust with the jobserver,
+    // which no descriptor reads as.
+    Some(UnixAuth::Fds(descriptor(read)?, descriptor(write)?))
 }
 
 #[cfg(unix)]
@@ -301,9 +338,29 @@ mod tests {
             assert_eq!(auth(flags), *expected, "{flags}");
         }
         assert_eq!(unix_auth("6,7"), Some(UnixAuth::Fds(6, 7)));
+        assert_eq!(unix_auth(" 6 ,+7"), Some(UnixAuth::Fds(6, 7)));
         assert_eq!(unix_auth("fifo:/run/make/fifo"), Some(UnixAuth::Fifo("/run/make/fifo")));
-        for refused in ["-1,-1", "3", "fifo:", "a,b", "cargo-jobserver-1234"] {
+        for refused in ["-1,-1", "3", "fifo:", "a,b", "3 4,5", "2147483648,1", "cargo-jobserver-1234"] {
             assert_eq!(unix_auth(refused), None, "{refused}");
+        }
+    }
+
+    #[test]
+    fn decimals_read_as_parse_reads_them() {
+        let cases: &[(&str, Option<usize>)] = &[
+            ("0", Some(0)),
+            ("15", Some(15)),
+            ("+4", Some(4)),
+            ("", None),
+            ("+", None),
+            ("-1", None),
+            ("1 ", None),
+            ("4x", None),
+            ("99999999999999999999999", None),
+        ];
+        for (text, expected) in cases {
+            assert_eq!(decimal(text), *expected, "{text:?}");
+            assert_eq!(text.parse::<usize>().ok(), *expected, "{text:?} as parse reads it");
         }
     }
 
@@ -319,7 +376,7 @@ mod tests {
         // The make side: holds the FIFO open and puts two tokens in it.
         let mut make = std::fs::OpenOptions::new().read(true).write(true).open(&fifo).unwrap();
         make.write_all(b"ab").unwrap();
-        let client = Arc::new(Client(imp::Client::open(&format!("fifo:{}", fifo.display())).unwrap()));
+        let client = Client(imp::Client::open(&format!("fifo:{}", fifo.display())).unwrap());
         let first = client.try_acquire().expect("a first token");
         let second = client.try_acquire().expect("a second token");
         assert!(client.try_acquire().is_none(), "only two tokens were free");

@@ -3,8 +3,8 @@
 // similar compile cost, and compiling them into a static library that cargo
 // links.
 
-use crate::compile;
 use crate::tool::{self, Archiver, BuildEnv, Compiler, UnitKind};
+use crate::{compile, jobserver};
 use std::ffi::OsString;
 use std::fs;
 use std::path::{Path, PathBuf};
@@ -20,9 +20,9 @@ pub const MAX_UNITS: usize = 4;
 /// less, and the token, quote and bridge layers, plain loops over flat
 /// arrays, half as much.
 pub fn core_weight(layer: &str) -> u64 {
-    match layer {
-        "syntax" => 8,
-        "token" | "quote" | "bridge" => 4,
+    match layer.as_bytes() {
+        b"syntax" => 8,
+        b"token" | b"quote" | b"bridge" => 4,
         _ => 6,
     }
 }
@@ -37,29 +37,57 @@ pub struct Sources {
 impl Sources {
     /// Adds the `.cpp` files of `dir` but those in `skip`, sorted, each
     /// included as `prefix` + its name and costing its size times `weight`.
-    pub fn add_dir(&mut self, dir: &Path, prefix: &str, weight: u64, kind: UnitKind, skip: &[&str]) -> Result<(), String> {
-        let mut files: Vec<(String, u64, UnitKind)> = Vec::new();
-        let entries = fs::read_dir(dir).map_err(|e| format!("cannot read {}: {e}", dir.display()))?;
+    pub fn add_dir(
+        &mut self,
+        dir: &Path,
+        prefix: &str,
+        weight: u64,
+        kind: UnitKind,
+        skip: &[&str],
+    ) -> Result<(), String> {
+        let first = self.files.len();
+        let entries = match fs::read_dir(dir) {
+            Ok(entries) => entries,
+            Err(e) => return Err(cannot_read(dir, &e)),
+        };
         for entry in entries {
-            let entry = entry.map_err(|e| format!("cannot read {}: {e}", dir.display()))?;
+            let entry = match entry {
+                Ok(entry) => entry,
+                Err(e) => return Err(cannot_read(dir, &e)),
+            };
             let name = entry.file_name().to_string_lossy().into_owned();
             if name.ends_with(".cpp") && !skip.contains(&name.as_str()) {
-                let size = entry.metadata().map(|m| m.len()).unwrap_or(0);
+                let size = match entry.metadata() {
+                    Ok(metadata) => metadata.len(),
+                    Err(_) => 0,
+                };
                 let name = format!("{prefix}{name}");
                 // Each file goes straight to its sorted place: a slice sort's
-                // generic code would cost the build script's compile more.
-                let at = files.partition_point(|(other, _, _)| *other < name);
-                files.insert(at, (name, size * weight, kind));
+                // or a binary search's generic code would cost the build
+                // script's compile more.
+                let mut at = self.files.len();
+                while at > first && self.files[at - 1].0 > name {
+                    at -= 1;
+                }
+                self.files.insert(at, (name, size * weight, kind));
             }
         }
-        self.files.extend(files);
         Ok(())
     }
 
     /// Adds the file `name` of `dir`, included as `prefix` + `name`.
-    pub fn add_file(&mut self, dir: &Path, prefix: &str, name: &str, weight: u64, kind: UnitKind) -> Result<(), String> {
-        let path = dir.join(name);
-        let size = fs::metadata(&path).map_err(|e| format!("cannot read {}: {e}", path.display()))?.len();
+    pub fn add_file(
+        &mut self,
+        dir: &Path,
+        prefix: &str,
+        name: &str,
+        weight: u64,
+        kind: UnitKind,
+    ) -> Result<(), String> {
+        let size = match fs::metadata(dir.join(name)) {
+            Ok(metadata) => metadata.len(),
+            Err(e) => return Err(cannot_read(dir, &e)),
+        };
         self.files.push((format!("{prefix}{name}"), size * weight, kind));
         Ok(())
     }
@@ -77,14 +105,19 @@ impl Sources {
         count: usize,
         writer: &str,
     ) -> Result<Vec<(PathBuf, UnitKind)>, String> {
-        let count = count.max(1);
-        let total: u64 = self.files.iter().map(|(_, size, _)| size).sum();
+        let count = if count == 0 { 1 } else { count };
+        let files = &self.files;
+        let mut total: u64 = 0;
+        for (_, size, _) in files {
+            total += size;
+        }
         let mut units = Vec::new();
-        let mut files = self.files.into_iter().peekable();
+        let mut next = 0;
         let mut done: u64 = 0;
         let mut index = 0;
         let mut share = 0;
-        while let Some(&(_, _, kind)) = files.peek() {
+        while next < files.len() {
+            let kind = files[next].2;
             // Each share takes files until it reaches its part of the total.
             let goal = total * (share as u64 + 1) / count as u64;
             // A compiler too old for the core stops at the check, with one error.
@@ -93,7 +126,8 @@ impl Sources {
             );
             let mut empty = true;
             let last = share + 1 == count;
-            while let Some((_, size, file_kind)) = files.peek() {
+            while next < files.len() {
+                let (name, size, file_kind) = &files[next];
                 if *file_kind != kind {
                     break;
                 }
@@ -101,8 +135,10 @@ impl Sources {
                     share += 1;
                     break;
                 }
-                let (name, size, _) = files.next().expect("peeked");
-                text.push_str(&format!("#include \"{name}\"\n"));
+                text.push_str("#include \"");
+                text.push_str(name);
+                text.push_str("\"\n");
+                next += 1;
                 done += size;
                 empty = false;
             }
@@ -110,8 +146,14 @@ impl Sources {
             let unit = out_dir.join(format!("{stem}_{index}.cpp"));
             index += 1;
             // An unchanged unit keeps its timestamp.
-            if fs::read_to_string(&unit).ok().as_deref() != Some(text.as_str()) {
-                fs::write(&unit, &text).map_err(|e| format!("cannot write {}: {e}", unit.display()))?;
+            let unchanged = match fs::read_to_string(&unit) {
+                Ok(old) => old == text,
+                Err(_) => false,
+            };
+            if !unchanged {
+                if let Err(e) = fs::write(&unit, &text) {
+                    return Err(format!("cannot write {}: {e}", unit.display()));
+                }
             }
             units.push((unit, kind));
         }
@@ -119,9 +161,20 @@ impl Sources {
     }
 }
 
+fn cannot_read(dir: &Path, error: &std::io::Error) -> String {
+    format!("cannot read {}: {error}", dir.display())
+}
+
 /// Cargo's NUM_JOBS: how many compilers this build script may run.
 pub fn jobs() -> usize {
-    std::env::var("NUM_JOBS").ok().and_then(|n| n.parse::<usize>().ok()).unwrap_or(1).max(1)
+    let jobs = match std::env::var("NUM_JOBS") {
+        Ok(jobs) => jobserver::decimal(&jobs),
+        Err(_) => None,
+    };
+    match jobs {
+        Some(0) | None => 1,
+        Some(jobs) => jobs,
+    }
 }
 
 /// Compiles `units`, each as its kind asks, with `include_dirs` on the
@@ -136,24 +189,36 @@ pub fn build_static_library(
     jobs: usize,
 ) -> Result<(), String> {
     let compiler = Compiler::from_env(env);
-    // The flags of each kind of unit, once.
+    // The flags of each kind of unit, made once.
     let mut kinds: Vec<(UnitKind, Vec<OsString>)> = Vec::new();
     for &(_, kind) in units {
-        if !kinds.iter().any(|(known, _)| *known == kind) {
+        let mut known = false;
+        for (other, _) in &kinds {
+            known |= *other == kind;
+        }
+        if !known {
             kinds.push((kind, tool::compile_flags(&compiler, env, include_dirs, kind)));
         }
     }
-    let flags_of = |kind: UnitKind| -> &[OsString] {
-        kinds.iter().find(|(known, _)| *known == kind).map(|(_, flags)| &flags[..]).unwrap_or_default()
-    };
-    let units: Vec<(&Path, &[OsString])> = units.iter().map(|(unit, kind)| (unit.as_path(), flags_of(*kind))).collect();
-    let objects = compile::compile_units(&compiler, &units, jobs)?;
+    let mut compiled: Vec<(&Path, &[OsString])> = Vec::new();
+    for (unit, kind) in units {
+        for (other, flags) in &kinds {
+            if other == kind {
+                compiled.push((unit, flags));
+            }
+        }
+    }
+    let objects = compile::compile_units(&compiler, &compiled, jobs)?;
 
     let library = out_dir.join(tool::library_file(env, name));
     compile::archive(&Archiver::from_env(env, &compiler), &library, &objects)?;
     println!("cargo:rustc-link-search=native={}", out_dir.display());
     println!("cargo:rustc-link-lib=static={name}");
-    let any_flags = kinds.first().map(|(_, flags)| &flags[..]).unwrap_or_default();
+    // Every kind shares the flags that choose the standard library.
+    let any_flags: &[OsString] = match kinds.first() {
+        Some((_, flags)) => flags,
+        None => &[],
+    };
     if let Some(stdlib) = tool::cxx_stdlib(env, any_flags) {
         println!("cargo:rustc-link-lib={stdlib}");
     }

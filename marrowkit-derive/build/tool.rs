@@ -3,7 +3,7 @@
 // users already follow for C and C++ code in Rust builds.
 
 use std::ffi::OsString;
-use std::path::Path;
+use std::path::{Path, PathBuf};
 use std::process::{Command, Stdio};
 
 /// The environment of the build script: the target and host triples and the
@@ -12,14 +12,23 @@ pub struct BuildEnv {
     pub target: String,
     pub host: String,
     // Fixed variables in place of the process's (for tests); none are then reported.
+    #[cfg(test)]
     fixed: Option<Vec<(String, String)>>,
 }
 
 impl BuildEnv {
     pub fn from_cargo() -> BuildEnv {
         let host = std::env::var("HOST").unwrap_or_default();
-        let target = std::env::var("TARGET").unwrap_or_else(|_| host.clone());
-        BuildEnv { target, host, fixed: None }
+        let target = match std::env::var("TARGET") {
+            Ok(target) => target,
+            Err(_) => host.clone(),
+        };
+        BuildEnv {
+            target,
+            host,
+            #[cfg(test)]
+            fixed: None,
+        }
     }
 
     #[cfg(test)]
@@ -30,14 +39,19 @@ impl BuildEnv {
 
     /// A variable that cargo itself sets for build scripts.
     pub fn cargo_var(&self, name: &str) -> Option<String> {
-        match &self.fixed {
-            Some(vars) => vars.iter().find(|(k, _)| k == name).map(|(_, v)| v.clone()),
-            None => std::env::var(name).ok(),
+        #[cfg(test)]
+        if let Some(vars) = &self.fixed {
+            return vars.iter().find(|(key, _)| key == name).map(|(_, value)| value.clone());
         }
+        std::env::var(name).ok()
     }
 
     pub fn var(&self, name: &str) -> Option<String> {
-        if self.fixed.is_none() {
+        #[cfg(test)]
+        let reported = self.fixed.is_none();
+        #[cfg(not(test))]
+        let reported = true;
+        if reported {
             println!("cargo:rerun-if-env-changed={name}");
         }
         self.cargo_var(name)
@@ -50,28 +64,39 @@ impl BuildEnv {
     /// cross build is overridden by `HOST_CXX` or `CXX_<host triple>`.
     pub fn tool_var(&self, base: &str) -> Option<String> {
         let kind = if self.target == self.host { "HOST" } else { "TARGET" };
-        let names = [
-            format!("{base}_{}", self.target),
-            format!("{base}_{}", self.target.replace('-', "_")),
-            format!("{kind}_{base}"),
-            base.to_string(),
-        ];
-        names.iter().find_map(|name| self.var(name))
+        let mut underscored = String::new();
+        for c in self.target.chars() {
+            underscored.push(if c == '-' { '_' } else { c });
+        }
+        let names = [format!("{base}_{}", self.target), format!("{base}_{underscored}"), format!("{kind}_{base}")];
+        for name in &names {
+            if let Some(value) = self.var(name) {
+                return Some(value);
+            }
+        }
+        self.var(base)
+    }
+
+    /// A tool setting that names a program; a blank one counts as unset.
+    fn program_var(&self, base: &str) -> Option<String> {
+        let setting = self.tool_var(base)?;
+        setting.split_whitespace().next().is_some().then_some(setting)
     }
 
     fn is_msvc(&self) -> bool {
-        self.target.contains("msvc")
+        has_text(&self.target, "msvc")
     }
 
     fn is_apple(&self) -> bool {
-        self.target.contains("-apple-")
+        has_text(&self.target, "-apple-")
     }
 }
 
 /// Whether code runs in every expansion (hot) or only in some (cold): in a
 /// debug build hot code is optimised as far as its build time allows, and
 /// cold code not at all, which halves its build time.
-#[derive(Clone, Copy, Debug, PartialEq, Eq)]
+#[derive(Clone, Copy, PartialEq, Eq)]
+#[cfg_attr(test, derive(Debug))]
 pub enum Heat {
     Cold,
     Hot,
@@ -82,21 +107,24 @@ pub enum Heat {
 /// compilers that allow it, which drops its cleanup paths, a tenth of its
 /// build time; an exception still unwinds through it on its unwind tables,
 /// without running its destructors, to the catch.
-#[derive(Clone, Copy, Debug, PartialEq, Eq)]
+#[derive(Clone, Copy, PartialEq, Eq)]
+#[cfg_attr(test, derive(Debug))]
 pub enum Exceptions {
     Used,
     PassThrough,
 }
 
 /// How a unit is compiled.
-#[derive(Clone, Copy, Debug, PartialEq, Eq)]
+#[derive(Clone, Copy, PartialEq, Eq)]
+#[cfg_attr(test, derive(Debug))]
 pub struct UnitKind {
     pub heat: Heat,
     pub exceptions: Exceptions,
 }
 
 /// How a compiler takes its options.
-#[derive(Clone, Copy, Debug, PartialEq, Eq)]
+#[derive(Clone, Copy, PartialEq, Eq)]
+#[cfg_attr(test, derive(Debug))]
 pub enum Family {
     Gnu,
     Clang,
@@ -108,20 +136,33 @@ pub enum Family {
 pub struct Tool {
     pub program: OsString,
     pub args: Vec<OsString>,
+    // Only MSVC's tools need one.
+    #[cfg(windows)]
     pub env: Vec<(OsString, OsString)>,
 }
 
 impl Tool {
     fn parse(setting: &str) -> Tool {
         // A setting may carry arguments of its own: `CXX="ccache g++"`.
-        let mut words = setting.split_whitespace().map(OsString::from);
-        let program = words.next().unwrap_or_default();
-        Tool { program, args: words.collect(), env: Vec::new() }
+        let mut words = setting.split_whitespace();
+        let program = OsString::from(words.next().unwrap_or(""));
+        let mut args = Vec::new();
+        for word in words {
+            args.push(word.into());
+        }
+        Tool {
+            program,
+            args,
+            #[cfg(windows)]
+            env: Vec::new(),
+        }
     }
 
     pub fn command(&self) -> Command {
         let mut command = Command::new(&self.program);
-        command.args(&self.args).envs(self.env.iter().map(|(k, v)| (k, v))).stdin(Stdio::null());
+        command.args(&self.args[..]).stdin(Stdio::null());
+        #[cfg(windows)]
+        command.envs(self.env.iter().map(|(key, value)| (key, value)));
         command
     }
 
@@ -130,18 +171,91 @@ impl Tool {
     }
 
     // The word that names the compiler itself, past a wrapper like ccache.
+    fn compiler_program(&self) -> Option<&OsString> {
+        let mut word = &self.program;
+        let mut rest = self.args.iter();
+        while is_wrapper(word) {
+            word = rest.next()?;
+        }
+        Some(word)
+    }
+
     fn compiler_word(&self) -> String {
-        const WRAPPERS: &[&str] = &["ccache", "sccache", "distcc", "cachepot", "buildcache"];
-        std::iter::once(&self.program)
-            .chain(&self.args)
-            .map(stem)
-            .find(|stem| !WRAPPERS.contains(&stem.as_str()))
-            .unwrap_or_default()
+        match self.compiler_program() {
+            Some(program) => stem(program),
+            None => String::new(),
+        }
     }
 }
 
+fn is_wrapper(word: &OsString) -> bool {
+    const WRAPPERS: &[&str] = &["ccache", "sccache", "distcc", "cachepot", "buildcache"];
+    WRAPPERS.contains(&stem(word).as_str())
+}
+
 fn stem(word: &OsString) -> String {
-    Path::new(word).file_stem().map(|s| s.to_string_lossy().to_lowercase()).unwrap_or_default()
+    match Path::new(word).file_stem() {
+        Some(stem) => stem.to_string_lossy().to_lowercase(),
+        None => String::new(),
+    }
+}
+
+/// Appends the words of `text`, split at whitespace, to `out`.
+pub fn push_words(out: &mut Vec<OsString>, text: &str) {
+    for word in text.split_whitespace() {
+        out.push(word.into());
+    }
+}
+
+/// Where `needle` last starts in `haystack`. A plain byte search: `str`'s
+/// pattern searchers would cost the build script's compile far more.
+pub fn rfind_text(haystack: &str, needle: &str) -> Option<usize> {
+    let (haystack, needle) = (haystack.as_bytes(), needle.as_bytes());
+    let mut at = haystack.len().checked_sub(needle.len())?;
+    loop {
+        if haystack[at..].starts_with(needle) {
+            return Some(at);
+        }
+        at = at.checked_sub(1)?;
+    }
+}
+
+pub fn has_text(haystack: &str, needle: &str) -> bool {
+    rfind_text(haystack, needle).is_some()
+}
+
+/// `text` cut at its first `separator`, an ASCII byte: `split_once` with a
+/// `char` would bring its searcher's code along.
+pub fn split_at_byte(text: &str, separator: u8) -> Option<(&str, &str)> {
+    let bytes = text.as_bytes();
+    let mut at = 0;
+    while at < bytes.len() {
+        if bytes[at] == separator {
+            return Some((&text[..at], &text[at + 1..]));
+        }
+        at += 1;
+    }
+    None
+}
+
+/// Calls `each` with every `separator`-separated item of `list`, empty ones
+/// too, as `str::split` gives them.
+pub fn for_each_item(list: &str, separator: u8, each: &mut dyn FnMut(&str)) {
+    let mut rest = list;
+    while let Some((item, more)) = split_at_byte(rest, separator) {
+        each(item);
+        rest = more;
+    }
+    each(rest);
+}
+
+/// What `command`, run with no input, prints on its standard output; nothing
+/// if it cannot run.
+pub fn output_of(command: &mut Command) -> String {
+    match command.stdin(Stdio::null()).stderr(Stdio::null()).output() {
+        Ok(out) => String::from_utf8_lossy(&out.stdout).into_owned(),
+        Err(_) => String::new(),
+    }
 }
 
 /// The C++ compiler and how it takes options.
@@ -153,7 +267,7 @@ pub struct Compiler {
 impl Compiler {
     pub fn from_env(env: &BuildEnv) -> Compiler {
         let default = if env.is_msvc() { "cl.exe" } else { "c++" };
-        let setting = env.tool_var("CXX").filter(|s| !s.trim().is_empty());
+        let setting = env.program_var("CXX");
         let mut tool = Tool::parse(setting.as_deref().unwrap_or(default));
         let family = family_of(&tool);
         if matches!(family, Family::Msvc | Family::ClangCl) {
@@ -198,13 +312,7 @@ fn family_of(tool: &Tool) -> Family {
     if word.starts_with("clang-cl") {
         return Family::ClangCl;
     }
-    let says_clang = tool
-        .command()
-        .arg("--version")
-        .stderr(Stdio::null())
-        .output()
-        .is_ok_and(|out| String::from_utf8_lossy(&out.stdout).contains("clang"));
-    if says_clang {
+    if has_text(&output_of(tool.command().arg("--version")), "clang") {
         Family::Clang
     } else {
         Family::Gnu
@@ -217,17 +325,20 @@ fn family_of(tool: &Tool) -> Family {
 pub fn compile_flags(compiler: &Compiler, env: &BuildEnv, include_dirs: &[&Path], kind: UnitKind) -> Vec<OsString> {
     let family = compiler.family;
     let msvc_style = matches!(family, Family::Msvc | Family::ClangCl);
-    let mut flags: Vec<OsString> = language_flags(family).iter().map(OsString::from).collect();
-    flags.extend(exception_flags(family, kind.exceptions).iter().map(OsString::from));
+    let mut flags: Vec<OsString> = Vec::new();
+    push_all(&mut flags, language_flags(family));
+    push_all(&mut flags, exception_flags(family, kind.exceptions));
     if msvc_style {
-        let crt_static =
-            env.cargo_var("CARGO_CFG_TARGET_FEATURE").is_some_and(|f| f.split(',').any(|f| f == "crt-static"));
+        let mut crt_static = false;
+        if let Some(features) = env.cargo_var("CARGO_CFG_TARGET_FEATURE") {
+            for_each_item(&features, b',', &mut |feature| crt_static |= feature == "crt-static");
+        }
         flags.push(if crt_static { "/MT" } else { "/MD" }.into());
-    } else if !env.target.contains("windows") {
+    } else if !has_text(&env.target, "windows") {
         flags.push("-fPIC".into());
     }
-    let deployment = env.is_apple().then(|| env.var("MACOSX_DEPLOYMENT_TARGET")).flatten();
-    flags.extend(target_flags(family, &env.target, deployment.as_deref()).into_iter().map(OsString::from));
+    let deployment = if env.is_apple() { env.var("MACOSX_DEPLOYMENT_TARGET") } else { None };
+    flags.append(&mut target_flags(family, &env.target, deployment.as_deref()));
     for dir in include_dirs {
         let mut include = OsString::from(if msvc_style { "/I" } else { "-I" });
         include.push(dir);
@@ -238,7 +349,7 @@ pub fn compile_flags(compiler: &Compiler, env: &BuildEnv, include_dirs: &[&Path]
     // time; here that constant evaluation would only cost build time.
     flags.push(format!("{define}MARROWKIT_TEMPLATES_CHECKED").into());
     let opt_level = env.cargo_var("OPT_LEVEL");
-    flags.extend(optimisation_flags(family, opt_level.as_deref(), kind.heat).iter().map(OsString::from));
+    push_all(&mut flags, optimisation_flags(family, opt_level.as_deref(), kind.heat));
     // No debug info, whatever the profile asks for: even line tables cost a
     // twentieth of the build, and the core is debugged through its CMake
     // build (or with `CXXFLAGS=-g`, which comes later and wins).
@@ -246,9 +357,15 @@ pub fn compile_flags(compiler: &Compiler, env: &BuildEnv, include_dirs: &[&Path]
         flags.push(format!("{define}NDEBUG").into());
     }
     if let Some(extra) = env.tool_var("CXXFLAGS") {
-        flags.extend(extra.split_whitespace().map(OsString::from));
+        push_words(&mut flags, &extra);
     }
     flags
+}
+
+fn push_all(flags: &mut Vec<OsString>, words: &[&str]) {
+    for word in words {
+        flags.push(word.into());
+    }
 }
 
 fn language_flags(family: Family) -> &'static [&'static str] {
@@ -265,9 +382,13 @@ fn language_flags(family: Family) -> &'static [&'static str] {
 /// What tells the compiler which machine to build for, as `cc` passes it:
 /// the word size to g++, the triple to clang, the architecture and the
 /// deployment target on macOS.
-pub fn target_flags(family: Family, target: &str, deployment_target: Option<&str>) -> Vec<String> {
-    let arch = target.split('-').next().unwrap_or_default();
-    if target.contains("-apple-darwin") {
+pub fn target_flags(family: Family, target: &str, deployment_target: Option<&str>) -> Vec<OsString> {
+    let arch = match split_at_byte(target, b'-') {
+        Some((arch, _)) => arch,
+        None => target,
+    };
+    let mut flags = Vec::new();
+    if has_text(target, "-apple-darwin") {
         let arch = match arch {
             "aarch64" => "arm64",
             "i686" => "i386",
@@ -276,14 +397,16 @@ pub fn target_flags(family: Family, target: &str, deployment_target: Option<&str
         // rustc's own defaults for the architecture.
         let default_version = if arch == "x86_64" || arch == "x86_64h" || arch == "i386" { "10.12" } else { "11.0" };
         let version = deployment_target.unwrap_or(default_version);
-        return vec!["-arch".into(), arch.into(), format!("-mmacosx-version-min={version}")];
+        push_all(&mut flags, &["-arch", arch]);
+        flags.push(format!("-mmacosx-version-min={version}").into());
+        return flags;
     }
     match family {
         Family::Gnu => match arch {
-            "i586" | "i686" => vec!["-m32".into()],
-            _ if target == "x86_64-unknown-linux-gnux32" => vec!["-mx32".into()],
-            "x86_64" | "powerpc64" | "powerpc64le" => vec!["-m64".into()],
-            _ => Vec::new(),
+            "i586" | "i686" => flags.push("-m32".into()),
+            _ if target == "x86_64-unknown-linux-gnux32" => flags.push("-mx32".into()),
+            "x86_64" | "powerpc64" | "powerpc64le" => flags.push("-m64".into()),
+            _ => {}
         },
         Family::Clang => {
             let llvm_arch = match arch {
@@ -292,15 +415,16 @@ pub fn target_flags(family: Family, target: &str, deployment_target: Option<&str
                 other => other,
             };
             let rest = &target[arch.len()..];
-            vec![format!("--target={llvm_arch}{rest}")]
+            flags.push(format!("--target={llvm_arch}{rest}").into());
         }
         Family::ClangCl => match arch {
-            "x86_64" => vec!["-m64".into()],
-            "i586" | "i686" => vec!["-m32".into()],
-            _ => vec![format!("--target={target}")],
+            "x86_64" => flags.push("-m64".into()),
+            "i586" | "i686" => flags.push("-m32".into()),
+            _ => flags.push(format!("--target={target}").into()),
         },
-        Family::Msvc => Vec::new(),
+        Family::Msvc => {}
     }
+    flags
 }
 
 // MSVC keeps `/EHsc` for every unit: what unwinds through a unit built
@@ -346,15 +470,15 @@ pub struct Archiver {
 impl Archiver {
     /// The archiver that `AR` names, else the platform's for `compiler`.
     pub fn from_env(env: &BuildEnv, compiler: &Compiler) -> Archiver {
-        let setting = env.tool_var("AR").filter(|s| !s.trim().is_empty());
-        let default = if env.is_msvc() {
-            "lib.exe".to_string()
-        } else {
-            gcc_archiver(compiler).unwrap_or_else(|| "ar".to_string())
+        let setting = env.program_var("AR");
+        let default = match (env.is_msvc(), own_archiver(compiler)) {
+            (true, _) => "lib.exe".to_string(),
+            (false, Some(archiver)) => archiver,
+            (false, None) => "ar".to_string(),
         };
         let mut tool = Tool::parse(setting.as_deref().unwrap_or(&default));
         if let Some(flags) = env.tool_var("ARFLAGS") {
-            tool.args.extend(flags.split_whitespace().map(OsString::from));
+            push_words(&mut tool.args, &flags);
         }
         let word = tool.compiler_word();
         let lib_style = word == "lib" || word == "llvm-lib";
@@ -365,7 +489,7 @@ impl Archiver {
     }
 
     /// The command that makes the static library `library` of `objects`.
-    pub fn archive(&self, library: &Path, objects: &[std::path::PathBuf]) -> Command {
+    pub fn archive(&self, library: &Path, objects: &[PathBuf]) -> Command {
         let mut command = self.tool.command();
         if self.lib_style {
             let mut out = OsString::from("/OUT:");
@@ -379,29 +503,42 @@ impl Archiver {
     }
 }
 
-// g++'s own archiver beside it (`g++-12` has `gcc-ar-12`, `x86_64-linux-gnu-g++`
-// has `x86_64-linux-gnu-gcc-ar`), when it is there: it hands ar g++'s plugin,
-// where a plain ar loads every plugin installed (each LLVM's among them),
-// which can take longer than archiving.
-fn gcc_archiver(compiler: &Compiler) -> Option<String> {
-    if compiler.family != Family::Gnu {
-        return None;
-    }
-    let word = compiler.tool.compiler_word();
-    let program = std::iter::once(&compiler.tool.program).chain(&compiler.tool.args).find(|w| stem(w) == word)?;
-    let program = Path::new(program);
-    let archiver = gcc_archiver_name(program.file_name()?.to_str()?)?;
-    let in_dir = |dir: &Path| dir.join(&archiver).is_file();
-    let found = match program.parent().filter(|dir| !dir.as_os_str().is_empty()) {
-        Some(dir) => in_dir(dir),
-        None => std::env::var_os("PATH").is_some_and(|path| std::env::split_paths(&path).any(|dir| in_dir(&dir))),
+// The compiler's own archiver beside it, when it is there: g++'s (`g++-12` has
+// `gcc-ar-12`, `x86_64-linux-gnu-g++` has `x86_64-linux-gnu-gcc-ar`) hands ar
+// g++'s plugin, and clang's (`clang++-16` has `llvm-ar-16`) reads LLVM's
+// objects itself, where a plain ar loads every plugin installed (each LLVM's
+// among them), which takes ten times longer than archiving.
+fn own_archiver(compiler: &Compiler) -> Option<String> {
+    let program = Path::new(compiler.tool.compiler_program()?);
+    let archiver = archiver_name(compiler.family, program.file_name()?.to_str()?)?;
+    let found = match program.parent() {
+        Some(dir) if !dir.as_os_str().is_empty() => dir.join(&archiver).is_file(),
+        _ => on_path(&archiver),
     };
     found.then(|| program.with_file_name(&archiver).to_string_lossy().into_owned())
 }
 
-fn gcc_archiver_name(compiler: &str) -> Option<String> {
-    let at = compiler.rfind("g++").or_else(|| compiler.rfind("c++"))?;
-    Some(format!("{}gcc-ar{}", &compiler[..at], &compiler[at + 3..]))
+fn on_path(program: &str) -> bool {
+    let Some(path) = std::env::var_os("PATH") else { return false };
+    for dir in std::env::split_paths(&path) {
+        if dir.join(program).is_file() {
+            return true;
+        }
+    }
+    false
+}
+
+fn archiver_name(family: Family, compiler: &str) -> Option<String> {
+    // A `c++` that is clang may be any LLVM's, and its archiver is not known.
+    let (at, len, archiver) = match family {
+        Family::Gnu => match rfind_text(compiler, "g++") {
+            Some(at) => (at, 3, "gcc-ar"),
+            None => (rfind_text(compiler, "c++")?, 3, "gcc-ar"),
+        },
+        Family::Clang => (rfind_text(compiler, "clang++")?, 7, "llvm-ar"),
+        Family::Msvc | Family::ClangCl => return None,
+    };
+    Some(format!("{}{archiver}{}", &compiler[..at], &compiler[at + len..]))
 }
 
 /// The file name of the static library `name` as the target's linker looks
@@ -419,15 +556,18 @@ pub fn library_file(env: &BuildEnv, name: &str) -> String {
 /// with MSVC (its runtime comes with the C runtime), else libstdc++.
 pub fn cxx_stdlib(env: &BuildEnv, flags: &[OsString]) -> Option<String> {
     if let Some(stdlib) = env.tool_var("CXXSTDLIB") {
-        return Some(stdlib).filter(|s| !s.is_empty());
+        return (!stdlib.is_empty()).then_some(stdlib);
     }
     let target = &env.target;
-    let wants_libcxx = flags.iter().any(|flag| flag == "-stdlib=libc++");
-    if target.contains("msvc") {
+    let mut wants_libcxx = false;
+    for flag in flags {
+        wants_libcxx |= flag == "-stdlib=libc++";
+    }
+    if has_text(target, "msvc") {
         None
-    } else if wants_libcxx || ["apple", "freebsd", "openbsd"].iter().any(|os| target.contains(os)) {
+    } else if wants_libcxx || has_text(target, "apple") || has_text(target, "freebsd") || has_text(target, "openbsd") {
         Some("c++".into())
-    } else if target.contains("android") {
+    } else if has_text(target, "android") {
         Some("c++_shared".into())
     } else {
         Some("stdc++".into())
@@ -469,6 +609,21 @@ mod msvc {
 #[cfg(test)]
 mod tests {
     use super::*;
+
+    #[test]
+    fn text_is_searched_and_split_as_str_does_it() {
+        let searches =
+            [("x86_64-linux-gnu-g++-g++", "g++"), ("g++", "g++"), ("c++", "g++"), ("ab", "abc"), ("abc", "")];
+        for (haystack, needle) in searches {
+            assert_eq!(rfind_text(haystack, needle), haystack.rfind(needle), "{needle} in {haystack}");
+        }
+        for list in ["", ",", "crt-static", ",crt-static,,sse2,"] {
+            let mut items = Vec::new();
+            for_each_item(list, b',', &mut |item| items.push(item.to_string()));
+            assert_eq!(items, list.split(',').collect::<Vec<_>>(), "{list:?}");
+            assert_eq!(split_at_byte(list, b','), list.split_once(','), "{list:?}");
+        }
+    }
 
     #[test]
     fn settings_are_found_in_cc_order() {
@@ -578,16 +733,21 @@ mod tests {
     }
 
     #[test]
-    fn gcc_archivers_are_named_after_their_compilers() {
+    fn own_archivers_are_named_after_their_compilers() {
         let cases = [
-            ("c++", Some("gcc-ar")),
-            ("g++-12", Some("gcc-ar-12")),
-            ("x86_64-linux-gnu-g++-11", Some("x86_64-linux-gnu-gcc-ar-11")),
-            ("g++.exe", Some("gcc-ar.exe")),
-            ("cxx", None),
+            (Family::Gnu, "c++", Some("gcc-ar")),
+            (Family::Gnu, "g++-12", Some("gcc-ar-12")),
+            (Family::Gnu, "x86_64-linux-gnu-g++-11", Some("x86_64-linux-gnu-gcc-ar-11")),
+            (Family::Gnu, "g++.exe", Some("gcc-ar.exe")),
+            (Family::Gnu, "cxx", None),
+            (Family::Clang, "clang++", Some("llvm-ar")),
+            (Family::Clang, "clang++-16", Some("llvm-ar-16")),
+            (Family::Clang, "clang++.exe", Some("llvm-ar.exe")),
+            (Family::Clang, "c++", None),
+            (Family::ClangCl, "clang-cl", None),
         ];
-        for (compiler, expected) in cases {
-            assert_eq!(gcc_archiver_name(compiler).as_deref(), expected, "{compiler}");
+        for (family, compiler, expected) in cases {
+            assert_eq!(archiver_name(family, compiler).as_deref(), expected, "{family:?} {compiler}");
         }
     }
 

@@ -42,16 +42,20 @@ fn build(tool_dir: &Path, out_dir: &Path) -> Result<(), String> {
     println!("cargo:rerun-if-changed=core");
     let jobs = library::jobs();
 
-    // The tool's code throws and catches the standard library's exceptions.
-    let kind = UnitKind { heat: Heat::Hot, exceptions: Exceptions::Used };
+    // The core throws only in base/defect.cpp; the tool's own code throws
+    // and catches the standard library's exceptions.
+    let passing = UnitKind { heat: Heat::Hot, exceptions: Exceptions::PassThrough };
+    let handling = UnitKind { heat: Heat::Hot, exceptions: Exceptions::Used };
     let mut core = Sources::default();
     for layer in LAYERS {
-        core.add_dir(&core_dir.join(layer), &format!("{layer}/"), library::core_weight(layer), kind, &[])?;
+        let skip: &[&str] = if *layer == "base" { &["defect.cpp"] } else { &[] };
+        core.add_dir(&core_dir.join(layer), &format!("{layer}/"), library::core_weight(layer), passing, skip)?;
     }
+    core.add_file(&core_dir.join("base"), "base/", "defect.cpp", library::core_weight("base"), handling)?;
     let mut units = core.write_units(out_dir, "core", jobs.min(library::MAX_UNITS), "marrowkit-expand")?;
 
     let mut own = Sources::default();
-    own.add_dir(tool_dir, "", 1, kind, &["main.cpp"])?;
+    own.add_dir(tool_dir, "", 1, handling, &["main.cpp"])?;
     for entry in tool_dir.read_dir().map_err(|e| format!("cannot read {}: {e}", tool_dir.display()))? {
         let name = entry.map_err(|e| format!("cannot read {}: {e}", tool_dir.display()))?.file_name();
         let name = name.to_string_lossy();
