@@ -14,6 +14,8 @@
 //   4 text:    u32 len, text (output only): call-site trees in text form, for
 //              the compiler to lex in one go.
 
+use proc_macro::Delimiter;
+
 // The tags and flags are the core's own, read from its list at compile time:
 // a value missing from the list fails the build.
 mod wire {
@@ -104,21 +106,15 @@ mod op {
     pub const JOIN: u8 = value(b"SPAN_OP", b"Join");
 }
 
-#[derive(Clone, Copy, Debug, PartialEq, Eq)]
-pub enum Delim {
-    Parenthesis,
-    Brace,
-    Bracket,
-    None,
-}
-
-#[derive(Clone, Copy, Debug, PartialEq, Eq)]
+// Trait impls only where the tests compare values: each derive costs the
+// crate's compile time, and the shim's only consumers match on these.
+#[cfg_attr(test, derive(Debug, PartialEq))]
 pub enum SpanOp {
     ResolvedAt { location: u32, resolution: u32 },
     Join { first: u32, last: u32, fallback: u32 },
 }
 
-#[derive(Clone, Copy, Debug, PartialEq, Eq)]
+#[cfg_attr(test, derive(Debug, PartialEq))]
 pub enum Event<'a> {
     // `plain`: ASCII letters, digits and underscores, not starting with a
     // digit, so the compiler takes the text as it is.
@@ -126,7 +122,7 @@ pub enum Event<'a> {
     Punct { span: u32, ch: char, joint: bool },
     Literal { span: u32, text: &'a str },
     Text { text: &'a str },
-    Open { delimiter: Delim, span: u32 },
+    Open { delimiter: Delimiter, span: u32 },
     Close,
     // After the last record, and from the first fault on.
     End,
@@ -163,7 +159,7 @@ fn le_u32(bytes: &[u8], at: usize) -> u32 {
 impl<'a> Output<'a> {
     pub fn parse(bytes: &'a [u8]) -> Result<Self, String> {
         if bytes.len() < 4 {
-            return Err("the core's output ends early at byte 0".to_string());
+            return Err(ends_early(0));
         }
         let count = le_u32(bytes, 0) as usize;
         // Each op takes at least 9 bytes; refuse counts the buffer cannot hold
@@ -174,9 +170,9 @@ impl<'a> Output<'a> {
         let mut ops = Vec::with_capacity(count);
         let mut at = 4;
         for _ in 0..count {
-            let size = if bytes.get(at) == Some(&op::JOIN) { 13 } else { 9 };
+            let size = if at < bytes.len() && bytes[at] == op::JOIN { 13 } else { 9 };
             if bytes.len() - at < size {
-                return Err(format!("the core's output ends early at byte {at}"));
+                return Err(ends_early(at));
             }
             ops.push(match bytes[at] {
                 op::RESOLVED_AT => {
@@ -202,7 +198,10 @@ impl<'a> Output<'a> {
     #[inline(always)]
     pub fn next_event(&mut self) -> Event<'a> {
         if self.records == self.group_end {
-            self.group_end = self.outer_ends.pop().unwrap_or(usize::MAX);
+            self.group_end = match self.outer_ends.pop() {
+                Some(end) => end,
+                None => usize::MAX,
+            };
             return Event::Close;
         }
         let at = self.at;
@@ -215,7 +214,7 @@ impl<'a> Output<'a> {
             [kind @ (tag::IDENT | tag::LITERAL), s0, s1, s2, s3, n0, n1, n2, n3, ref tail @ ..] => {
                 let len = u32_of(n0, n1, n2, n3) as usize;
                 if tail.len() < len {
-                    return self.fail(format!("the core's output ends early at byte {at}"));
+                    return self.fail(ends_early(at));
                 }
                 let raw = &tail[..len];
                 let span = u32_of(s0, s1, s2, s3);
@@ -229,7 +228,7 @@ impl<'a> Output<'a> {
                     return Event::Ident { span, text, plain: true };
                 }
                 let Ok(text) = std::str::from_utf8(raw) else {
-                    return self.fail(format!("the core's output has text that is not UTF-8 at byte {at}"));
+                    return self.fail(not_utf8(at));
                 };
                 self.at = at + 9 + len;
                 if is_ident {
@@ -255,20 +254,20 @@ impl<'a> Output<'a> {
             [tag::TEXT, n0, n1, n2, n3, ref tail @ ..] => {
                 let len = u32_of(n0, n1, n2, n3) as usize;
                 if tail.len() < len {
-                    return self.fail(format!("the core's output ends early at byte {at}"));
+                    return self.fail(ends_early(at));
                 }
                 let Ok(text) = std::str::from_utf8(&tail[..len]) else {
-                    return self.fail(format!("the core's output has text that is not UTF-8 at byte {at}"));
+                    return self.fail(not_utf8(at));
                 };
                 self.at = at + 5 + len;
                 Event::Text { text }
             }
             [tag::GROUP, delimiter, s0, s1, s2, s3, e0, e1, e2, e3, ..] => {
                 let delimiter = match delimiter {
-                    0 => Delim::Parenthesis,
-                    1 => Delim::Brace,
-                    2 => Delim::Bracket,
-                    3 => Delim::None,
+                    0 => Delimiter::Parenthesis,
+                    1 => Delimiter::Brace,
+                    2 => Delimiter::Bracket,
+                    3 => Delimiter::None,
                     other => {
                         return self.fail(format!("the core's output has an invalid delimiter {other} at byte {at}"))
                     }
@@ -285,9 +284,7 @@ impl<'a> Output<'a> {
                 self.at = at + 10;
                 Event::Open { delimiter, span: u32_of(s0, s1, s2, s3) }
             }
-            [tag::IDENT | tag::LITERAL | tag::PUNCT | tag::TEXT | tag::GROUP, ..] => {
-                self.fail(format!("the core's output ends early at byte {at}"))
-            }
+            [tag::IDENT | tag::LITERAL | tag::PUNCT | tag::TEXT | tag::GROUP, ..] => self.fail(ends_early(at)),
             [other, ..] => self.fail(format!("the core's output has an unknown token record {other} at byte {at}")),
             [] => match self.group_end {
                 usize::MAX => Event::End,
@@ -298,7 +295,9 @@ impl<'a> Output<'a> {
 
     #[cold]
     fn fail(&mut self, message: String) -> Event<'a> {
-        self.fault.get_or_insert(message);
+        if self.fault.is_none() {
+            self.fault = Some(message);
+        }
         // Nothing more is read: every later call ends at once.
         self.at = self.bytes.len();
         self.group_end = usize::MAX;
@@ -307,6 +306,8 @@ impl<'a> Output<'a> {
     }
 }
 
+// The tests read events as a stream; the shim itself calls `next_event`.
+#[cfg(test)]
 impl<'a> Iterator for Output<'a> {
     type Item = Result<Event<'a>, String>;
 
@@ -316,6 +317,16 @@ impl<'a> Iterator for Output<'a> {
             event => Some(Ok(event)),
         }
     }
+}
+
+#[cold]
+fn ends_early(at: usize) -> String {
+    format!("the core's output ends early at byte {at}")
+}
+
+#[cold]
+fn not_utf8(at: usize) -> String {
+    format!("the core's output has text that is not UTF-8 at byte {at}")
 }
 
 #[inline(always)]
@@ -359,6 +370,19 @@ pub fn is_ascii_ident(name: &[u8]) -> bool {
     let mut rest = rest;
     while let [c, ref tail @ ..] = *rest {
         if IDENT_BYTES[c as usize] == 0 {
+            return false;
+        }
+        rest = tail;
+    }
+    true
+}
+
+// ASCII letters, digits and underscores, and the bytes of characters beyond
+// ASCII (all of them 0x80 or above): what an identifier beyond ASCII may hold.
+pub fn has_only_ident_bytes(name: &[u8]) -> bool {
+    let mut rest = name;
+    while let [c, ref tail @ ..] = *rest {
+        if c < 0x80 && IDENT_BYTES[c as usize] == 0 {
             return false;
         }
         rest = tail;
@@ -453,15 +477,15 @@ mod tests {
             output.collect::<Result<Vec<_>, _>>().unwrap(),
             [
                 Ident { span: 1, text: "a", plain: true },
-                Open { delimiter: Delim::Brace, span: 5 },
+                Open { delimiter: Delimiter::Brace, span: 5 },
                 Ident { span: 0, text: "b", plain: true },
-                Open { delimiter: Delim::Parenthesis, span: 0 },
+                Open { delimiter: Delimiter::Parenthesis, span: 0 },
                 Ident { span: 0, text: "c", plain: true },
                 Close,
                 Punct { span: 7, ch: '!', joint: true },
                 Text { text: "x ( y )" },
                 Close,
-                Open { delimiter: Delim::None, span: 0 },
+                Open { delimiter: Delimiter::None, span: 0 },
                 Close,
                 Ident { span: 0, text: "r#type", plain: false },
                 Literal { span: 2, text: "\"é\"" },
@@ -571,5 +595,11 @@ mod tests {
             assert!(!is_ascii_ident(name.as_bytes()), "{name:?}");
         }
         assert!(is_unraw_only("self") && is_unraw_only("_") && !is_unraw_only("type"));
+        for name in ["é", "a_é9", "0é", "ö\u{301}"] {
+            assert!(has_only_ident_bytes(name.as_bytes()), "{name:?}");
+        }
+        for name in ["a-é", "é b", "é\0", "r#é"] {
+            assert!(!has_only_ident_bytes(name.as_bytes()), "{name:?}");
+        }
     }
 }

@@ -7,7 +7,7 @@
 
 use crate::codec::tag;
 use proc_macro::{token_stream, Delimiter, Spacing, Span, TokenStream, TokenTree};
-use std::fmt::{self, Write};
+use std::fmt;
 
 pub struct Encoded {
     pub bytes: Vec<u8>,
@@ -41,7 +41,8 @@ impl Buffer {
     // byte in a debug build.
     #[cold]
     fn grow(&mut self, n: usize) {
-        let size = (self.bytes.len() * 2).max(self.len + n);
+        let doubled = self.bytes.len() * 2;
+        let size = if doubled > self.len + n { doubled } else { self.len + n };
         let mut bytes = vec![0; size];
         bytes[..self.len].copy_from_slice(&self.bytes[..self.len]);
         self.bytes = bytes;
@@ -120,7 +121,7 @@ impl Buffer {
         *s3 = (span >> 24) as u8;
         let len_at = self.len + 5;
         self.len = len_at + 4;
-        if write!(self, "{text}").is_err() {
+        if let Err(fmt::Error) = fmt::write(self, format_args!("{text}")) {
             return Err("a token of the input cannot be written as text".to_string());
         }
         let len = self.len - len_at - 4;
