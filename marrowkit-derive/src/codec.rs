@@ -21,25 +21,67 @@ use proc_macro::Delimiter;
 mod wire {
     const DEF: &[u8] = include_bytes!("../core/bridge/wire.def");
 
-    // Where the rows start. Const evaluation is slow enough for scanning
-    // the whole list again for each value to take a fifth of the shim's
-    // compile time, so it is scanned once.
+    // Const evaluation is slow, each call and each copy of a constant costing
+    // as much as many steps: the list is read once, in one loop without
+    // calls, and each value then looks only at rows of its name's length.
     const MAX_ROWS: usize = 32;
+    struct Row {
+        // `<kind>(<name>` is at `kind..kind + kind_len + 1 + name_len`.
+        kind: usize,
+        kind_len: usize,
+        name_len: usize,
+        value: u8,
+    }
     struct Rows {
-        starts: [usize; MAX_ROWS],
+        rows: [Row; MAX_ROWS],
         count: usize,
     }
-    const ROWS: Rows = find_rows();
+    const ROWS: Rows = read_rows();
 
-    const fn find_rows() -> Rows {
-        let mut rows = Rows { starts: [0; MAX_ROWS], count: 0 };
+    // Rows are the lines `MK_WIRE_<kind>(<name>, <number>)`.
+    const fn read_rows() -> Rows {
+        const NONE: Row = Row { kind: 0, kind_len: 0, name_len: 0, value: 0 };
+        let mut rows = Rows { rows: [NONE; MAX_ROWS], count: 0 };
+        let def = DEF;
+        let len = def.len();
         let mut at = 0;
-        while at < DEF.len() {
-            if (at == 0 || DEF[at - 1] == b'\n') && matches_at(at, b"MK_WIRE_") {
+        let mut line_start = true;
+        while at < len {
+            let c = def[at];
+            if line_start
+                && c == b'M'
+                && at + 8 < len
+                && def[at + 1] == b'K'
+                && def[at + 2] == b'_'
+                && def[at + 3] == b'W'
+                && def[at + 4] == b'I'
+                && def[at + 5] == b'R'
+                && def[at + 6] == b'E'
+                && def[at + 7] == b'_'
+            {
+                let kind = at + 8;
+                let mut open = kind;
+                while open < len && def[open] != b'(' {
+                    open += 1;
+                }
+                let mut comma = open;
+                while comma < len && def[comma] != b',' {
+                    comma += 1;
+                }
+                let mut i = comma + 2;
+                let mut value: u32 = 0;
+                while i < len && def[i] >= b'0' && def[i] <= b'9' && value <= 255 {
+                    value = value * 10 + (def[i] - b'0') as u32;
+                    i += 1;
+                }
+                assert!(i < len && def[i] == b')' && value <= 255, "a wire.def row holds no byte");
                 assert!(rows.count < MAX_ROWS, "wire.def holds more rows than the shim reads");
-                rows.starts[rows.count] = at;
+                rows.rows[rows.count] =
+                    Row { kind, kind_len: open - kind, name_len: comma - open - 1, value: value as u8 };
                 rows.count += 1;
+                at = i;
             }
+            line_start = def[at] == b'\n';
             at += 1;
         }
         rows
@@ -47,44 +89,30 @@ mod wire {
 
     // The number in the row `MK_WIRE_<kind>(<name>, number)`.
     pub const fn value(kind: &[u8], name: &[u8]) -> u8 {
-        let mut row = 0;
-        while row < ROWS.count {
-            let at = ROWS.starts[row];
-            if at_row(at, kind, name) {
-                let mut i = at + b"MK_WIRE_(, ".len() + kind.len() + name.len();
-                let mut value: u32 = 0;
-                while DEF[i].is_ascii_digit() {
-                    value = value * 10 + (DEF[i] - b'0') as u32;
+        let rows = &ROWS;
+        let def = DEF;
+        let kind_len = kind.len();
+        let name_len = name.len();
+        let mut r = 0;
+        while r < rows.count {
+            let row = &rows.rows[r];
+            if row.kind_len == kind_len && row.name_len == name_len {
+                let mut i = 0;
+                while i < kind_len && def[row.kind + i] == kind[i] {
                     i += 1;
                 }
-                assert!(value <= 255 && DEF[i] == b')', "a wire.def row holds no byte");
-                return value as u8;
+                let mut j = 0;
+                let name_at = row.kind + kind_len + 1;
+                while i == kind_len && j < name_len && def[name_at + j] == name[j] {
+                    j += 1;
+                }
+                if i == kind_len && j == name_len {
+                    return row.value;
+                }
             }
-            row += 1;
+            r += 1;
         }
         panic!("no such row in wire.def")
-    }
-
-    // Whether the row at `at` is `kind`'s row `name`.
-    const fn at_row(at: usize, kind: &[u8], name: &[u8]) -> bool {
-        matches_at(at + 8, kind)
-            && matches_at(at + 8 + kind.len(), b"(")
-            && matches_at(at + 9 + kind.len(), name)
-            && matches_at(at + 9 + kind.len() + name.len(), b", ")
-    }
-
-    const fn matches_at(at: usize, text: &[u8]) -> bool {
-        if at + text.len() > DEF.len() {
-            return false;
-        }
-        let mut i = 0;
-        while i < text.len() {
-            if DEF[at + i] != text[i] {
-                return false;
-            }
-            i += 1;
-        }
-        true
     }
 }
 
@@ -551,6 +579,21 @@ mod tests {
         let mut output = Output::parse(&bytes).unwrap();
         assert!(matches!(output.next(), Some(Err(_))));
         assert_eq!(output.next(), None);
+    }
+
+    // The const reader against a plain one, for every row of the list.
+    #[test]
+    fn wire_values() {
+        let def = include_str!("../core/bridge/wire.def");
+        let mut rows = 0;
+        for line in def.lines() {
+            let Some(row) = line.strip_prefix("MK_WIRE_").and_then(|row| row.strip_suffix(')')) else { continue };
+            let (kind, rest) = row.split_once('(').unwrap();
+            let (name, number) = rest.split_once(", ").unwrap();
+            assert_eq!(wire::value(kind.as_bytes(), name.as_bytes()).to_string(), number, "{line}");
+            rows += 1;
+        }
+        assert!(rows > 0);
     }
 
     // The core keeps these lists in one file; the shim's copies must match it.
