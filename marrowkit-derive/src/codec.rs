@@ -267,14 +267,12 @@ impl<'a> Output<'a> {
             }
             [tag::PUNCT, s0, s1, s2, s3, ch, spacing, ..] => {
                 if !is_punct_byte(ch) {
-                    return self.fail(format!("the core's output has an invalid punctuation byte {ch} at byte {at}"));
+                    return self.fail(invalid_byte("punctuation byte", ch, at));
                 }
                 let joint = match spacing {
                     0 => false,
                     1 => true,
-                    other => {
-                        return self.fail(format!("the core's output has an invalid spacing {other} at byte {at}"))
-                    }
+                    other => return self.fail(invalid_byte("spacing", other, at)),
                 };
                 self.at = at + 7;
                 Event::Punct { span: u32_of(s0, s1, s2, s3), ch: ch as char, joint }
@@ -296,9 +294,7 @@ impl<'a> Output<'a> {
                     1 => Delimiter::Brace,
                     2 => Delimiter::Bracket,
                     3 => Delimiter::None,
-                    other => {
-                        return self.fail(format!("the core's output has an invalid delimiter {other} at byte {at}"))
-                    }
+                    other => return self.fail(invalid_byte("delimiter", other, at)),
                 };
                 let extent = u32_of(e0, e1, e2, e3) as usize;
                 // Records are at least five bytes, so a real extent fits in the
@@ -350,6 +346,11 @@ impl<'a> Iterator for Output<'a> {
 #[cold]
 fn ends_early(at: usize) -> String {
     format!("the core's output ends early at byte {at}")
+}
+
+#[cold]
+fn invalid_byte(what: &str, value: u8, at: usize) -> String {
+    format!("the core's output has an invalid {what} {value} at byte {at}")
 }
 
 #[cold]

@@ -158,14 +158,16 @@ pub fn encode(input: TokenStream, flags: u32) -> Result<Encoded, String> {
     loop {
         let Some(tree) = trees.next() else {
             let Some(frame) = stack.pop() else { break };
-            out.patch_u32(frame.extent_at, to_u32(records - frame.records_before)?);
+            let extent = records - frame.records_before;
+            if extent >= MAX_COUNT {
+                return Err(too_large());
+            }
+            out.patch_u32(frame.extent_at, extent as u32);
             trees = frame.rest;
             continue;
         };
         records += 1;
         out.reserve(RECORD_ROOM);
-        // The check of `to_u32` without its `Result`, which a debug build
-        // would pass through a call per record.
         if spans.len() >= MAX_COUNT {
             return Err(too_large());
         }
@@ -173,7 +175,9 @@ pub fn encode(input: TokenStream, flags: u32) -> Result<Encoded, String> {
         match tree {
             TokenTree::Ident(ident) => {
                 spans.push(ident.span());
-                out.text_record(tag::IDENT, id, &ident)?;
+                if let Err(message) = out.text_record(tag::IDENT, id, &ident) {
+                    return Err(message);
+                }
             }
             TokenTree::Punct(punct) => {
                 let ch = punct.as_char();
@@ -185,7 +189,9 @@ pub fn encode(input: TokenStream, flags: u32) -> Result<Encoded, String> {
             }
             TokenTree::Literal(literal) => {
                 spans.push(literal.span());
-                out.text_record(tag::LITERAL, id, &literal)?;
+                if let Err(message) = out.text_record(tag::LITERAL, id, &literal) {
+                    return Err(message);
+                }
             }
             TokenTree::Group(group) => {
                 let delimiter = match group.delimiter() {
@@ -203,20 +209,13 @@ pub fn encode(input: TokenStream, flags: u32) -> Result<Encoded, String> {
             }
         }
     }
-    let count = to_u32(spans.len())?;
-    out.patch_u32(4, count);
+    if spans.len() >= MAX_COUNT {
+        return Err(too_large());
+    }
+    out.patch_u32(4, spans.len() as u32);
     let mut bytes = out.bytes;
     bytes.truncate(out.len);
     Ok(Encoded { bytes, spans })
-}
-
-#[inline(always)]
-fn to_u32(n: usize) -> Result<u32, String> {
-    if n < MAX_COUNT {
-        Ok(n as u32)
-    } else {
-        Err(too_large())
-    }
 }
 
 // Two below the limit, so that a group's three span ids all fit.

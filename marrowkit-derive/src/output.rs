@@ -11,7 +11,10 @@ use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenSt
 use std::str::FromStr;
 
 pub fn build(bytes: &[u8], mut spans: Vec<Span>) -> Result<TokenStream, String> {
-    let output = Output::parse(bytes)?;
+    let output = match Output::parse(bytes) {
+        Ok(output) => output,
+        Err(message) => return Err(message),
+    };
     add_op_spans(&mut spans, &output.ops);
     build_trees(output, &spans)
 }
@@ -50,7 +53,14 @@ fn build_trees(mut output: Output<'_>, spans: &[Span]) -> Result<TokenStream, St
         match output.next_event() {
             Event::Ident { span, text, plain } => {
                 let span = span_of(spans, span, call_site);
-                let ident = if plain { Ident::new(text, span) } else { make_unusual_ident(text, span)? };
+                let ident = if plain {
+                    Ident::new(text, span)
+                } else {
+                    match make_unusual_ident(text, span) {
+                        Ok(ident) => ident,
+                        Err(message) => return Err(message),
+                    }
+                };
                 trees.push(TokenTree::Ident(ident));
             }
             Event::Punct { span, ch, joint } => {
