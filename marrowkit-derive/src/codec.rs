@@ -179,17 +179,10 @@ fn u32_of(b0: u8, b1: u8, b2: u8, b3: u8) -> u32 {
     b0 as u32 | (b1 as u32) << 8 | (b2 as u32) << 16 | (b3 as u32) << 24
 }
 
-#[inline(always)]
-fn le_u32(bytes: &[u8], at: usize) -> u32 {
-    bytes[at] as u32 | (bytes[at + 1] as u32) << 8 | (bytes[at + 2] as u32) << 16 | (bytes[at + 3] as u32) << 24
-}
-
 impl<'a> Output<'a> {
     pub fn parse(bytes: &'a [u8]) -> Result<Self, String> {
-        if bytes.len() < 4 {
-            return Err(ends_early(0));
-        }
-        let count = le_u32(bytes, 0) as usize;
+        let [c0, c1, c2, c3, ..] = *bytes else { return Err(ends_early(0)) };
+        let count = u32_of(c0, c1, c2, c3) as usize;
         // Each op takes at least 9 bytes; refuse counts the buffer cannot hold
         // before reserving room for them.
         if count > bytes.len() / 9 {
@@ -197,23 +190,30 @@ impl<'a> Output<'a> {
         }
         let mut ops = Vec::with_capacity(count);
         let mut at = 4;
-        for _ in 0..count {
-            let size = if at < bytes.len() && bytes[at] == op::JOIN { 13 } else { 9 };
-            if bytes.len() - at < size {
+        while ops.len() < count {
+            if bytes.len() - at < 9 {
                 return Err(ends_early(at));
             }
-            ops.push(match bytes[at] {
-                op::RESOLVED_AT => {
-                    SpanOp::ResolvedAt { location: le_u32(bytes, at + 1), resolution: le_u32(bytes, at + 5) }
+            // As in `next_event`, each op is matched whole.
+            match bytes[at..] {
+                [op::RESOLVED_AT, l0, l1, l2, l3, r0, r1, r2, r3, ..] => {
+                    ops.push(SpanOp::ResolvedAt {
+                        location: u32_of(l0, l1, l2, l3),
+                        resolution: u32_of(r0, r1, r2, r3),
+                    });
+                    at += 9;
                 }
-                op::JOIN => SpanOp::Join {
-                    first: le_u32(bytes, at + 1),
-                    last: le_u32(bytes, at + 5),
-                    fallback: le_u32(bytes, at + 9),
-                },
-                other => return Err(format!("the core's output has an unknown span operation {other}")),
-            });
-            at += size;
+                [op::JOIN, f0, f1, f2, f3, l0, l1, l2, l3, b0, b1, b2, b3, ..] => {
+                    ops.push(SpanOp::Join {
+                        first: u32_of(f0, f1, f2, f3),
+                        last: u32_of(l0, l1, l2, l3),
+                        fallback: u32_of(b0, b1, b2, b3),
+                    });
+                    at += 13;
+                }
+                [op::JOIN, ..] | [] => return Err(ends_early(at)),
+                [other, ..] => return Err(format!("the core's output has an unknown span operation {other}")),
+            }
         }
         Ok(Output { ops, bytes, at, records: 0, group_end: usize::MAX, outer_ends: Vec::new(), fault: None })
     }

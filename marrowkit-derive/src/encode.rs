@@ -23,12 +23,21 @@ struct Frame {
 }
 
 // The bytes written so far are `bytes[..len]`; the rest is room.
-struct Buffer {
+pub struct Buffer {
     bytes: Vec<u8>,
     len: usize,
 }
 
 impl Buffer {
+    pub fn with_room(n: usize) -> Buffer {
+        Buffer { bytes: vec![0; n], len: 0 }
+    }
+
+    pub fn written(&self) -> &[u8] {
+        let bytes: &[u8] = &self.bytes;
+        &bytes[..self.len]
+    }
+
     // Room for `n` more bytes.
     #[inline(always)]
     fn reserve(&mut self, n: usize) {

@@ -7,7 +7,9 @@
 // shim's own compile time.
 
 use crate::codec::{has_only_ident_bytes, is_ascii_ident, is_unraw_only, Event, Output, SpanOp};
+use crate::encode::Buffer;
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
+use std::fmt;
 use std::str::FromStr;
 
 pub fn build(bytes: &[u8], mut spans: Vec<Span>) -> Result<TokenStream, String> {
@@ -267,12 +269,34 @@ fn make_unusual_ident(text: &str, span: Span) -> Result<Ident, String> {
     };
     let mut parsed = parsed.into_iter();
     match (parsed.next(), parsed.next()) {
-        (Some(TokenTree::Ident(mut ident)), None) if ident.to_string() == text => {
+        (Some(TokenTree::Ident(mut ident)), None) if prints_as(&ident, text) => {
             ident.set_span(span);
             Ok(ident)
         }
         _ => Err(invalid_ident(text)),
     }
+}
+
+// Whether the compiler writes `ident` as `text`: it takes some identifiers in
+// another form (NFC) than the one written. The text is written into the
+// encoder's buffer, whose `fmt::Write` the shim compiles anyway.
+fn prints_as(ident: &Ident, text: &str) -> bool {
+    let mut printed = Buffer::with_room(text.len());
+    if let Err(fmt::Error) = fmt::write(&mut printed, format_args!("{ident}")) {
+        return false;
+    }
+    let (printed, text) = (printed.written(), text.as_bytes());
+    if printed.len() != text.len() {
+        return false;
+    }
+    let mut i = 0;
+    while i < text.len() {
+        if printed[i] != text[i] {
+            return false;
+        }
+        i += 1;
+    }
+    true
 }
 
 #[cold]
