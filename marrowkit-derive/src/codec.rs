@@ -163,7 +163,9 @@ pub enum Event<'a> {
 // are, so the reader keeps its per-record path to plain indexing and
 // arithmetic: no closures, no `?` and no generic helpers there.
 pub struct Output<'a> {
-    pub ops: Vec<SpanOp>,
+    // The span operations not yet read, and where the next one is.
+    ops_left: usize,
+    ops_at: usize,
     bytes: &'a [u8],
     at: usize,
     records: usize,
@@ -183,39 +185,48 @@ impl<'a> Output<'a> {
     pub fn parse(bytes: &'a [u8]) -> Result<Self, String> {
         let [c0, c1, c2, c3, ..] = *bytes else { return Err(ends_early(0)) };
         let count = u32_of(c0, c1, c2, c3) as usize;
-        // Each op takes at least 9 bytes; refuse counts the buffer cannot hold
-        // before reserving room for them.
+        // Each op takes at least 9 bytes.
         if count > bytes.len() / 9 {
             return Err(format!("the core's output claims {count} span operations"));
         }
-        let mut ops = Vec::with_capacity(count);
         let mut at = 4;
-        while ops.len() < count {
-            if bytes.len() - at < 9 {
-                return Err(ends_early(at));
+        let mut i = 0;
+        while i < count {
+            match read_op(&bytes[at..]) {
+                Some((_, size)) => at += size,
+                None => return Err(op_fault(bytes, at)),
             }
-            // As in `next_event`, each op is matched whole.
-            match bytes[at..] {
-                [op::RESOLVED_AT, l0, l1, l2, l3, r0, r1, r2, r3, ..] => {
-                    ops.push(SpanOp::ResolvedAt {
-                        location: u32_of(l0, l1, l2, l3),
-                        resolution: u32_of(r0, r1, r2, r3),
-                    });
-                    at += 9;
-                }
-                [op::JOIN, f0, f1, f2, f3, l0, l1, l2, l3, b0, b1, b2, b3, ..] => {
-                    ops.push(SpanOp::Join {
-                        first: u32_of(f0, f1, f2, f3),
-                        last: u32_of(l0, l1, l2, l3),
-                        fallback: u32_of(b0, b1, b2, b3),
-                    });
-                    at += 13;
-                }
-                [op::JOIN, ..] | [] => return Err(ends_early(at)),
-                [other, ..] => return Err(format!("the core's output has an unknown span operation {other}")),
-            }
+            i += 1;
         }
-        Ok(Output { ops, bytes, at, records: 0, group_end: usize::MAX, outer_ends: Vec::new(), fault: None })
+        Ok(Output {
+            ops_left: count,
+            ops_at: 4,
+            bytes,
+            at,
+            records: 0,
+            group_end: usize::MAX,
+            outer_ends: Vec::new(),
+            fault: None,
+        })
+    }
+
+    // The span operations, in order, read again: `parse` checked them, and a
+    // vector of them would be one more instantiation to compile.
+    pub fn next_op(&mut self) -> Option<SpanOp> {
+        if self.ops_left == 0 {
+            return None;
+        }
+        let (op, size) = match read_op(&self.bytes[self.ops_at..]) {
+            Some(read) => read,
+            None => return None,
+        };
+        self.ops_left -= 1;
+        self.ops_at += size;
+        Some(op)
+    }
+
+    pub fn ops_left(&self) -> usize {
+        self.ops_left
     }
 
     // The first fault of the buffer, once `next_event` has returned `End`.
@@ -340,6 +351,33 @@ impl<'a> Iterator for Output<'a> {
             Event::End => self.take_fault().map(Err),
             event => Some(Ok(event)),
         }
+    }
+}
+
+// The op at the start of `rest`, matched whole, and its size.
+fn read_op(rest: &[u8]) -> Option<(SpanOp, usize)> {
+    match *rest {
+        [op::RESOLVED_AT, l0, l1, l2, l3, r0, r1, r2, r3, ..] => {
+            Some((SpanOp::ResolvedAt { location: u32_of(l0, l1, l2, l3), resolution: u32_of(r0, r1, r2, r3) }, 9))
+        }
+        [op::JOIN, f0, f1, f2, f3, l0, l1, l2, l3, b0, b1, b2, b3, ..] => Some((
+            SpanOp::Join {
+                first: u32_of(f0, f1, f2, f3),
+                last: u32_of(l0, l1, l2, l3),
+                fallback: u32_of(b0, b1, b2, b3),
+            },
+            13,
+        )),
+        _ => None,
+    }
+}
+
+#[cold]
+fn op_fault(bytes: &[u8], at: usize) -> String {
+    match bytes[at..] {
+        [op::JOIN, ..] => ends_early(at),
+        [other, _, _, _, _, _, _, _, _, ..] => format!("the core's output has an unknown span operation {other}"),
+        _ => ends_early(at),
     }
 }
 
@@ -496,9 +534,13 @@ mod tests {
         write_u32(&mut b, 4);
         b.extend_from_slice("\"é\"".as_bytes());
 
-        let output = Output::parse(&b).unwrap();
+        let mut output = Output::parse(&b).unwrap();
+        let mut ops = Vec::new();
+        while let Some(op) = output.next_op() {
+            ops.push(op);
+        }
         assert_eq!(
-            output.ops,
+            ops,
             [SpanOp::ResolvedAt { location: 3, resolution: 0 }, SpanOp::Join { first: 1, last: 2, fallback: 4 }]
         );
         use Event::*;

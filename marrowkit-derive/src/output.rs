@@ -13,21 +13,20 @@ use std::fmt;
 use std::str::FromStr;
 
 pub fn build(bytes: &[u8], mut spans: Vec<Span>) -> Result<TokenStream, String> {
-    let output = match Output::parse(bytes) {
+    let mut output = match Output::parse(bytes) {
         Ok(output) => output,
         Err(message) => return Err(message),
     };
-    add_op_spans(&mut spans, &output.ops);
+    add_op_spans(&mut spans, &mut output);
     build_trees(output, &spans)
 }
 
 // Each span operation makes the next span id.
-fn add_op_spans(spans: &mut Vec<Span>, ops: &[SpanOp]) {
+fn add_op_spans(spans: &mut Vec<Span>, output: &mut Output<'_>) {
     let call_site = Span::call_site();
-    spans.reserve(ops.len());
-    let mut i = 0;
-    while i < ops.len() {
-        let span = match ops[i] {
+    spans.reserve(output.ops_left());
+    while let Some(op) = output.next_op() {
+        let span = match op {
             SpanOp::ResolvedAt { location, resolution } => {
                 span_of(spans, location, call_site).resolved_at(span_of(spans, resolution, call_site))
             }
@@ -39,7 +38,6 @@ fn add_op_spans(spans: &mut Vec<Span>, ops: &[SpanOp]) {
             }
         };
         spans.push(span);
-        i += 1;
     }
 }
 
