@@ -21,9 +21,9 @@ use proc_macro::Delimiter;
 mod wire {
     const DEF: &[u8] = include_bytes!("../core/bridge/wire.def");
 
-    // Const evaluation is slow, each call and each copy of a constant costing
-    // as much as many steps: the list is read once, in one loop without
-    // calls, and each value then looks only at rows of its name's length.
+    // Const evaluation is slow, each of its steps costing thousands of the
+    // compiler's instructions: the list is read once, without calls, and
+    // each value then looks only at rows of its name's length.
     const MAX_ROWS: usize = 32;
     struct Row {
         // `<kind>(<name>` is at `kind..kind + kind_len + 1 + name_len`.
@@ -44,21 +44,11 @@ mod wire {
         let mut rows = Rows { rows: [NONE; MAX_ROWS], count: 0 };
         let def = DEF;
         let len = def.len();
+        // `rest` is the list from `at` on, a line's start.
+        let mut rest = def;
         let mut at = 0;
-        let mut line_start = true;
         while at < len {
-            let c = def[at];
-            if line_start
-                && c == b'M'
-                && at + 8 < len
-                && def[at + 1] == b'K'
-                && def[at + 2] == b'_'
-                && def[at + 3] == b'W'
-                && def[at + 4] == b'I'
-                && def[at + 5] == b'R'
-                && def[at + 6] == b'E'
-                && def[at + 7] == b'_'
-            {
+            if let [b'M', b'K', b'_', b'W', b'I', b'R', b'E', b'_', ..] = *rest {
                 let kind = at + 8;
                 let mut open = kind;
                 while open < len && def[open] != b'(' {
@@ -79,10 +69,31 @@ mod wire {
                 rows.rows[rows.count] =
                     Row { kind, kind_len: open - kind, name_len: comma - open - 1, value: value as u8 };
                 rows.count += 1;
-                at = i;
             }
-            line_start = def[at] == b'\n';
-            at += 1;
+            // On to the next line, eight bytes a step while none ends it:
+            // the steps, not the bytes, are what const evaluation pays for.
+            while let [a, b, c, d, e, f, g, h, ref tail @ ..] = *rest {
+                if a == b'\n'
+                    || b == b'\n'
+                    || c == b'\n'
+                    || d == b'\n'
+                    || e == b'\n'
+                    || f == b'\n'
+                    || g == b'\n'
+                    || h == b'\n'
+                {
+                    break;
+                }
+                rest = tail;
+                at += 8;
+            }
+            while let [c, ref tail @ ..] = *rest {
+                rest = tail;
+                at += 1;
+                if c == b'\n' {
+                    break;
+                }
+            }
         }
         rows
     }
