@@ -245,7 +245,6 @@ impl<'a> Output<'a> {
         self.fault.take()
     }
 
-    #[inline(always)]
     pub fn next_event(&mut self) -> Event<'a> {
         if self.records == self.group_end {
             self.group_end = match self.outer_ends.pop() {
