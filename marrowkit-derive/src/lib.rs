@@ -7,6 +7,9 @@
 // the user's crate needs no feature gate for a backtrace field.
 #![cfg_attr(error_generic_member_access, feature(allow_internal_unstable))]
 #![cfg_attr(error_generic_member_access, allow(internal_features))]
+// Errors are passed on by `match`: `?` instantiates `Try` and `FromResidual`
+// for every `Result` type it meets, which this crate's compile time pays for.
+#![allow(clippy::question_mark)]
 
 extern crate proc_macro;
 
