@@ -22,8 +22,8 @@ mod wire {
     const DEF: &[u8] = include_bytes!("../core/bridge/wire.def");
 
     // Const evaluation is slow, each of its steps costing thousands of the
-    // compiler's instructions: the list is read once, without calls, and
-    // each value then looks only at rows of its name's length.
+    // compiler's instructions: the list is read once, with no calls in its
+    // loops, and each value then looks only at rows of its name's length.
     const MAX_ROWS: usize = 32;
     struct Row {
         // `<kind>(<name>` is at `kind..kind + kind_len + 1 + name_len`.
