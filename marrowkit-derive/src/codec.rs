@@ -14,75 +14,116 @@
 //   4 text:    u32 len, text (output only): call-site trees in text form, for
 //              the compiler to lex in one go.
 
+use proc_macro::Delimiter;
+
 // The tags and flags are the core's own, read from its list at compile time:
 // a value missing from the list fails the build.
 mod wire {
     const DEF: &[u8] = include_bytes!("../core/bridge/wire.def");
 
-    // Where the rows start. Const evaluation is slow enough for scanning
-    // the whole list again for each value to take a fifth of the shim's
-    // compile time, so it is scanned once.
+    // Const evaluation is slow, each of its steps costing thousands of the
+    // compiler's instructions: the list is read once, with no calls in its
+    // loops, and each value then looks only at rows of its name's length.
     const MAX_ROWS: usize = 32;
+    struct Row {
+        // `<kind>(<name>` is at `kind..kind + kind_len + 1 + name_len`.
+        kind: usize,
+        kind_len: usize,
+        name_len: usize,
+        value: u8,
+    }
     struct Rows {
-        starts: [usize; MAX_ROWS],
+        rows: [Row; MAX_ROWS],
         count: usize,
     }
-    const ROWS: Rows = find_rows();
+    const ROWS: Rows = read_rows();
 
-    const fn find_rows() -> Rows {
-        let mut rows = Rows { starts: [0; MAX_ROWS], count: 0 };
+    // Rows are the lines `MK_WIRE_<kind>(<name>, <number>)`.
+    const fn read_rows() -> Rows {
+        const NONE: Row = Row { kind: 0, kind_len: 0, name_len: 0, value: 0 };
+        let mut rows = Rows { rows: [NONE; MAX_ROWS], count: 0 };
+        let def = DEF;
+        let len = def.len();
+        // `rest` is the list from `at` on, a line's start.
+        let mut rest = def;
         let mut at = 0;
-        while at < DEF.len() {
-            if (at == 0 || DEF[at - 1] == b'\n') && matches_at(at, b"MK_WIRE_") {
+        while at < len {
+            if let [b'M', b'K', b'_', b'W', b'I', b'R', b'E', b'_', ..] = *rest {
+                let kind = at + 8;
+                let mut open = kind;
+                while open < len && def[open] != b'(' {
+                    open += 1;
+                }
+                let mut comma = open;
+                while comma < len && def[comma] != b',' {
+                    comma += 1;
+                }
+                let mut i = comma + 2;
+                let mut value: u32 = 0;
+                while i < len && def[i] >= b'0' && def[i] <= b'9' && value <= 255 {
+                    value = value * 10 + (def[i] - b'0') as u32;
+                    i += 1;
+                }
+                assert!(i < len && def[i] == b')' && value <= 255, "a wire.def row holds no byte");
                 assert!(rows.count < MAX_ROWS, "wire.def holds more rows than the shim reads");
-                rows.starts[rows.count] = at;
+                rows.rows[rows.count] =
+                    Row { kind, kind_len: open - kind, name_len: comma - open - 1, value: value as u8 };
                 rows.count += 1;
             }
-            at += 1;
+            // On to the next line, eight bytes a step while none ends it:
+            // the steps, not the bytes, are what const evaluation pays for.
+            while let [a, b, c, d, e, f, g, h, ref tail @ ..] = *rest {
+                if a == b'\n'
+                    || b == b'\n'
+                    || c == b'\n'
+                    || d == b'\n'
+                    || e == b'\n'
+                    || f == b'\n'
+                    || g == b'\n'
+                    || h == b'\n'
+                {
+                    break;
+                }
+                rest = tail;
+                at += 8;
+            }
+            while let [c, ref tail @ ..] = *rest {
+                rest = tail;
+                at += 1;
+                if c == b'\n' {
+                    break;
+                }
+            }
         }
         rows
     }
 
     // The number in the row `MK_WIRE_<kind>(<name>, number)`.
     pub const fn value(kind: &[u8], name: &[u8]) -> u8 {
-        let mut row = 0;
-        while row < ROWS.count {
-            let at = ROWS.starts[row];
-            if at_row(at, kind, name) {
-                let mut i = at + b"MK_WIRE_(, ".len() + kind.len() + name.len();
-                let mut value: u32 = 0;
-                while DEF[i].is_ascii_digit() {
-                    value = value * 10 + (DEF[i] - b'0') as u32;
+        let rows = &ROWS;
+        let def = DEF;
+        let kind_len = kind.len();
+        let name_len = name.len();
+        let mut r = 0;
+        while r < rows.count {
+            let row = &rows.rows[r];
+            if row.kind_len == kind_len && row.name_len == name_len {
+                let mut i = 0;
+                while i < kind_len && def[row.kind + i] == kind[i] {
                     i += 1;
                 }
-                assert!(value <= 255 && DEF[i] == b')', "a wire.def row holds no byte");
-                return value as u8;
+                let mut j = 0;
+                let name_at = row.kind + kind_len + 1;
+                while i == kind_len && j < name_len && def[name_at + j] == name[j] {
+                    j += 1;
+                }
+                if i == kind_len && j == name_len {
+                    return row.value;
+                }
             }
-            row += 1;
+            r += 1;
         }
         panic!("no such row in wire.def")
-    }
-
-    // Whether the row at `at` is `kind`'s row `name`.
-    const fn at_row(at: usize, kind: &[u8], name: &[u8]) -> bool {
-        matches_at(at + 8, kind)
-            && matches_at(at + 8 + kind.len(), b"(")
-            && matches_at(at + 9 + kind.len(), name)
-            && matches_at(at + 9 + kind.len() + name.len(), b", ")
-    }
-
-    const fn matches_at(at: usize, text: &[u8]) -> bool {
-        if at + text.len() > DEF.len() {
-            return false;
-        }
-        let mut i = 0;
-        while i < text.len() {
-            if DEF[at + i] != text[i] {
-                return false;
-            }
-            i += 1;
-        }
-        true
     }
 }
 
@@ -104,21 +145,15 @@ mod op {
     pub const JOIN: u8 = value(b"SPAN_OP", b"Join");
 }
 
-#[derive(Clone, Copy, Debug, PartialEq, Eq)]
-pub enum Delim {
-    Parenthesis,
-    Brace,
-    Bracket,
-    None,
-}
-
-#[derive(Clone, Copy, Debug, PartialEq, Eq)]
+// Trait impls only where the tests compare values: each derive costs the
+// crate's compile time, and the shim's only consumers match on these.
+#[cfg_attr(test, derive(Debug, PartialEq))]
 pub enum SpanOp {
     ResolvedAt { location: u32, resolution: u32 },
     Join { first: u32, last: u32, fallback: u32 },
 }
 
-#[derive(Clone, Copy, Debug, PartialEq, Eq)]
+#[cfg_attr(test, derive(Debug, PartialEq))]
 pub enum Event<'a> {
     // `plain`: ASCII letters, digits and underscores, not starting with a
     // digit, so the compiler takes the text as it is.
@@ -126,7 +161,7 @@ pub enum Event<'a> {
     Punct { span: u32, ch: char, joint: bool },
     Literal { span: u32, text: &'a str },
     Text { text: &'a str },
-    Open { delimiter: Delim, span: u32 },
+    Open { delimiter: Delimiter, span: u32 },
     Close,
     // After the last record, and from the first fault on.
     End,
@@ -139,7 +174,9 @@ pub enum Event<'a> {
 // are, so the reader keeps its per-record path to plain indexing and
 // arithmetic: no closures, no `?` and no generic helpers there.
 pub struct Output<'a> {
-    pub ops: Vec<SpanOp>,
+    // The span operations not yet read, and where the next one is.
+    ops_left: usize,
+    ops_at: usize,
     bytes: &'a [u8],
     at: usize,
     records: usize,
@@ -155,43 +192,52 @@ fn u32_of(b0: u8, b1: u8, b2: u8, b3: u8) -> u32 {
     b0 as u32 | (b1 as u32) << 8 | (b2 as u32) << 16 | (b3 as u32) << 24
 }
 
-#[inline(always)]
-fn le_u32(bytes: &[u8], at: usize) -> u32 {
-    bytes[at] as u32 | (bytes[at + 1] as u32) << 8 | (bytes[at + 2] as u32) << 16 | (bytes[at + 3] as u32) << 24
-}
-
 impl<'a> Output<'a> {
     pub fn parse(bytes: &'a [u8]) -> Result<Self, String> {
-        if bytes.len() < 4 {
-            return Err("the core's output ends early at byte 0".to_string());
-        }
-        let count = le_u32(bytes, 0) as usize;
-        // Each op takes at least 9 bytes; refuse counts the buffer cannot hold
-        // before reserving room for them.
+        let [c0, c1, c2, c3, ..] = *bytes else { return Err(ends_early(0)) };
+        let count = u32_of(c0, c1, c2, c3) as usize;
+        // Each op takes at least 9 bytes.
         if count > bytes.len() / 9 {
             return Err(format!("the core's output claims {count} span operations"));
         }
-        let mut ops = Vec::with_capacity(count);
         let mut at = 4;
-        for _ in 0..count {
-            let size = if bytes.get(at) == Some(&op::JOIN) { 13 } else { 9 };
-            if bytes.len() - at < size {
-                return Err(format!("the core's output ends early at byte {at}"));
+        let mut i = 0;
+        while i < count {
+            match read_op(&bytes[at..]) {
+                Some((_, size)) => at += size,
+                None => return Err(op_fault(bytes, at)),
             }
-            ops.push(match bytes[at] {
-                op::RESOLVED_AT => {
-                    SpanOp::ResolvedAt { location: le_u32(bytes, at + 1), resolution: le_u32(bytes, at + 5) }
-                }
-                op::JOIN => SpanOp::Join {
-                    first: le_u32(bytes, at + 1),
-                    last: le_u32(bytes, at + 5),
-                    fallback: le_u32(bytes, at + 9),
-                },
-                other => return Err(format!("the core's output has an unknown span operation {other}")),
-            });
-            at += size;
+            i += 1;
         }
-        Ok(Output { ops, bytes, at, records: 0, group_end: usize::MAX, outer_ends: Vec::new(), fault: None })
+        Ok(Output {
+            ops_left: count,
+            ops_at: 4,
+            bytes,
+            at,
+            records: 0,
+            group_end: usize::MAX,
+            outer_ends: Vec::new(),
+            fault: None,
+        })
+    }
+
+    // The span operations, in order, read again: `parse` checked them, and a
+    // vector of them would be one more instantiation to compile.
+    pub fn next_op(&mut self) -> Option<SpanOp> {
+        if self.ops_left == 0 {
+            return None;
+        }
+        let (op, size) = match read_op(&self.bytes[self.ops_at..]) {
+            Some(read) => read,
+            None => return None,
+        };
+        self.ops_left -= 1;
+        self.ops_at += size;
+        Some(op)
+    }
+
+    pub fn ops_left(&self) -> usize {
+        self.ops_left
     }
 
     // The first fault of the buffer, once `next_event` has returned `End`.
@@ -199,10 +245,12 @@ impl<'a> Output<'a> {
         self.fault.take()
     }
 
-    #[inline(always)]
     pub fn next_event(&mut self) -> Event<'a> {
         if self.records == self.group_end {
-            self.group_end = self.outer_ends.pop().unwrap_or(usize::MAX);
+            self.group_end = match self.outer_ends.pop() {
+                Some(end) => end,
+                None => usize::MAX,
+            };
             return Event::Close;
         }
         let at = self.at;
@@ -215,7 +263,7 @@ impl<'a> Output<'a> {
             [kind @ (tag::IDENT | tag::LITERAL), s0, s1, s2, s3, n0, n1, n2, n3, ref tail @ ..] => {
                 let len = u32_of(n0, n1, n2, n3) as usize;
                 if tail.len() < len {
-                    return self.fail(format!("the core's output ends early at byte {at}"));
+                    return self.fail(ends_early(at));
                 }
                 let raw = &tail[..len];
                 let span = u32_of(s0, s1, s2, s3);
@@ -229,7 +277,7 @@ impl<'a> Output<'a> {
                     return Event::Ident { span, text, plain: true };
                 }
                 let Ok(text) = std::str::from_utf8(raw) else {
-                    return self.fail(format!("the core's output has text that is not UTF-8 at byte {at}"));
+                    return self.fail(not_utf8(at));
                 };
                 self.at = at + 9 + len;
                 if is_ident {
@@ -240,14 +288,12 @@ impl<'a> Output<'a> {
             }
             [tag::PUNCT, s0, s1, s2, s3, ch, spacing, ..] => {
                 if !is_punct_byte(ch) {
-                    return self.fail(format!("the core's output has an invalid punctuation byte {ch} at byte {at}"));
+                    return self.fail(invalid_byte("punctuation byte", ch, at));
                 }
                 let joint = match spacing {
                     0 => false,
                     1 => true,
-                    other => {
-                        return self.fail(format!("the core's output has an invalid spacing {other} at byte {at}"))
-                    }
+                    other => return self.fail(invalid_byte("spacing", other, at)),
                 };
                 self.at = at + 7;
                 Event::Punct { span: u32_of(s0, s1, s2, s3), ch: ch as char, joint }
@@ -255,23 +301,21 @@ impl<'a> Output<'a> {
             [tag::TEXT, n0, n1, n2, n3, ref tail @ ..] => {
                 let len = u32_of(n0, n1, n2, n3) as usize;
                 if tail.len() < len {
-                    return self.fail(format!("the core's output ends early at byte {at}"));
+                    return self.fail(ends_early(at));
                 }
                 let Ok(text) = std::str::from_utf8(&tail[..len]) else {
-                    return self.fail(format!("the core's output has text that is not UTF-8 at byte {at}"));
+                    return self.fail(not_utf8(at));
                 };
                 self.at = at + 5 + len;
                 Event::Text { text }
             }
             [tag::GROUP, delimiter, s0, s1, s2, s3, e0, e1, e2, e3, ..] => {
                 let delimiter = match delimiter {
-                    0 => Delim::Parenthesis,
-                    1 => Delim::Brace,
-                    2 => Delim::Bracket,
-                    3 => Delim::None,
-                    other => {
-                        return self.fail(format!("the core's output has an invalid delimiter {other} at byte {at}"))
-                    }
+                    0 => Delimiter::Parenthesis,
+                    1 => Delimiter::Brace,
+                    2 => Delimiter::Bracket,
+                    3 => Delimiter::None,
+                    other => return self.fail(invalid_byte("delimiter", other, at)),
                 };
                 let extent = u32_of(e0, e1, e2, e3) as usize;
                 // Records are at least five bytes, so a real extent fits in the
@@ -285,9 +329,7 @@ impl<'a> Output<'a> {
                 self.at = at + 10;
                 Event::Open { delimiter, span: u32_of(s0, s1, s2, s3) }
             }
-            [tag::IDENT | tag::LITERAL | tag::PUNCT | tag::TEXT | tag::GROUP, ..] => {
-                self.fail(format!("the core's output ends early at byte {at}"))
-            }
+            [tag::IDENT | tag::LITERAL | tag::PUNCT | tag::TEXT | tag::GROUP, ..] => self.fail(ends_early(at)),
             [other, ..] => self.fail(format!("the core's output has an unknown token record {other} at byte {at}")),
             [] => match self.group_end {
                 usize::MAX => Event::End,
@@ -298,7 +340,9 @@ impl<'a> Output<'a> {
 
     #[cold]
     fn fail(&mut self, message: String) -> Event<'a> {
-        self.fault.get_or_insert(message);
+        if self.fault.is_none() {
+            self.fault = Some(message);
+        }
         // Nothing more is read: every later call ends at once.
         self.at = self.bytes.len();
         self.group_end = usize::MAX;
@@ -307,6 +351,8 @@ impl<'a> Output<'a> {
     }
 }
 
+// The tests read events as a stream; the shim itself calls `next_event`.
+#[cfg(test)]
 impl<'a> Iterator for Output<'a> {
     type Item = Result<Event<'a>, String>;
 
@@ -316,6 +362,48 @@ impl<'a> Iterator for Output<'a> {
             event => Some(Ok(event)),
         }
     }
+}
+
+// The op at the start of `rest`, matched whole, and its size.
+fn read_op(rest: &[u8]) -> Option<(SpanOp, usize)> {
+    match *rest {
+        [op::RESOLVED_AT, l0, l1, l2, l3, r0, r1, r2, r3, ..] => {
+            Some((SpanOp::ResolvedAt { location: u32_of(l0, l1, l2, l3), resolution: u32_of(r0, r1, r2, r3) }, 9))
+        }
+        [op::JOIN, f0, f1, f2, f3, l0, l1, l2, l3, b0, b1, b2, b3, ..] => Some((
+            SpanOp::Join {
+                first: u32_of(f0, f1, f2, f3),
+                last: u32_of(l0, l1, l2, l3),
+                fallback: u32_of(b0, b1, b2, b3),
+            },
+            13,
+        )),
+        _ => None,
+    }
+}
+
+#[cold]
+fn op_fault(bytes: &[u8], at: usize) -> String {
+    match bytes[at..] {
+        [op::JOIN, ..] => ends_early(at),
+        [other, _, _, _, _, _, _, _, _, ..] => format!("the core's output has an unknown span operation {other}"),
+        _ => ends_early(at),
+    }
+}
+
+#[cold]
+fn ends_early(at: usize) -> String {
+    format!("the core's output ends early at byte {at}")
+}
+
+#[cold]
+fn invalid_byte(what: &str, value: u8, at: usize) -> String {
+    format!("the core's output has an invalid {what} {value} at byte {at}")
+}
+
+#[cold]
+fn not_utf8(at: usize) -> String {
+    format!("the core's output has text that is not UTF-8 at byte {at}")
 }
 
 #[inline(always)]
@@ -359,6 +447,19 @@ pub fn is_ascii_ident(name: &[u8]) -> bool {
     let mut rest = rest;
     while let [c, ref tail @ ..] = *rest {
         if IDENT_BYTES[c as usize] == 0 {
+            return false;
+        }
+        rest = tail;
+    }
+    true
+}
+
+// ASCII letters, digits and underscores, and the bytes of characters beyond
+// ASCII (all of them 0x80 or above): what an identifier beyond ASCII may hold.
+pub fn has_only_ident_bytes(name: &[u8]) -> bool {
+    let mut rest = name;
+    while let [c, ref tail @ ..] = *rest {
+        if c < 0x80 && IDENT_BYTES[c as usize] == 0 {
             return false;
         }
         rest = tail;
@@ -443,9 +544,13 @@ mod tests {
         write_u32(&mut b, 4);
         b.extend_from_slice("\"é\"".as_bytes());
 
-        let output = Output::parse(&b).unwrap();
+        let mut output = Output::parse(&b).unwrap();
+        let mut ops = Vec::new();
+        while let Some(op) = output.next_op() {
+            ops.push(op);
+        }
         assert_eq!(
-            output.ops,
+            ops,
             [SpanOp::ResolvedAt { location: 3, resolution: 0 }, SpanOp::Join { first: 1, last: 2, fallback: 4 }]
         );
         use Event::*;
@@ -453,15 +558,15 @@ mod tests {
             output.collect::<Result<Vec<_>, _>>().unwrap(),
             [
                 Ident { span: 1, text: "a", plain: true },
-                Open { delimiter: Delim::Brace, span: 5 },
+                Open { delimiter: Delimiter::Brace, span: 5 },
                 Ident { span: 0, text: "b", plain: true },
-                Open { delimiter: Delim::Parenthesis, span: 0 },
+                Open { delimiter: Delimiter::Parenthesis, span: 0 },
                 Ident { span: 0, text: "c", plain: true },
                 Close,
                 Punct { span: 7, ch: '!', joint: true },
                 Text { text: "x ( y )" },
                 Close,
-                Open { delimiter: Delim::None, span: 0 },
+                Open { delimiter: Delimiter::None, span: 0 },
                 Close,
                 Ident { span: 0, text: "r#type", plain: false },
                 Literal { span: 2, text: "\"é\"" },
@@ -529,6 +634,21 @@ mod tests {
         assert_eq!(output.next(), None);
     }
 
+    // The const reader against a plain one, for every row of the list.
+    #[test]
+    fn wire_values() {
+        let def = include_str!("../core/bridge/wire.def");
+        let mut rows = 0;
+        for line in def.lines() {
+            let Some(row) = line.strip_prefix("MK_WIRE_").and_then(|row| row.strip_suffix(')')) else { continue };
+            let (kind, rest) = row.split_once('(').unwrap();
+            let (name, number) = rest.split_once(", ").unwrap();
+            assert_eq!(wire::value(kind.as_bytes(), name.as_bytes()).to_string(), number, "{line}");
+            rows += 1;
+        }
+        assert!(rows > 0);
+    }
+
     // The core keeps these lists in one file; the shim's copies must match it.
     const LEXICAL_DEF: &str = include_str!("../core/token/lexical.def");
 
@@ -571,5 +691,11 @@ mod tests {
             assert!(!is_ascii_ident(name.as_bytes()), "{name:?}");
         }
         assert!(is_unraw_only("self") && is_unraw_only("_") && !is_unraw_only("type"));
+        for name in ["é", "a_é9", "0é", "ö\u{301}"] {
+            assert!(has_only_ident_bytes(name.as_bytes()), "{name:?}");
+        }
+        for name in ["a-é", "é b", "é\0", "r#é"] {
+            assert!(!has_only_ident_bytes(name.as_bytes()), "{name:?}");
+        }
     }
 }

@@ -7,7 +7,7 @@
 
 use crate::codec::tag;
 use proc_macro::{token_stream, Delimiter, Spacing, Span, TokenStream, TokenTree};
-use std::fmt::{self, Write};
+use std::fmt;
 
 pub struct Encoded {
     pub bytes: Vec<u8>,
@@ -23,12 +23,21 @@ struct Frame {
 }
 
 // The bytes written so far are `bytes[..len]`; the rest is room.
-struct Buffer {
+pub struct Buffer {
     bytes: Vec<u8>,
     len: usize,
 }
 
 impl Buffer {
+    pub fn with_room(n: usize) -> Buffer {
+        Buffer { bytes: vec![0; n], len: 0 }
+    }
+
+    pub fn written(&self) -> &[u8] {
+        let bytes: &[u8] = &self.bytes;
+        &bytes[..self.len]
+    }
+
     // Room for `n` more bytes.
     #[inline(always)]
     fn reserve(&mut self, n: usize) {
@@ -41,7 +50,8 @@ impl Buffer {
     // byte in a debug build.
     #[cold]
     fn grow(&mut self, n: usize) {
-        let size = (self.bytes.len() * 2).max(self.len + n);
+        let doubled = self.bytes.len() * 2;
+        let size = if doubled > self.len + n { doubled } else { self.len + n };
         let mut bytes = vec![0; size];
         bytes[..self.len].copy_from_slice(&self.bytes[..self.len]);
         self.bytes = bytes;
@@ -120,7 +130,7 @@ impl Buffer {
         *s3 = (span >> 24) as u8;
         let len_at = self.len + 5;
         self.len = len_at + 4;
-        if write!(self, "{text}").is_err() {
+        if let Err(fmt::Error) = fmt::write(self, format_args!("{text}")) {
             return Err("a token of the input cannot be written as text".to_string());
         }
         let len = self.len - len_at - 4;
@@ -157,14 +167,16 @@ pub fn encode(input: TokenStream, flags: u32) -> Result<Encoded, String> {
     loop {
         let Some(tree) = trees.next() else {
             let Some(frame) = stack.pop() else { break };
-            out.patch_u32(frame.extent_at, to_u32(records - frame.records_before)?);
+            let extent = records - frame.records_before;
+            if extent >= MAX_COUNT {
+                return Err(too_large());
+            }
+            out.patch_u32(frame.extent_at, extent as u32);
             trees = frame.rest;
             continue;
         };
         records += 1;
         out.reserve(RECORD_ROOM);
-        // The check of `to_u32` without its `Result`, which a debug build
-        // would pass through a call per record.
         if spans.len() >= MAX_COUNT {
             return Err(too_large());
         }
@@ -172,7 +184,9 @@ pub fn encode(input: TokenStream, flags: u32) -> Result<Encoded, String> {
         match tree {
             TokenTree::Ident(ident) => {
                 spans.push(ident.span());
-                out.text_record(tag::IDENT, id, &ident)?;
+                if let Err(message) = out.text_record(tag::IDENT, id, &ident) {
+                    return Err(message);
+                }
             }
             TokenTree::Punct(punct) => {
                 let ch = punct.as_char();
@@ -184,7 +198,9 @@ pub fn encode(input: TokenStream, flags: u32) -> Result<Encoded, String> {
             }
             TokenTree::Literal(literal) => {
                 spans.push(literal.span());
-                out.text_record(tag::LITERAL, id, &literal)?;
+                if let Err(message) = out.text_record(tag::LITERAL, id, &literal) {
+                    return Err(message);
+                }
             }
             TokenTree::Group(group) => {
                 let delimiter = match group.delimiter() {
@@ -202,20 +218,13 @@ pub fn encode(input: TokenStream, flags: u32) -> Result<Encoded, String> {
             }
         }
     }
-    let count = to_u32(spans.len())?;
-    out.patch_u32(4, count);
+    if spans.len() >= MAX_COUNT {
+        return Err(too_large());
+    }
+    out.patch_u32(4, spans.len() as u32);
     let mut bytes = out.bytes;
     bytes.truncate(out.len);
     Ok(Encoded { bytes, spans })
-}
-
-#[inline(always)]
-fn to_u32(n: usize) -> Result<u32, String> {
-    if n < MAX_COUNT {
-        Ok(n as u32)
-    } else {
-        Err(too_large())
-    }
 }
 
 // Two below the limit, so that a group's three span ids all fit.

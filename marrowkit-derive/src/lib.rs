@@ -7,6 +7,9 @@
 // the user's crate needs no feature gate for a backtrace field.
 #![cfg_attr(error_generic_member_access, feature(allow_internal_unstable))]
 #![cfg_attr(error_generic_member_access, allow(internal_features))]
+// Errors are passed on by `match`: `?` instantiates `Try` and `FromResidual`
+// for every `Result` type it meets, which this crate's compile time pays for.
+#![allow(clippy::question_mark)]
 
 extern crate proc_macro;
 
@@ -42,7 +45,10 @@ pub fn derive_error(input: TokenStream) -> TokenStream {
 }
 
 fn expand(input: TokenStream) -> Result<TokenStream, String> {
-    let encoded = encode::encode(input, compiler_flags())?;
+    let encoded = match encode::encode(input, compiler_flags()) {
+        Ok(encoded) => encoded,
+        Err(message) => return Err(message),
+    };
     let mut output: Vec<u8> = Vec::new();
     // SAFETY: the buffer outlives the call, `sink` points to `output`, and
     // `write_output` only reads `len` bytes from `bytes`.
@@ -63,7 +69,11 @@ unsafe extern "C" fn write_output(sink: *mut c_void, bytes: *const u8, len: usiz
     let output = unsafe { &mut *sink.cast::<Vec<u8>>() };
     output.clear();
     if !bytes.is_null() && len > 0 {
-        output.extend_from_slice(unsafe { std::slice::from_raw_parts(bytes, len) });
+        // A zeroed buffer and a copy: the helpers the input's encoding
+        // already needs, where `extend_from_slice` would bring its own.
+        let mut copy = vec![0; len];
+        copy.copy_from_slice(unsafe { std::slice::from_raw_parts(bytes, len) });
+        *output = copy;
     }
 }
 

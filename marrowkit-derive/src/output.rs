@@ -3,29 +3,46 @@
 // that would panic on bad text.
 //
 // Like the reader, the loop avoids generic helpers and closures: in a debug
-// build each would be a call per token.
+// build each would be a call per token, and each instantiation adds to the
+// shim's own compile time.
 
-use crate::codec::{is_ascii_ident, is_unraw_only, Delim, Event, Output, SpanOp};
+use crate::codec::{has_only_ident_bytes, is_ascii_ident, is_unraw_only, Event, Output, SpanOp};
+use crate::encode::Buffer;
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
+use std::fmt;
+use std::str::FromStr;
 
 pub fn build(bytes: &[u8], mut spans: Vec<Span>) -> Result<TokenStream, String> {
-    let mut output = Output::parse(bytes)?;
+    let mut output = match Output::parse(bytes) {
+        Ok(output) => output,
+        Err(message) => return Err(message),
+    };
+    add_op_spans(&mut spans, &mut output);
+    build_trees(output, &spans)
+}
+
+// Each span operation makes the next span id.
+fn add_op_spans(spans: &mut Vec<Span>, output: &mut Output<'_>) {
     let call_site = Span::call_site();
-    spans.reserve(output.ops.len());
-    for op in std::mem::take(&mut output.ops) {
+    spans.reserve(output.ops_left());
+    while let Some(op) = output.next_op() {
         let span = match op {
             SpanOp::ResolvedAt { location, resolution } => {
-                span_of(&spans, location, call_site).resolved_at(span_of(&spans, resolution, call_site))
+                span_of(spans, location, call_site).resolved_at(span_of(spans, resolution, call_site))
             }
             SpanOp::Join { first, last, fallback } => {
-                join(span_of(&spans, first, call_site), span_of(&spans, last, call_site))
-                    .unwrap_or_else(|| span_of(&spans, fallback, call_site))
+                match join(span_of(spans, first, call_site), span_of(spans, last, call_site)) {
+                    Some(span) => span,
+                    None => span_of(spans, fallback, call_site),
+                }
             }
         };
         spans.push(span);
     }
-    let spans: &[Span] = &spans;
+}
 
+fn build_trees(mut output: Output<'_>, spans: &[Span]) -> Result<TokenStream, String> {
+    let call_site = Span::call_site();
     // The trees and streams of all open groups, innermost last; each open
     // group remembers where its own begin.
     let mut trees: Vec<TokenTree> = Vec::with_capacity(64);
@@ -36,7 +53,14 @@ pub fn build(bytes: &[u8], mut spans: Vec<Span>) -> Result<TokenStream, String> 
         match output.next_event() {
             Event::Ident { span, text, plain } => {
                 let span = span_of(spans, span, call_site);
-                let ident = if plain { Ident::new(text, span) } else { make_unusual_ident(text, span)? };
+                let ident = if plain {
+                    Ident::new(text, span)
+                } else {
+                    match make_unusual_ident(text, span) {
+                        Ok(ident) => ident,
+                        Err(message) => return Err(message),
+                    }
+                };
                 trees.push(TokenTree::Ident(ident));
             }
             Event::Punct { span, ch, joint } => {
@@ -47,7 +71,7 @@ pub fn build(bytes: &[u8], mut spans: Vec<Span>) -> Result<TokenStream, String> 
             Event::Literal { span, text } => {
                 let mut literal = match small_integer(text) {
                     Some(literal) => literal,
-                    None => match text.parse::<Literal>() {
+                    None => match Literal::from_str(text) {
                         Ok(literal) => literal,
                         Err(_) => return Err(format!("the core produced an invalid literal `{text}`")),
                     },
@@ -56,19 +80,13 @@ pub fn build(bytes: &[u8], mut spans: Vec<Span>) -> Result<TokenStream, String> 
                 trees.push(TokenTree::Literal(literal));
             }
             Event::Text { text } => {
-                let Ok(stream) = text.parse::<TokenStream>() else {
+                let Ok(stream) = TokenStream::from_str(text) else {
                     return Err(format!("the core produced text that does not lex: `{text}`"));
                 };
                 end_trees(&mut trees, &mut streams, &current);
                 streams.push(stream);
             }
             Event::Open { delimiter, span } => {
-                let delimiter = match delimiter {
-                    Delim::Parenthesis => Delimiter::Parenthesis,
-                    Delim::Brace => Delimiter::Brace,
-                    Delim::Bracket => Delimiter::Bracket,
-                    Delim::None => Delimiter::None,
-                };
                 let span = span_of(spans, span, call_site);
                 open.push(current);
                 current = OpenGroup { delimiter, span, trees_from: trees.len(), streams_from: streams.len() };
@@ -92,7 +110,6 @@ pub fn build(bytes: &[u8], mut spans: Vec<Span>) -> Result<TokenStream, String> 
     Ok(finish(&mut trees, &mut streams, &current))
 }
 
-#[derive(Clone, Copy)]
 struct OpenGroup {
     delimiter: Delimiter,
     span: Span,
@@ -108,12 +125,14 @@ fn end_trees(trees: &mut Vec<TokenTree>, streams: &mut Vec<TokenStream>, group: 
     if trees.len() == group.trees_from {
         return;
     }
-    let run = Tail { trees, from: group.trees_from };
+    let run = Tail { items: trees, from: group.trees_from };
     if streams.len() > group.streams_from {
         let last = streams.len() - 1;
         streams[last].extend(run);
     } else {
-        streams.push(run.collect());
+        let mut stream = TokenStream::new();
+        stream.extend(run);
+        streams.push(stream);
     }
 }
 
@@ -122,54 +141,57 @@ fn end_trees(trees: &mut Vec<TokenTree>, streams: &mut Vec<TokenStream>, group: 
 // compiler copies only those.
 fn finish(trees: &mut Vec<TokenTree>, streams: &mut Vec<TokenStream>, group: &OpenGroup) -> TokenStream {
     if streams.len() == group.streams_from {
-        if trees.len() == group.trees_from {
-            return TokenStream::new();
+        let mut stream = TokenStream::new();
+        if trees.len() > group.trees_from {
+            stream.extend(Tail { items: trees, from: group.trees_from });
         }
-        return Tail { trees, from: group.trees_from }.collect();
+        return stream;
     }
     end_trees(trees, streams, group);
     let mut stream = std::mem::take(&mut streams[group.streams_from]);
     if streams.len() > group.streams_from + 1 {
-        stream.extend(streams.drain(group.streams_from + 1..));
+        stream.extend(Tail { items: streams, from: group.streams_from + 1 });
     }
     streams.truncate(group.streams_from);
     stream
 }
 
-// The trees from `from` on, moved out in order; the vector keeps its room.
-// The compiler's collectors take trees through `for_each`, which here is one
-// plain loop: `Drain` would cost several calls per tree in a debug build.
-struct Tail<'a> {
-    trees: &'a mut Vec<TokenTree>,
+// The items from `from` on, moved out in order; the vector keeps its room.
+// The compiler's collectors take items through `for_each`, which here is one
+// plain loop: `Drain` would cost several calls per item in a debug build, and
+// more code to compile. Extending is the one way in, as an empty stream
+// extended by trees is the stream collected from them.
+struct Tail<'a, T> {
+    items: &'a mut Vec<T>,
     from: usize,
 }
 
-impl Iterator for Tail<'_> {
-    type Item = TokenTree;
+impl<T> Iterator for Tail<'_, T> {
+    type Item = T;
 
-    fn next(&mut self) -> Option<TokenTree> {
-        if self.trees.len() > self.from {
-            Some(self.trees.remove(self.from))
+    fn next(&mut self) -> Option<T> {
+        if self.items.len() > self.from {
+            Some(self.items.remove(self.from))
         } else {
             None
         }
     }
 
     fn size_hint(&self) -> (usize, Option<usize>) {
-        let n = self.trees.len() - self.from;
+        let n = self.items.len() - self.from;
         (n, Some(n))
     }
 
-    fn for_each<F: FnMut(TokenTree)>(self, mut f: F) {
-        let end = self.trees.len();
+    fn for_each<F: FnMut(T)>(self, mut f: F) {
+        let end = self.items.len();
         let mut at = self.from;
-        // SAFETY: the vector first forgets the trees from `from` to `end`,
+        // SAFETY: the vector first forgets the items from `from` to `end`,
         // which stay initialised in its buffer; each is then read once, and
         // the buffer cannot move while `self` borrows the vector. Should `f`
-        // panic, the trees not yet read leak instead of being dropped twice.
+        // panic, the items not yet read leak instead of being dropped twice.
         unsafe {
-            self.trees.set_len(at);
-            let base = self.trees.as_ptr();
+            self.items.set_len(at);
+            let base = self.items.as_ptr();
             while at < end {
                 f(std::ptr::read(base.add(at)));
                 at += 1;
@@ -224,10 +246,9 @@ fn small_integer(text: &str) -> Option<Literal> {
 
 // Raw identifiers and those beyond ASCII.
 fn make_unusual_ident(text: &str, span: Span) -> Result<Ident, String> {
-    let (raw, name) = match text.strip_prefix("r#") {
-        Some(name) => (true, name),
-        None => (false, text),
-    };
+    let raw = matches!(*text.as_bytes(), [b'r', b'#', ..]);
+    // SAFETY: the text after an ASCII prefix is still UTF-8.
+    let name = if raw { unsafe { std::str::from_utf8_unchecked(&text.as_bytes()[2..]) } } else { text };
     if is_ascii_ident(name.as_bytes()) {
         return match (raw, is_unraw_only(name)) {
             (false, _) => Ok(Ident::new(name, span)),
@@ -238,18 +259,47 @@ fn make_unusual_ident(text: &str, span: Span) -> Result<Ident, String> {
     // Identifiers beyond ASCII are left to the compiler's own lexer, which
     // knows which characters continue one (combining marks, `·`, ...) and
     // reports bad text as an error instead of panicking.
-    let bad = || format!("the core produced an invalid identifier `{text}`");
-    if name.is_empty() || !name.chars().all(|c| c == '_' || c.is_ascii_alphanumeric() || !c.is_ascii()) {
-        return Err(bad());
+    if name.is_empty() || !has_only_ident_bytes(name.as_bytes()) {
+        return Err(invalid_ident(text));
     }
-    let mut parsed = text.parse::<TokenStream>().map_err(|_| bad())?.into_iter();
+    let Ok(parsed) = TokenStream::from_str(text) else {
+        return Err(invalid_ident(text));
+    };
+    let mut parsed = parsed.into_iter();
     match (parsed.next(), parsed.next()) {
-        (Some(TokenTree::Ident(mut ident)), None) if ident.to_string() == text => {
+        (Some(TokenTree::Ident(mut ident)), None) if prints_as(&ident, text) => {
             ident.set_span(span);
             Ok(ident)
         }
-        _ => Err(bad()),
+        _ => Err(invalid_ident(text)),
     }
+}
+
+// Whether the compiler writes `ident` as `text`: it takes some identifiers in
+// another form (NFC) than the one written. The text is written into the
+// encoder's buffer, whose `fmt::Write` the shim compiles anyway.
+fn prints_as(ident: &Ident, text: &str) -> bool {
+    let mut printed = Buffer::with_room(text.len());
+    if let Err(fmt::Error) = fmt::write(&mut printed, format_args!("{ident}")) {
+        return false;
+    }
+    let (printed, text) = (printed.written(), text.as_bytes());
+    if printed.len() != text.len() {
+        return false;
+    }
+    let mut i = 0;
+    while i < text.len() {
+        if printed[i] != text[i] {
+            return false;
+        }
+        i += 1;
+    }
+    true
+}
+
+#[cold]
+fn invalid_ident(text: &str) -> String {
+    format!("the core produced an invalid identifier `{text}`")
 }
 
 // `::core::compile_error! { "internal error in marrowkit: <message>" }` at
@@ -257,14 +307,20 @@ fn make_unusual_ident(text: &str, span: Span) -> Result<Ident, String> {
 pub fn internal_error(message: &str) -> TokenStream {
     let span = Span::call_site();
     let text = format!("internal error in marrowkit: {message}");
-    let colons =
-        || -> [TokenTree; 2] { [Punct::new(':', Spacing::Joint).into(), Punct::new(':', Spacing::Alone).into()] };
     let mut trees: Vec<TokenTree> = Vec::with_capacity(8);
-    trees.extend(colons());
-    trees.push(Ident::new("core", span).into());
-    trees.extend(colons());
-    trees.push(Ident::new("compile_error", span).into());
-    trees.push(Punct::new('!', Spacing::Alone).into());
-    trees.push(Group::new(Delimiter::Brace, TokenTree::from(Literal::string(&text)).into()).into());
-    trees.into_iter().collect()
+    push_path_separator(&mut trees);
+    trees.push(TokenTree::Ident(Ident::new("core", span)));
+    push_path_separator(&mut trees);
+    trees.push(TokenTree::Ident(Ident::new("compile_error", span)));
+    trees.push(TokenTree::Punct(Punct::new('!', Spacing::Alone)));
+    let message = TokenStream::from(TokenTree::Literal(Literal::string(&text)));
+    trees.push(TokenTree::Group(Group::new(Delimiter::Brace, message)));
+    let mut stream = TokenStream::new();
+    stream.extend(Tail { items: &mut trees, from: 0 });
+    stream
+}
+
+fn push_path_separator(trees: &mut Vec<TokenTree>) {
+    trees.push(TokenTree::Punct(Punct::new(':', Spacing::Joint)));
+    trees.push(TokenTree::Punct(Punct::new(':', Spacing::Alone)));
 }
