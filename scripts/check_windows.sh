@@ -70,7 +70,10 @@ done
 section "The build script type-checked for Windows hosts (rustc 1.96, -Zbuild-std)"
 # A crate whose program is the build script itself, with cc as on Windows;
 # the standard library's own dependencies come from the Rust sources.
-std_vendor="$(dpkg -L rust-web-src | grep -m1 '/library/vendor$')"
+# All of dpkg's list is read: stopping at the first match would end dpkg by
+# SIGPIPE, which pipefail reports as the script's failure.
+std_vendor="$(dpkg -L rust-web-src | grep '/library/vendor$')"
+std_vendor="${std_vendor%%$'\n'*}"
 crates="$scratch/crates"
 mkdir -p "$crates"
 for crate in "$std_vendor"/* "$(debian_crate_dir)"/*; do
