@@ -151,11 +151,18 @@ mod imp {
                 UnixAuth::Fds(read, write) => {
                     // The inherited descriptors share their file description
                     // (and its blocking mode) with cargo and every other job,
-                    // so they are only duplicated, never changed.
-                    let read = duplicate(read)?;
+                    // so they are never changed. Linux opens the pipe anew,
+                    // as a description of our own whose reads need not wait;
+                    // elsewhere they are duplicated and wait behind poll.
                     let write = duplicate(write)?;
-                    is_fifo(&read)?;
                     is_fifo(&write)?;
+                    if let Some(own) = reopen_non_blocking(read) {
+                        if is_fifo(&own).is_some() {
+                            return Some(Client { read: own, write, non_blocking: true });
+                        }
+                    }
+                    let read = duplicate(read)?;
+                    is_fifo(&read)?;
                     Some(Client { read, write, non_blocking: false })
                 }
             }
@@ -164,9 +171,8 @@ mod imp {
         pub fn try_acquire(&self) -> Option<u8> {
             // On a blocking pipe the read comes only once poll says a byte is
             // there. Another process may take it first, and the read then
-            // waits for the next token; the tokens this client holds are given
-            // back by the threads that wait for its compilers, so that wait
-            // always ends.
+            // waits for the next token another job gives back, while this
+            // client cannot give back those of its compilers that finish.
             if !self.non_blocking && !is_readable(&self.read) {
                 return None;
             }
@@ -180,6 +186,11 @@ mod imp {
             }
         }
 
+        #[cfg(test)]
+        pub fn reads_without_waiting(&self) -> bool {
+            self.non_blocking
+        }
+
         pub fn release(&self, byte: u8) {
             let _ = (&self.write).write_all(&[byte]);
         }
@@ -190,6 +201,17 @@ mod imp {
         // fails with EBADF, and changes nothing, if it is not open.
         let borrowed = unsafe { BorrowedFd::borrow_raw(fd) };
         borrowed.try_clone_to_owned().ok().map(File::from)
+    }
+
+    // The pipe behind the inherited descriptor `fd`, opened for reading
+    // without waiting, where /proc lists the process's descriptors.
+    fn reopen_non_blocking(fd: i32) -> Option<File> {
+        if !cfg!(any(target_os = "linux", target_os = "android")) || fd < 0 {
+            return None;
+        }
+        let mut options = OpenOptions::new();
+        options.read(true).custom_flags(o_nonblock()?);
+        options.open(format!("/proc/self/fd/{fd}")).ok()
     }
 
     fn is_fifo(file: &File) -> Option<()> {
@@ -385,6 +407,30 @@ mod tests {
         let again = client.try_acquire().expect("the token given back");
         assert_eq!(again.byte, b'a');
         drop((again, second));
+        std::fs::remove_dir_all(&dir).unwrap();
+    }
+
+    // An inherited pipe is read without waiting where the platform lets the
+    // client open it anew: an empty pipe then never holds the build up, even
+    // when another job takes the token that poll saw.
+    #[cfg(any(target_os = "linux", target_os = "android"))]
+    #[test]
+    fn an_inherited_pipe_is_read_without_waiting() {
+        use std::io::Write;
+        use std::os::unix::io::AsRawFd;
+        let dir = std::env::temp_dir().join(format!("marrowkit-jobserver-pipe-{}", std::process::id()));
+        std::fs::create_dir_all(&dir).unwrap();
+        let fifo = dir.join("fifo");
+        let _ = std::fs::remove_file(&fifo);
+        assert!(std::process::Command::new("mkfifo").arg(&fifo).status().unwrap().success());
+        let mut pipe = std::fs::OpenOptions::new().read(true).write(true).open(&fifo).unwrap();
+        pipe.write_all(b"a").unwrap();
+        let fd = pipe.as_raw_fd();
+        let client = imp::Client::open(&format!("{fd},{fd}")).unwrap();
+        assert!(client.reads_without_waiting());
+        let token = client.try_acquire().expect("the free token");
+        assert_eq!(token, b'a');
+        assert!(client.try_acquire().is_none(), "an empty pipe");
         std::fs::remove_dir_all(&dir).unwrap();
     }
 
