@@ -8,42 +8,38 @@ namespace marrowkit::derive {
 namespace {
 namespace ast_build {
 
-syntax::Result<Field> field_from_syn(uint32_t position, const syntax::Field& node, const ParamsInScope& scope,
-                                     Context& cx) {
-  MK_TRY_ASSIGN(Attrs attrs, collect_attrs(node.attrs, cx));
-  Field field;
+// Each builder fills the model it is given, which is empty.
+syntax::Status field_from_syn(uint32_t position, const syntax::Field& node, const ParamsInScope& scope,
+                              Context& cx, Field& field) {
+  MK_TRY(collect_attrs(node.attrs, cx, field.attrs));
   field.node = &node;
-  field.attrs = marrowkit::move(attrs);
   field.member = node.ident != nullptr ? MemberUnraw::named(IdentUnraw(*node.ident))
                                        : MemberUnraw::unnamed(position, SpanId::call_site());
   field.ty = &node.ty;
   field.contains_generic = scope.intersects(node.ty);
-  return field;
+  return syntax::Status::success();
 }
 
-syntax::Result<Vec<Field>> multiple_from_syn(const syntax::Fields& nodes, const ParamsInScope& scope,
-                                             Context& cx) {
-  Vec<Field> fields;
+syntax::Status multiple_from_syn(const syntax::Fields& nodes, const ParamsInScope& scope, Context& cx,
+                                 Vec<Field>& fields) {
   fields.reserve(nodes.fields.size());
   uint32_t position = 0;
   for (const syntax::Field& node : nodes.fields) {
-    MK_TRY_ASSIGN(Field field, field_from_syn(position++, node, scope, cx));
-    fields.push_back(marrowkit::move(field));
+    MK_TRY(field_from_syn(position++, node, scope, cx, fields.emplace_back()));
   }
-  return fields;
+  return syntax::Status::success();
 }
 
-syntax::Result<Struct> struct_from_syn(const syntax::DeriveInput& node, Context& cx) {
-  Struct input;
-  MK_TRY_ASSIGN(input.attrs, collect_attrs(node.attrs, cx));
+syntax::Status struct_from_syn(const syntax::DeriveInput& node, Context& cx, Struct& input) {
+  MK_TRY(collect_attrs(node.attrs, cx, input.attrs));
   const ParamsInScope scope(node.generics);
-  MK_TRY_ASSIGN(input.fields, multiple_from_syn(node.fields, scope, cx));
+  MK_TRY(multiple_from_syn(node.fields, scope, cx, input.fields));
   if (input.attrs.display) {
     MK_TRY(expand_shorthand(*input.attrs.display, input.fields, container_kind_of_struct(node.fields), cx));
   }
   input.ident = *node.ident;
   input.generics = &node.generics;
-  return input;
+  return syntax::Status::success();
 }
 
 // A variant with no display form of its own takes all three of the enum's.
@@ -54,33 +50,30 @@ void inherit_display(Attrs& variant, const Attrs& container) {
   variant.fmt = container.fmt;
 }
 
-syntax::Result<Variant> variant_from_syn(const syntax::Variant& node, const Attrs& container,
-                                         const ParamsInScope& scope, Context& cx) {
-  Variant variant;
+syntax::Status variant_from_syn(const syntax::Variant& node, const Attrs& container,
+                                const ParamsInScope& scope, Context& cx, Variant& variant) {
   variant.node = &node;
-  MK_TRY_ASSIGN(variant.attrs, collect_attrs(node.attrs, cx));
+  MK_TRY(collect_attrs(node.attrs, cx, variant.attrs));
   variant.ident = *node.ident;
-  MK_TRY_ASSIGN(variant.fields, multiple_from_syn(node.fields, scope, cx));
+  MK_TRY(multiple_from_syn(node.fields, scope, cx, variant.fields));
   inherit_display(variant.attrs, container);
   if (variant.attrs.display) {
     MK_TRY(
         expand_shorthand(*variant.attrs.display, variant.fields, container_kind_of_variant(node.fields), cx));
   }
-  return variant;
+  return syntax::Status::success();
 }
 
-syntax::Result<Enum> enum_from_syn(const syntax::DeriveInput& node, Context& cx) {
-  Enum input;
-  MK_TRY_ASSIGN(input.attrs, collect_attrs(node.attrs, cx));
+syntax::Status enum_from_syn(const syntax::DeriveInput& node, Context& cx, Enum& input) {
+  MK_TRY(collect_attrs(node.attrs, cx, input.attrs));
   const ParamsInScope scope(node.generics);
   input.variants.reserve(node.variants.size());
   for (const syntax::Variant& variant_node : node.variants) {
-    MK_TRY_ASSIGN(Variant variant, variant_from_syn(variant_node, input.attrs, scope, cx));
-    input.variants.push_back(marrowkit::move(variant));
+    MK_TRY(variant_from_syn(variant_node, input.attrs, scope, cx, input.variants.emplace_back()));
   }
   input.ident = *node.ident;
   input.generics = &node.generics;
-  return input;
+  return syntax::Status::success();
 }
 
 }  // namespace ast_build
@@ -128,20 +121,24 @@ ContainerKind container_kind_of_variant(const syntax::Fields& fields) {
   return ContainerKind::UnitVariant;
 }
 
-syntax::Result<Input> input_from_syn(const syntax::DeriveInput& node, Context& cx) {
+syntax::Status input_from_syn(const syntax::DeriveInput& node, Context& cx, Input& input) {
   switch (node.kind) {
-    case syntax::DataKind::Struct: {
-      MK_TRY_ASSIGN(Struct input, ast_build::struct_from_syn(node, cx));
-      return Input{false, marrowkit::move(input), Enum{}};
-    }
-    case syntax::DataKind::Enum: {
-      MK_TRY_ASSIGN(Enum input, ast_build::enum_from_syn(node, cx));
-      return Input{true, Struct{}, marrowkit::move(input)};
-    }
+    case syntax::DataKind::Struct:
+      input.is_enum = false;
+      return ast_build::struct_from_syn(node, cx, input.structure);
+    case syntax::DataKind::Enum:
+      input.is_enum = true;
+      return ast_build::enum_from_syn(node, cx, input.enumeration);
     case syntax::DataKind::Union:
       break;
   }
   return error_spanning(node.tokens, Message::UnionNotSupported);
+}
+
+syntax::Result<Input> input_from_syn(const syntax::DeriveInput& node, Context& cx) {
+  Input input;
+  MK_TRY(input_from_syn(node, cx, input));
+  return input;
 }
 
 }  // namespace marrowkit::derive

@@ -100,8 +100,7 @@ syntax::Status parse_error_attribute(Attrs& attrs, const syntax::Attribute& attr
   return input.expect_end();
 }
 
-syntax::Result<Attrs> collect_attrs(const Vec<syntax::Attribute>& attributes, Context& cx) {
-  Attrs attrs;
+syntax::Status collect_attrs(const Vec<syntax::Attribute>& attributes, Context& cx, Attrs& attrs) {
   for (const syntax::Attribute& attribute : attributes) {
     if (attribute.is("error")) {
       MK_TRY(parse_error_attribute(attrs, attribute, cx));
@@ -120,6 +119,12 @@ syntax::Result<Attrs> collect_attrs(const Vec<syntax::Attribute>& attributes, Co
       attrs.from = attr_collect::whole_attribute_mark(attribute, cx);
     }
   }
+  return syntax::Status::success();
+}
+
+syntax::Result<Attrs> collect_attrs(const Vec<syntax::Attribute>& attributes, Context& cx) {
+  Attrs attrs;
+  MK_TRY(collect_attrs(attributes, cx, attrs));
   return attrs;
 }
 

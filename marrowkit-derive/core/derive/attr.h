@@ -66,7 +66,9 @@ struct Attrs {
   Optional<Fmt> fmt;
 };
 
-// Collects the helper attributes of one node's attribute list.
+// Collects the helper attributes of one node's attribute list, into empty
+// `attrs` or as a value.
+syntax::Status collect_attrs(const Vec<syntax::Attribute>& attributes, Context& cx, Attrs& attrs);
 syntax::Result<Attrs> collect_attrs(const Vec<syntax::Attribute>& attributes, Context& cx);
 // Parses one `#[error(...)]` into `attrs`; a second format string,
 // `transparent` or `fmt` on the same node is an error.

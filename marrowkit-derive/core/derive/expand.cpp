@@ -12,7 +12,8 @@ TokenStream derive(const syntax::DeriveInput& node, Context& cx) {
 }
 
 syntax::Result<TokenStream> try_expand(const syntax::DeriveInput& node, Context& cx) {
-  MK_TRY_ASSIGN(Input input, input_from_syn(node, cx));
+  Input input;
+  MK_TRY(input_from_syn(node, cx, input));
   MK_TRY(validate(input));
   if (input.is_enum) return impl_enum(marrowkit::move(input.enumeration), cx);
   return impl_struct(marrowkit::move(input.structure), cx);

@@ -52,19 +52,23 @@ void skip_puncts(ParseStream& input, Str seq);
 // unless a `::` follows the first name.
 void reserve_segments(const ParseStream& input, Path& path);
 
-Result<Type> parse_type_at(ParseStream& input, Nesting& nesting, bool allow_plus);
-Result<Path> parse_path_at(ParseStream& input, Nesting& nesting, PathStyle style);
+// Parses a type into `ty`, which must be empty: the parsers fill nodes in
+// place rather than return them.
+Status parse_type_at(ParseStream& input, Nesting& nesting, bool allow_plus, Type& ty);
+// These parse into their last argument, which must be empty, as
+// parse_type_at does.
+Status parse_path_at(ParseStream& input, Nesting& nesting, PathStyle style, Path& path);
 // Parses `:: segment` pairs after the segments already in `path`.
 Status parse_more_segments(ParseStream& input, Nesting& nesting, PathStyle style, Path& path);
-Result<PathSegment> parse_segment_at(ParseStream& input, Nesting& nesting, PathStyle style);
+Status parse_segment_at(ParseStream& input, Nesting& nesting, PathStyle style, PathSegment& segment);
 // Parses `<...>` (the `<` is next) into `arguments`.
 Status parse_angle_arguments(ParseStream& input, Nesting& nesting, Vec<GenericArgument>& arguments);
 // The rest of a path type whose first segments are in `path` (started at
-// `start`): more segments, then a macro invocation or `+` bounds.
-Result<Type> finish_path_type(ParseStream& input, Nesting& nesting, const Token* start, Path path,
-                              bool allow_plus);
+// `start`): more segments, then a macro invocation or `+` bounds, into `ty`.
+Status finish_path_type(ParseStream& input, Nesting& nesting, const Token* start, Path path, bool allow_plus,
+                        Type& ty);
 
-Result<TypeParamBound> parse_bound_at(ParseStream& input, Nesting& nesting);
+Status parse_bound_at(ParseStream& input, Nesting& nesting, TypeParamBound& bound);
 // Bounds separated by `+` (a trailing `+` allowed); none at all when the
 // next token cannot begin a bound. Without `allow_plus`, at most one.
 Status parse_bounds_at(ParseStream& input, Nesting& nesting, bool allow_plus, Vec<TypeParamBound>& bounds);

@@ -14,8 +14,8 @@ inline constexpr int MAX_NESTING = 256;
 // with "unexpected token".
 Result<DeriveInput> parse_derive_input(TokenSlice tokens, SpanId end_span);
 
-Result<Attribute> parse_outer_attribute(ParseStream& input);
-Result<Vec<Attribute>> parse_outer_attributes(ParseStream& input);
+Status parse_outer_attribute(ParseStream& input, Attribute& attr);         // into an empty `attr`
+Status parse_outer_attributes(ParseStream& input, Vec<Attribute>& attrs);  // appended
 Result<TokenSlice> parse_visibility(ParseStream& input);
 
 Result<Type> parse_type(ParseStream& input);
@@ -30,8 +30,8 @@ Result<ExprPath> parse_expr_path(ParseStream& input);
 // consumes nothing.
 Status parse_turbofish(ParseStream& input);
 
-Result<Generics> parse_generics(ParseStream& input);  // `<...>`, or empty
-Result<Optional<WhereClause>> parse_where_clause(ParseStream& input);
+Status parse_generics(ParseStream& input, Generics& generics);  // `<...>`, or none, into empty `generics`
+Status parse_where_clause(ParseStream& input, Optional<WhereClause>& clause);  // into an empty `clause`
 Result<TypeParamBound> parse_type_param_bound(ParseStream& input);
 
 // Consumes a binary operator (`+=` ... `>`, not a plain `=`), longest first;

@@ -17,12 +17,11 @@ Status parse_attribute_meta(ParseStream input, Attribute& attr) {
   grammar::Nesting nesting;
   if (input.peek_group(Delimiter::None)) {
     const Token* group = input.next_tree();
-    MK_TRY_ASSIGN(attr.path,
-                  parse_all<Path>(TokenSlice::contents(group), group->close, [&](ParseStream& inner) {
-                    return grammar::parse_path_at(inner, nesting, grammar::PathStyle::Mod);
-                  }));
+    ParseStream inner(TokenSlice::contents(group), group->close);
+    MK_TRY(grammar::parse_path_at(inner, nesting, grammar::PathStyle::Mod, attr.path));
+    MK_TRY(inner.expect_end());
   } else {
-    MK_TRY_ASSIGN(attr.path, grammar::parse_path_at(input, nesting, grammar::PathStyle::Mod));
+    MK_TRY(grammar::parse_path_at(input, nesting, grammar::PathStyle::Mod, attr.path));
   }
   if (input.is_empty()) {
     attr.meta = MetaKind::Path;
@@ -53,25 +52,20 @@ bool is_restricted_visibility(const Token* group) {
 
 }  // namespace
 
-Result<Attribute> parse_outer_attribute(ParseStream& input) {
+Status parse_outer_attribute(ParseStream& input, Attribute& attr) {
   const Token* start = input.position();
-  Attribute attr;
   attr.style = AttrStyle::Outer;
   MK_TRY_ASSIGN(attr.pound, input.parse_punct('#'));
   MK_TRY_ASSIGN(GroupContents bracket, input.parse_group(Delimiter::Bracket));
   attr.bracket = bracket.group;
   MK_TRY(parse_attribute_meta(bracket.contents, attr));
   attr.tokens = input.since(start);
-  return attr;
+  return Status::success();
 }
 
-Result<Vec<Attribute>> parse_outer_attributes(ParseStream& input) {
-  Vec<Attribute> attrs;
-  while (input.peek_punct('#')) {
-    MK_TRY_ASSIGN(Attribute attr, parse_outer_attribute(input));
-    attrs.push_back(marrowkit::move(attr));
-  }
-  return attrs;
+Status parse_outer_attributes(ParseStream& input, Vec<Attribute>& attrs) {
+  while (input.peek_punct('#')) MK_TRY(parse_outer_attribute(input, attrs.emplace_back()));
+  return Status::success();
 }
 
 Result<TokenSlice> parse_visibility(ParseStream& input) {
@@ -102,7 +96,8 @@ Result<TokenSlice> parse_visibility(ParseStream& input) {
   if (inner.peek_keyword("in")) {
     inner.next_tree();
     grammar::Nesting nesting;
-    MK_TRY(grammar::parse_path_at(inner, nesting, grammar::PathStyle::Mod));
+    Path path;
+    MK_TRY(grammar::parse_path_at(inner, nesting, grammar::PathStyle::Mod, path));
     MK_TRY(inner.expect_end());
   }
   return input.since(start);

@@ -22,31 +22,29 @@ size_t count_items(const ParseStream& contents) {
   return items;
 }
 
-Result<Field> parse_named_field(ParseStream& input, grammar::Nesting& nesting) {
+// The parsers below fill the node they are given, which is empty.
+Status parse_named_field(ParseStream& input, grammar::Nesting& nesting, Field& field) {
   const Token* start = input.position();
-  Field field;
-  MK_TRY_ASSIGN(field.attrs, parse_outer_attributes(input));
+  MK_TRY(parse_outer_attributes(input, field.attrs));
   MK_TRY_ASSIGN(field.vis, parse_visibility(input));
   MK_TRY_ASSIGN(field.ident, input.parse_ident());
   MK_TRY(input.parse_punct(':'));
-  MK_TRY_ASSIGN(field.ty, grammar::parse_type_at(input, nesting, true));
+  MK_TRY(grammar::parse_type_at(input, nesting, true, field.ty));
   field.tokens = input.since(start);
-  return field;
+  return Status::success();
 }
 
-Result<Field> parse_unnamed_field(ParseStream& input, grammar::Nesting& nesting) {
+Status parse_unnamed_field(ParseStream& input, grammar::Nesting& nesting, Field& field) {
   const Token* start = input.position();
-  Field field;
-  MK_TRY_ASSIGN(field.attrs, parse_outer_attributes(input));
+  MK_TRY(parse_outer_attributes(input, field.attrs));
   MK_TRY_ASSIGN(field.vis, parse_visibility(input));
-  MK_TRY_ASSIGN(field.ty, grammar::parse_type_at(input, nesting, true));
+  MK_TRY(grammar::parse_type_at(input, nesting, true, field.ty));
   field.tokens = input.since(start);
-  return field;
+  return Status::success();
 }
 
 // The fields of a `{ ... }` or `( ... )` group, which is next.
-Result<Fields> parse_fields(ParseStream& input, grammar::Nesting& nesting, FieldsKind kind) {
-  Fields fields;
+Status parse_fields(ParseStream& input, grammar::Nesting& nesting, FieldsKind kind, Fields& fields) {
   fields.kind = kind;
   MK_TRY_ASSIGN(GroupContents group,
                 input.parse_group(kind == FieldsKind::Named ? Delimiter::Brace : Delimiter::Parenthesis));
@@ -54,13 +52,13 @@ Result<Fields> parse_fields(ParseStream& input, grammar::Nesting& nesting, Field
   ParseStream& inner = group.contents;
   fields.fields.reserve(count_items(inner));
   while (!inner.is_empty()) {
-    MK_TRY_ASSIGN(Field field, kind == FieldsKind::Named ? parse_named_field(inner, nesting)
-                                                         : parse_unnamed_field(inner, nesting));
-    fields.fields.push_back(marrowkit::move(field));
+    Field& field = fields.fields.emplace_back();
+    MK_TRY(kind == FieldsKind::Named ? parse_named_field(inner, nesting, field)
+                                     : parse_unnamed_field(inner, nesting, field));
     if (inner.is_empty()) break;
     MK_TRY(inner.parse_punct(','));
   }
-  return fields;
+  return Status::success();
 }
 
 // An enum discriminant runs to the next `,` outside groups and outside the
@@ -100,18 +98,17 @@ TokenSlice skip_discriminant(ParseStream& input) {
   return input.since(start);
 }
 
-Result<Variant> parse_variant(ParseStream& input, grammar::Nesting& nesting) {
+Status parse_variant(ParseStream& input, grammar::Nesting& nesting, Variant& variant) {
   const Token* start = input.position();
-  Variant variant;
-  MK_TRY_ASSIGN(variant.attrs, parse_outer_attributes(input));
+  MK_TRY(parse_outer_attributes(input, variant.attrs));
   // The compiler rejects a variant's visibility only after the derive ran, so
   // it is read here rather than reported as a second error.
   MK_TRY_ASSIGN(variant.vis, parse_visibility(input));
   MK_TRY_ASSIGN(variant.ident, input.parse_ident());
   if (input.peek_group(Delimiter::Brace)) {
-    MK_TRY_ASSIGN(variant.fields, parse_fields(input, nesting, FieldsKind::Named));
+    MK_TRY(parse_fields(input, nesting, FieldsKind::Named, variant.fields));
   } else if (input.peek_group(Delimiter::Parenthesis)) {
-    MK_TRY_ASSIGN(variant.fields, parse_fields(input, nesting, FieldsKind::Unnamed));
+    MK_TRY(parse_fields(input, nesting, FieldsKind::Unnamed, variant.fields));
   }
   if (grammar::peek_single_eq(input)) {
     input.next_tree();
@@ -119,29 +116,26 @@ Result<Variant> parse_variant(ParseStream& input, grammar::Nesting& nesting) {
     if (variant.discriminant.empty()) return input.error(Message::ExpectedExpression);
   }
   variant.tokens = input.since(start);
-  return variant;
+  return Status::success();
 }
 
 Status parse_struct_body(ParseStream& input, grammar::Nesting& nesting, DeriveInput& node) {
-  auto where_clause = [&]() -> Status {
-    MK_TRY_ASSIGN(node.generics.where_clause, parse_where_clause(input));
-    return Status::success();
-  };
+  auto where_clause = [&] { return parse_where_clause(input, node.generics.where_clause); };
   Lookahead lookahead(input);
   if (lookahead.peek_keyword("where")) {
     MK_TRY(where_clause());
     Lookahead after_where(input);
     if (after_where.check(input.peek_group(Delimiter::Brace), "curly braces")) {
-      MK_TRY_ASSIGN(node.fields, parse_fields(input, nesting, FieldsKind::Named));
+      MK_TRY(parse_fields(input, nesting, FieldsKind::Named, node.fields));
     } else if (after_where.peek_punct(';', "`;`")) {
       input.next_tree();
     } else {
       return after_where.error();
     }
   } else if (lookahead.check(input.peek_group(Delimiter::Brace), "curly braces")) {
-    MK_TRY_ASSIGN(node.fields, parse_fields(input, nesting, FieldsKind::Named));
+    MK_TRY(parse_fields(input, nesting, FieldsKind::Named, node.fields));
   } else if (lookahead.check(input.peek_group(Delimiter::Parenthesis), "parentheses")) {
-    MK_TRY_ASSIGN(node.fields, parse_fields(input, nesting, FieldsKind::Unnamed));
+    MK_TRY(parse_fields(input, nesting, FieldsKind::Unnamed, node.fields));
     MK_TRY(where_clause());
     MK_TRY(input.parse_punct(';'));
   } else if (lookahead.peek_punct(';', "`;`")) {
@@ -153,13 +147,12 @@ Status parse_struct_body(ParseStream& input, grammar::Nesting& nesting, DeriveIn
 }
 
 Status parse_enum_body(ParseStream& input, grammar::Nesting& nesting, DeriveInput& node) {
-  MK_TRY_ASSIGN(node.generics.where_clause, parse_where_clause(input));
+  MK_TRY(parse_where_clause(input, node.generics.where_clause));
   MK_TRY_ASSIGN(GroupContents group, input.parse_group(Delimiter::Brace));
   ParseStream& inner = group.contents;
   node.variants.reserve(count_items(inner));
   while (!inner.is_empty()) {
-    MK_TRY_ASSIGN(Variant variant, parse_variant(inner, nesting));
-    node.variants.push_back(marrowkit::move(variant));
+    MK_TRY(parse_variant(inner, nesting, node.variants.emplace_back()));
     if (inner.is_empty()) break;
     MK_TRY(inner.parse_punct(','));
   }
@@ -167,16 +160,14 @@ Status parse_enum_body(ParseStream& input, grammar::Nesting& nesting, DeriveInpu
 }
 
 Status parse_union_body(ParseStream& input, grammar::Nesting& nesting, DeriveInput& node) {
-  MK_TRY_ASSIGN(node.generics.where_clause, parse_where_clause(input));
-  MK_TRY_ASSIGN(node.fields, parse_fields(input, nesting, FieldsKind::Named));
-  return Status::success();
+  MK_TRY(parse_where_clause(input, node.generics.where_clause));
+  return parse_fields(input, nesting, FieldsKind::Named, node.fields);
 }
 
-Result<DeriveInput> parse_declaration(ParseStream& input) {
+Status parse_declaration(ParseStream& input, DeriveInput& node) {
   const Token* start = input.position();
   grammar::Nesting nesting;
-  DeriveInput node;
-  MK_TRY_ASSIGN(node.attrs, parse_outer_attributes(input));
+  MK_TRY(parse_outer_attributes(input, node.attrs));
   MK_TRY_ASSIGN(node.vis, parse_visibility(input));
   Lookahead lookahead(input);
   if (lookahead.peek_keyword("struct")) {
@@ -190,7 +181,7 @@ Result<DeriveInput> parse_declaration(ParseStream& input) {
   }
   input.next_tree();
   MK_TRY_ASSIGN(node.ident, input.parse_ident());
-  MK_TRY_ASSIGN(node.generics, parse_generics(input));
+  MK_TRY(parse_generics(input, node.generics));
   switch (node.kind) {
     case DataKind::Struct:
       MK_TRY(parse_struct_body(input, nesting, node));
@@ -203,13 +194,17 @@ Result<DeriveInput> parse_declaration(ParseStream& input) {
       break;
   }
   node.tokens = input.since(start);
-  return node;
+  return Status::success();
 }
 
 }  // namespace
 
 Result<DeriveInput> parse_derive_input(TokenSlice tokens, SpanId end_span) {
-  return parse_all<DeriveInput>(tokens, end_span, parse_declaration);
+  ParseStream input(tokens, end_span);
+  DeriveInput node;
+  MK_TRY(parse_declaration(input, node));
+  MK_TRY(input.expect_end());
+  return node;
 }
 
 }  // namespace marrowkit::syntax

@@ -121,55 +121,58 @@ bool peek_expr_start(const ParseStream& input) {
 
 namespace {
 
-Result<ExprPath> parse_expr_path_at(ParseStream& input, grammar::Nesting& nesting);
+// Both fill `expr`, which is empty.
+Status parse_expr_path_at(ParseStream& input, grammar::Nesting& nesting, ExprPath& expr);
 
 // A path or an expression that a macro substituted arrives in an invisible
 // group: the path that fills the group, with the group's tokens.
-Result<ExprPath> parse_grouped_expr_path(ParseStream& input, grammar::Nesting& nesting) {
+Status parse_grouped_expr_path(ParseStream& input, grammar::Nesting& nesting, ExprPath& expr) {
   grammar::NestingLevel level(nesting);
   if (level.too_deep()) return grammar::nested_too_deeply(input);
   const Token* group = input.peek_tree();
-  MK_TRY_ASSIGN(ExprPath expr,
-                parse_all<ExprPath>(TokenSlice::contents(group), group->close,
-                                    [&](ParseStream& inner) { return parse_expr_path_at(inner, nesting); }));
+  ParseStream inner(TokenSlice::contents(group), group->close);
+  MK_TRY(parse_expr_path_at(inner, nesting, expr));
+  MK_TRY(inner.expect_end());
   input.next_tree();
   expr.tokens = input.since(group);
-  return expr;
+  return Status::success();
 }
 
-Result<ExprPath> parse_expr_path_at(ParseStream& input, grammar::Nesting& nesting) {
-  if (input.peek_group(Delimiter::None)) return parse_grouped_expr_path(input, nesting);
+Status parse_expr_path_at(ParseStream& input, grammar::Nesting& nesting, ExprPath& expr) {
+  if (input.peek_group(Delimiter::None)) return parse_grouped_expr_path(input, nesting, expr);
   const Token* start = input.position();
-  ExprPath expr;
   if (input.peek_punct('<')) {
     input.next_tree();
-    MK_TRY_ASSIGN(Type self_type, grammar::parse_type_at(input, nesting, true));
+    Type self_type;
+    MK_TRY(grammar::parse_type_at(input, nesting, true, self_type));
     size_t position = 0;
     if (input.peek_keyword("as")) {
       input.next_tree();
-      MK_TRY_ASSIGN(expr.path, grammar::parse_path_at(input, nesting, grammar::PathStyle::Type));
+      MK_TRY(grammar::parse_path_at(input, nesting, grammar::PathStyle::Type, expr.path));
       position = expr.path.segments.size();
     }
     MK_TRY(input.parse_punct('>'));
     if (!grammar::peek_path_sep(input)) return input.error(Message::ExpectedPathSeparator);
     grammar::skip_puncts(input, "::");
-    MK_TRY_ASSIGN(PathSegment segment, grammar::parse_segment_at(input, nesting, grammar::PathStyle::Expr));
-    expr.path.segments.push_back(marrowkit::move(segment));
+    MK_TRY(grammar::parse_segment_at(input, nesting, grammar::PathStyle::Expr,
+                                     expr.path.segments.emplace_back()));
     MK_TRY(grammar::parse_more_segments(input, nesting, grammar::PathStyle::Expr, expr.path));
     expr.path.tokens = input.since(start);
     expr.qself = QSelf{Boxed<Type>(marrowkit::move(self_type)), position};
   } else {
-    MK_TRY_ASSIGN(expr.path, grammar::parse_path_at(input, nesting, grammar::PathStyle::Expr));
+    MK_TRY(grammar::parse_path_at(input, nesting, grammar::PathStyle::Expr, expr.path));
   }
   expr.tokens = input.since(start);
-  return expr;
+  return Status::success();
 }
 
 }  // namespace
 
 Result<ExprPath> parse_expr_path(ParseStream& input) {
   grammar::Nesting nesting;
-  return parse_expr_path_at(input, nesting);
+  ExprPath expr;
+  MK_TRY(parse_expr_path_at(input, nesting, expr));
+  return expr;
 }
 
 }  // namespace marrowkit::syntax

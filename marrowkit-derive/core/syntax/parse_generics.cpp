@@ -16,14 +16,14 @@ Status parse_const_default(ParseStream& input, grammar::Nesting& nesting) {
   if (!grammar::peek_path_sep(input) && !grammar::peek_segment_ident(input, grammar::PathStyle::Type)) {
     return input.error(Message::ExpectedConstArgument);
   }
-  MK_TRY(grammar::parse_path_at(input, nesting, grammar::PathStyle::Type));
-  return Status::success();
+  Path path;
+  return grammar::parse_path_at(input, nesting, grammar::PathStyle::Type, path);
 }
 
-Result<GenericParam> parse_generic_param(ParseStream& input, grammar::Nesting& nesting) {
+// Fills `param`, which is empty.
+Status parse_generic_param(ParseStream& input, grammar::Nesting& nesting, GenericParam& param) {
   const Token* start = input.position();
-  GenericParam param;
-  MK_TRY_ASSIGN(param.attrs, parse_outer_attributes(input));
+  MK_TRY(parse_outer_attributes(input, param.attrs));
   Lookahead lookahead(input);
   if (lookahead.peek_lifetime()) {
     param.kind = GenericParamKind::Lifetime;
@@ -46,7 +46,8 @@ Result<GenericParam> parse_generic_param(ParseStream& input, grammar::Nesting& n
     if (grammar::peek_single_eq(input)) {
       input.next_tree();
       const Token* default_start = input.position();
-      MK_TRY(grammar::parse_type_at(input, nesting, true));
+      Type default_type;
+      MK_TRY(grammar::parse_type_at(input, nesting, true, default_type));
       param.default_value = input.since(default_start);
     }
   } else if (lookahead.peek_keyword("const")) {
@@ -54,7 +55,7 @@ Result<GenericParam> parse_generic_param(ParseStream& input, grammar::Nesting& n
     input.next_tree();
     MK_TRY_ASSIGN(param.ident, input.parse_ident());
     MK_TRY(input.parse_punct(':'));
-    MK_TRY_ASSIGN(param.const_type, grammar::parse_type_at(input, nesting, true));
+    MK_TRY(grammar::parse_type_at(input, nesting, true, param.const_type.emplace()));
     param.without_default = input.since(start);
     if (grammar::peek_single_eq(input)) {
       input.next_tree();
@@ -66,7 +67,7 @@ Result<GenericParam> parse_generic_param(ParseStream& input, grammar::Nesting& n
     return lookahead.error();
   }
   param.tokens = input.since(start);
-  return param;
+  return Status::success();
 }
 
 // `T: Bound + Bound`, `'a: 'b` or `for<'a> T: Bound`.
@@ -77,17 +78,18 @@ Status parse_where_predicate(ParseStream& input, grammar::Nesting& nesting) {
     return grammar::parse_lifetime_bounds(input, nullptr);
   }
   if (input.peek_keyword("for")) MK_TRY(grammar::parse_bound_lifetimes(input));
-  MK_TRY(grammar::parse_type_at(input, nesting, false));
+  Type bounded;
+  MK_TRY(grammar::parse_type_at(input, nesting, false, bounded));
   if (!grammar::peek_single_colon(input)) return input.error(Message::ExpectedColon);
   input.next_tree();
   Vec<TypeParamBound> bounds;
   return grammar::parse_bounds_at(input, nesting, true, bounds);
 }
 
-Result<Optional<WhereClause>> parse_where_clause_at(ParseStream& input, grammar::Nesting& nesting) {
-  if (!input.peek_keyword("where")) return Optional<WhereClause>();
+Status parse_where_clause_at(ParseStream& input, grammar::Nesting& nesting, Optional<WhereClause>& found) {
+  if (!input.peek_keyword("where")) return Status::success();
   const Token* start = input.position();
-  WhereClause clause;
+  WhereClause& clause = found.emplace();
   clause.where_token = input.next_tree();
   const Token* end = input.position();
   while (!input.is_empty() && !input.peek_group(Delimiter::Brace) && !input.peek_punct(';')) {
@@ -102,30 +104,28 @@ Result<Optional<WhereClause>> parse_where_clause_at(ParseStream& input, grammar:
     end = input.position();
   }
   clause.tokens = TokenSlice(start, end);
-  return Optional<WhereClause>(marrowkit::move(clause));
+  return Status::success();
 }
 
 }  // namespace
 
-Result<Generics> parse_generics(ParseStream& input) {
-  Generics generics;
-  if (!input.peek_punct('<')) return generics;
+Status parse_generics(ParseStream& input, Generics& generics) {
+  if (!input.peek_punct('<')) return Status::success();
   grammar::Nesting nesting;
   generics.lt = input.next_tree();
   while (!input.peek_punct('>')) {
-    MK_TRY_ASSIGN(GenericParam param, parse_generic_param(input, nesting));
-    generics.params.push_back(marrowkit::move(param));
+    MK_TRY(parse_generic_param(input, nesting, generics.params.emplace_back()));
     if (input.peek_punct('>')) break;
     if (!input.peek_punct(',')) return input.error(Message::ExpectedCommaOrClosingAngle);
     input.next_tree();
   }
   generics.gt = input.next_tree();
-  return generics;
+  return Status::success();
 }
 
-Result<Optional<WhereClause>> parse_where_clause(ParseStream& input) {
+Status parse_where_clause(ParseStream& input, Optional<WhereClause>& clause) {
   grammar::Nesting nesting;
-  return parse_where_clause_at(input, nesting);
+  return parse_where_clause_at(input, nesting, clause);
 }
 
 bool Generics::has_type_params() const {

@@ -50,14 +50,14 @@ Status parse_parenthesized_arguments(ParseStream& input, Nesting& nesting, PathS
   MK_TRY_ASSIGN(GroupContents group, input.parse_group(Delimiter::Parenthesis));
   ParseStream& inner = group.contents;
   while (!inner.is_empty()) {
-    MK_TRY_ASSIGN(Type input_type, parse_type_at(inner, nesting, true));
-    segment.inputs.push_back(marrowkit::move(input_type));
+    MK_TRY(parse_type_at(inner, nesting, true, segment.inputs.emplace_back()));
     if (inner.is_empty()) break;
     MK_TRY(inner.parse_punct(','));
   }
   if (input.peek_punct_seq("->")) {
     skip_puncts(input, "->");
-    MK_TRY_ASSIGN(Type output, parse_type_at(input, nesting, false));
+    Type output;
+    MK_TRY(parse_type_at(input, nesting, false, output));
     segment.output = Boxed<Type>(marrowkit::move(output));
   }
   segment.arguments_kind = PathArgumentsKind::Parenthesized;
@@ -67,53 +67,56 @@ Status parse_parenthesized_arguments(ParseStream& input, Nesting& nesting, PathS
 // One argument of `<...>`. An identifier followed by `=` or `:` (perhaps
 // after its own generic arguments) names an associated item; anything else
 // is a lifetime, a const argument or a type.
-Result<GenericArgument> parse_generic_argument(ParseStream& input, Nesting& nesting) {
+// Parses one argument into `argument`, which must be empty.
+Status parse_generic_argument(ParseStream& input, Nesting& nesting, GenericArgument& argument) {
   const Token* start = input.position();
-  GenericArgument argument;
   if (input.peek_lifetime()) {
     MK_TRY_ASSIGN(Lifetime lifetime, input.parse_lifetime());
     argument.kind = GenericArgumentKind::Lifetime;
     argument.lifetime = lifetime;
     argument.tokens = input.since(start);
-    return argument;
+    return Status::success();
   }
   if (input.peek_group(Delimiter::None)) {
     // An invisible group holds a type or, failing that, a const expression.
     ParseStream fork = input.fork();
-    if (auto type = parse_type_at(fork, nesting, true)) {
+    if (Type type; parse_type_at(fork, nesting, true, type)) {
       input.advance_to(fork);
-      argument.type = Boxed<Type>(marrowkit::move(type).value());
+      argument.type = Boxed<Type>(marrowkit::move(type));
     } else {
       input.next_tree();
       argument.kind = GenericArgumentKind::Const;
     }
     argument.tokens = input.since(start);
-    return argument;
+    return Status::success();
   }
   if (parse_const_value(input)) {
     argument.kind = GenericArgumentKind::Const;
     argument.tokens = input.since(start);
-    return argument;
+    return Status::success();
   }
   bool may_name_item = input.peek_ident() &&
                        (peek_single_eq(input, 1) || peek_single_colon(input, 1) || input.peek_punct('<', 1));
   if (!may_name_item) {
-    MK_TRY_ASSIGN(Type type, parse_type_at(input, nesting, true));
+    Type type;
+    MK_TRY(parse_type_at(input, nesting, true, type));
     argument.type = Boxed<Type>(marrowkit::move(type));
     argument.tokens = input.since(start);
-    return argument;
+    return Status::success();
   }
   // This branch reaches nested arguments (`A<B<C>>`) without parse_type_at,
   // so it counts its own level.
   NestingLevel level(nesting);
   if (level.too_deep()) return nested_too_deeply(input);
-  MK_TRY_ASSIGN(PathSegment segment, parse_segment_at(input, nesting, PathStyle::Type));
+  PathSegment segment;
+  MK_TRY(parse_segment_at(input, nesting, PathStyle::Type, segment));
   if (peek_single_eq(input)) {
     input.next_tree();
     if (parse_const_value(input)) {
       argument.kind = GenericArgumentKind::AssocConst;
     } else {
-      MK_TRY_ASSIGN(Type type, parse_type_at(input, nesting, true));
+      Type type;
+      MK_TRY(parse_type_at(input, nesting, true, type));
       argument.kind = GenericArgumentKind::AssocType;
       argument.type = Boxed<Type>(marrowkit::move(type));
     }
@@ -125,11 +128,12 @@ Result<GenericArgument> parse_generic_argument(ParseStream& input, Nesting& nest
   } else {
     Path path;
     path.segments.push_back(marrowkit::move(segment));
-    MK_TRY_ASSIGN(Type type, finish_path_type(input, nesting, start, marrowkit::move(path), true));
+    Type type;
+    MK_TRY(finish_path_type(input, nesting, start, marrowkit::move(path), true, type));
     argument.type = Boxed<Type>(marrowkit::move(type));
   }
   argument.tokens = input.since(start);
-  return argument;
+  return Status::success();
 }
 
 }  // namespace
@@ -138,8 +142,7 @@ Status parse_angle_arguments(ParseStream& input, Nesting& nesting, Vec<GenericAr
   MK_TRY(input.parse_punct('<'));
   for (;;) {
     if (input.peek_punct('>')) break;
-    MK_TRY_ASSIGN(GenericArgument argument, parse_generic_argument(input, nesting));
-    arguments.push_back(marrowkit::move(argument));
+    MK_TRY(parse_generic_argument(input, nesting, arguments.emplace_back()));
     if (input.peek_punct('>')) break;
     if (!input.peek_punct(',')) return input.error(Message::ExpectedCommaOrClosingAngle);
     input.next_tree();
@@ -148,9 +151,8 @@ Status parse_angle_arguments(ParseStream& input, Nesting& nesting, Vec<GenericAr
   return Status::success();
 }
 
-Result<PathSegment> parse_segment_at(ParseStream& input, Nesting& nesting, PathStyle style) {
+Status parse_segment_at(ParseStream& input, Nesting& nesting, PathStyle style, PathSegment& segment) {
   const Token* start = input.position();
-  PathSegment segment;
   if (!peek_segment_ident(input, style)) return input.error(Message::ExpectedIdentifier);
   segment.ident = input.next_tree();
   if (style != PathStyle::Mod) {
@@ -164,7 +166,7 @@ Result<PathSegment> parse_segment_at(ParseStream& input, Nesting& nesting, PathS
     }
   }
   segment.tokens = input.since(start);
-  return segment;
+  return Status::success();
 }
 
 Status parse_more_segments(ParseStream& input, Nesting& nesting, PathStyle style, Path& path) {
@@ -172,25 +174,22 @@ Status parse_more_segments(ParseStream& input, Nesting& nesting, PathStyle style
     // `::<` right after arguments would give one segment two lists.
     if (input.peek_punct('<', 2)) return input.error(Message::UnexpectedToken);
     skip_puncts(input, "::");
-    MK_TRY_ASSIGN(PathSegment segment, parse_segment_at(input, nesting, style));
-    path.segments.push_back(marrowkit::move(segment));
+    MK_TRY(parse_segment_at(input, nesting, style, path.segments.emplace_back()));
   }
   return Status::success();
 }
 
-Result<Path> parse_path_at(ParseStream& input, Nesting& nesting, PathStyle style) {
+Status parse_path_at(ParseStream& input, Nesting& nesting, PathStyle style, Path& path) {
   const Token* start = input.position();
-  Path path;
   if (peek_path_sep(input)) {
     path.leading_colon = true;
     skip_puncts(input, "::");
   }
   reserve_segments(input, path);
-  MK_TRY_ASSIGN(PathSegment first, parse_segment_at(input, nesting, style));
-  path.segments.push_back(marrowkit::move(first));
+  MK_TRY(parse_segment_at(input, nesting, style, path.segments.emplace_back()));
   MK_TRY(parse_more_segments(input, nesting, style, path));
   path.tokens = input.since(start);
-  return path;
+  return Status::success();
 }
 
 bool peek_bound_start(const ParseStream& input) {
@@ -223,15 +222,14 @@ Status parse_lifetime_bounds(ParseStream& input, Vec<Lifetime>* bounds) {
   return Status::success();
 }
 
-Result<TypeParamBound> parse_bound_at(ParseStream& input, Nesting& nesting) {
+Status parse_bound_at(ParseStream& input, Nesting& nesting, TypeParamBound& bound) {
   const Token* start = input.position();
-  TypeParamBound bound;
   if (input.peek_lifetime()) {
     MK_TRY_ASSIGN(Lifetime lifetime, input.parse_lifetime());
     bound.is_lifetime = true;
     bound.lifetime = lifetime;
     bound.tokens = input.since(start);
-    return bound;
+    return Status::success();
   }
   if (input.peek_group(Delimiter::Parenthesis) || input.peek_group(Delimiter::None)) {
     // `(Trait)`, or a bound that a macro substituted: the inner bound, with
@@ -239,11 +237,11 @@ Result<TypeParamBound> parse_bound_at(ParseStream& input, Nesting& nesting) {
     NestingLevel level(nesting);
     if (level.too_deep()) return nested_too_deeply(input);
     const Token* group = input.next_tree();
-    MK_TRY_ASSIGN(
-        bound, parse_all<TypeParamBound>(TokenSlice::contents(group), group->close,
-                                         [&](ParseStream& inner) { return parse_bound_at(inner, nesting); }));
+    ParseStream inner(TokenSlice::contents(group), group->close);
+    MK_TRY(parse_bound_at(inner, nesting, bound));
+    MK_TRY(inner.expect_end());
     bound.tokens = input.since(start);
-    return bound;
+    return Status::success();
   }
   if (input.peek_punct('?')) {
     input.next_tree();
@@ -252,15 +250,14 @@ Result<TypeParamBound> parse_bound_at(ParseStream& input, Nesting& nesting) {
   if (input.peek_keyword("for")) {
     MK_TRY_ASSIGN(bound.lifetimes, parse_bound_lifetimes(input));
   }
-  MK_TRY_ASSIGN(bound.path, parse_path_at(input, nesting, PathStyle::Type));
+  MK_TRY(parse_path_at(input, nesting, PathStyle::Type, bound.path));
   bound.tokens = input.since(start);
-  return bound;
+  return Status::success();
 }
 
 Status parse_bounds_at(ParseStream& input, Nesting& nesting, bool allow_plus, Vec<TypeParamBound>& bounds) {
   while (peek_bound_start(input)) {
-    MK_TRY_ASSIGN(TypeParamBound bound, parse_bound_at(input, nesting));
-    bounds.push_back(marrowkit::move(bound));
+    MK_TRY(parse_bound_at(input, nesting, bounds.emplace_back()));
     if (!allow_plus || !input.peek_punct('+')) break;
     input.next_tree();
   }
@@ -284,12 +281,16 @@ bool Path::is_ident(Str word) const {
 
 Result<Path> parse_type_path(ParseStream& input) {
   grammar::Nesting nesting;
-  return grammar::parse_path_at(input, nesting, grammar::PathStyle::Type);
+  Path path;
+  MK_TRY(grammar::parse_path_at(input, nesting, grammar::PathStyle::Type, path));
+  return path;
 }
 
 Result<TypeParamBound> parse_type_param_bound(ParseStream& input) {
   grammar::Nesting nesting;
-  return grammar::parse_bound_at(input, nesting);
+  TypeParamBound bound;
+  MK_TRY(grammar::parse_bound_at(input, nesting, bound));
+  return bound;
 }
 
 Status parse_turbofish(ParseStream& input) {

@@ -8,14 +8,17 @@ namespace grammar {
 
 namespace {
 
-Type type_of_kind(TypeKind kind) {
-  Type ty;
-  ty.kind = kind;
-  return ty;
+// Each parser fills `ty`, which the caller passes in empty: the node is built
+// where it will live rather than returned, and moved, at every return and
+// every failed step.
+
+// Parses a type into a new last element of `types`.
+Status parse_type_into(ParseStream& input, Nesting& nesting, bool allow_plus, Vec<Type>& types) {
+  return parse_type_at(input, nesting, allow_plus, types.emplace_back());
 }
 
-Result<Type> parse_reference_type(ParseStream& input, Nesting& nesting) {
-  Type ty = type_of_kind(TypeKind::Reference);
+Status parse_reference_type(ParseStream& input, Nesting& nesting, Type& ty) {
+  ty.kind = TypeKind::Reference;
   input.next_tree();
   if (input.peek_lifetime()) {
     MK_TRY_ASSIGN(ty.lifetime, input.parse_lifetime());
@@ -24,96 +27,87 @@ Result<Type> parse_reference_type(ParseStream& input, Nesting& nesting) {
     input.next_tree();
     ty.is_mut = true;
   }
-  MK_TRY_ASSIGN(Type elem, parse_type_at(input, nesting, false));
-  ty.elems.push_back(marrowkit::move(elem));
-  return ty;
+  return parse_type_into(input, nesting, false, ty.elems);
 }
 
-Result<Type> parse_pointer_type(ParseStream& input, Nesting& nesting) {
-  Type ty = type_of_kind(TypeKind::Ptr);
+Status parse_pointer_type(ParseStream& input, Nesting& nesting, Type& ty) {
+  ty.kind = TypeKind::Ptr;
   input.next_tree();
   Lookahead lookahead(input);
   bool is_const = lookahead.peek_keyword("const");
   ty.is_mut = !is_const && lookahead.peek_keyword("mut");
   if (!is_const && !ty.is_mut) return lookahead.error();
   input.next_tree();
-  MK_TRY_ASSIGN(Type elem, parse_type_at(input, nesting, false));
-  ty.elems.push_back(marrowkit::move(elem));
-  return ty;
+  return parse_type_into(input, nesting, false, ty.elems);
 }
 
 // `()`, `(T)` or `(A, B, ...)`.
-Result<Type> parse_parenthesized_type(ParseStream& input, Nesting& nesting) {
+Status parse_parenthesized_type(ParseStream& input, Nesting& nesting, Type& ty) {
   MK_TRY_ASSIGN(GroupContents group, input.parse_group(Delimiter::Parenthesis));
   ParseStream& inner = group.contents;
-  Type ty = type_of_kind(TypeKind::Tuple);
-  if (inner.is_empty()) return ty;
-  MK_TRY_ASSIGN(Type first, parse_type_at(inner, nesting, true));
-  ty.elems.push_back(marrowkit::move(first));
+  ty.kind = TypeKind::Tuple;
+  if (inner.is_empty()) return Status::success();
+  MK_TRY(parse_type_into(inner, nesting, true, ty.elems));
   if (inner.is_empty()) {
     ty.kind = TypeKind::Paren;
-    return ty;
+    return Status::success();
   }
   for (;;) {
     MK_TRY(inner.parse_punct(','));
     if (inner.is_empty()) break;
-    MK_TRY_ASSIGN(Type elem, parse_type_at(inner, nesting, true));
-    ty.elems.push_back(marrowkit::move(elem));
+    MK_TRY(parse_type_into(inner, nesting, true, ty.elems));
     if (inner.is_empty()) break;
   }
-  return ty;
+  return Status::success();
 }
 
 // `[T]` or `[T; N]`.
-Result<Type> parse_bracketed_type(ParseStream& input, Nesting& nesting) {
+Status parse_bracketed_type(ParseStream& input, Nesting& nesting, Type& ty) {
   MK_TRY_ASSIGN(GroupContents group, input.parse_group(Delimiter::Bracket));
   ParseStream& inner = group.contents;
-  MK_TRY_ASSIGN(Type elem, parse_type_at(inner, nesting, true));
-  Type ty = type_of_kind(TypeKind::Slice);
-  ty.elems.push_back(marrowkit::move(elem));
-  if (inner.is_empty()) return ty;
+  ty.kind = TypeKind::Slice;
+  MK_TRY(parse_type_into(inner, nesting, true, ty.elems));
+  if (inner.is_empty()) return Status::success();
   MK_TRY(inner.parse_punct(';'));
   if (inner.is_empty()) return inner.error(Message::ExpectedExpression);
   ty.kind = TypeKind::Array;
   ty.extra = inner.remaining();
-  return ty;
+  return Status::success();
 }
 
 // A type that a macro substituted arrives in an invisible group.
-Result<Type> parse_invisible_group_type(ParseStream& input, Nesting& nesting) {
+Status parse_invisible_group_type(ParseStream& input, Nesting& nesting, Type& ty) {
   const Token* group = input.next_tree();
-  MK_TRY_ASSIGN(Type elem,
-                parse_all<Type>(TokenSlice::contents(group), group->close,
-                                [&](ParseStream& inner) { return parse_type_at(inner, nesting, true); }));
-  Type ty = type_of_kind(TypeKind::Group);
-  ty.elems.push_back(marrowkit::move(elem));
-  return ty;
+  ty.kind = TypeKind::Group;
+  ParseStream inner(TokenSlice::contents(group), group->close);
+  MK_TRY(parse_type_into(inner, nesting, true, ty.elems));
+  return inner.expect_end();
 }
 
 // `<Q as Trait>::rest` or `<Q>::rest`.
-Result<Type> parse_qualified_path_type(ParseStream& input, Nesting& nesting) {
+Status parse_qualified_path_type(ParseStream& input, Nesting& nesting, Type& ty) {
   input.next_tree();
-  MK_TRY_ASSIGN(Type self_type, parse_type_at(input, nesting, true));
-  Type ty = type_of_kind(TypeKind::Path);
+  Type self_type;
+  MK_TRY(parse_type_at(input, nesting, true, self_type));
+  ty.kind = TypeKind::Path;
   size_t position = 0;
   if (input.peek_keyword("as")) {
     input.next_tree();
-    MK_TRY_ASSIGN(ty.path, parse_path_at(input, nesting, PathStyle::Type));
+    MK_TRY(parse_path_at(input, nesting, PathStyle::Type, ty.path));
     position = ty.path.segments.size();
   }
   MK_TRY(input.parse_punct('>'));
   if (!peek_path_sep(input)) return input.error(Message::ExpectedPathSeparator);
   skip_puncts(input, "::");
-  MK_TRY_ASSIGN(PathSegment segment, parse_segment_at(input, nesting, PathStyle::Type));
-  ty.path.segments.push_back(marrowkit::move(segment));
+  MK_TRY(parse_segment_at(input, nesting, PathStyle::Type, ty.path.segments.emplace_back()));
   MK_TRY(parse_more_segments(input, nesting, PathStyle::Type, ty.path));
   ty.qself = QSelf{Boxed<Type>(marrowkit::move(self_type)), position};
-  return ty;
+  return Status::success();
 }
 
 // `for<'a> unsafe extern "C" fn(A, name: B) -> C`.
-Result<Type> parse_bare_fn_type(ParseStream& input, Nesting& nesting) {
-  Type ty = type_of_kind(TypeKind::BareFn);
+Status parse_bare_fn_type(ParseStream& input, Nesting& nesting, Type& ty) {
+  ty.kind = TypeKind::BareFn;
   if (input.peek_keyword("for")) MK_TRY(parse_bound_lifetimes(input));
   if (input.peek_keyword("unsafe")) input.next_tree();
   if (input.peek_keyword("extern")) {
@@ -125,7 +119,8 @@ Result<Type> parse_bare_fn_type(ParseStream& input, Nesting& nesting) {
   MK_TRY_ASSIGN(GroupContents group, input.parse_group(Delimiter::Parenthesis));
   ParseStream& inner = group.contents;
   while (!inner.is_empty()) {
-    MK_TRY(parse_outer_attributes(inner));
+    Vec<Attribute> attrs;
+    MK_TRY(parse_outer_attributes(inner, attrs));
     if (inner.peek_any_ident() && peek_single_colon(inner, 1)) {
       // A parameter name and its colon.
       inner.next_tree();
@@ -135,8 +130,7 @@ Result<Type> parse_bare_fn_type(ParseStream& input, Nesting& nesting) {
       // A C variadic; the compiler has already checked that it comes last.
       skip_puncts(inner, "...");
     } else {
-      MK_TRY_ASSIGN(Type param, parse_type_at(inner, nesting, true));
-      ty.elems.push_back(marrowkit::move(param));
+      MK_TRY(parse_type_into(inner, nesting, true, ty.elems));
     }
     if (inner.is_empty()) break;
     MK_TRY(inner.parse_punct(','));
@@ -144,22 +138,23 @@ Result<Type> parse_bare_fn_type(ParseStream& input, Nesting& nesting) {
   if (input.peek_punct_seq("->")) {
     skip_puncts(input, "->");
     const Token* output_start = input.position();
-    MK_TRY(parse_type_at(input, nesting, false));
+    Type output;
+    MK_TRY(parse_type_at(input, nesting, false, output));
     ty.extra = input.since(output_start);
   }
-  return ty;
+  return Status::success();
 }
 
 // `dyn A + B` or `impl A + B`; the keyword is next.
-Result<Type> parse_bounded_type(ParseStream& input, Nesting& nesting, TypeKind kind, bool allow_plus) {
-  Type ty = type_of_kind(kind);
+Status parse_bounded_type(ParseStream& input, Nesting& nesting, TypeKind kind, bool allow_plus, Type& ty) {
+  ty.kind = kind;
   input.next_tree();
   MK_TRY(parse_bounds_at(input, nesting, allow_plus, ty.bounds));
   if (ty.bounds.empty()) return input.error(Message::ExpectedTraitBound);
-  return ty;
+  return Status::success();
 }
 
-Result<Type> parse_path_type(ParseStream& input, Nesting& nesting, bool allow_plus) {
+Status parse_path_type(ParseStream& input, Nesting& nesting, bool allow_plus, Type& ty) {
   const Token* start = input.position();
   Path path;
   if (peek_path_sep(input)) {
@@ -167,48 +162,51 @@ Result<Type> parse_path_type(ParseStream& input, Nesting& nesting, bool allow_pl
     skip_puncts(input, "::");
   }
   reserve_segments(input, path);
-  MK_TRY_ASSIGN(PathSegment first, parse_segment_at(input, nesting, PathStyle::Type));
-  path.segments.push_back(marrowkit::move(first));
-  return finish_path_type(input, nesting, start, marrowkit::move(path), allow_plus);
+  MK_TRY(parse_segment_at(input, nesting, PathStyle::Type, path.segments.emplace_back()));
+  return finish_path_type(input, nesting, start, marrowkit::move(path), allow_plus, ty);
 }
 
-Result<Type> parse_type_by_first_token(ParseStream& input, Nesting& nesting, bool allow_plus) {
+Status parse_type_by_first_token(ParseStream& input, Nesting& nesting, bool allow_plus, Type& ty) {
   const Token* next = input.peek_tree();
   if (next == nullptr) return input.error(Message::ExpectedType);
   switch (next->kind) {
     case TokenKind::Group:
       switch (next->delimiter) {
         case Delimiter::Parenthesis:
-          return parse_parenthesized_type(input, nesting);
+          return parse_parenthesized_type(input, nesting, ty);
         case Delimiter::Bracket:
-          return parse_bracketed_type(input, nesting);
+          return parse_bracketed_type(input, nesting, ty);
         case Delimiter::None:
-          return parse_invisible_group_type(input, nesting);
+          return parse_invisible_group_type(input, nesting, ty);
         case Delimiter::Brace:
           break;
       }
       break;
     case TokenKind::Punct:
-      if (next->is_punct('&')) return parse_reference_type(input, nesting);
-      if (next->is_punct('*')) return parse_pointer_type(input, nesting);
-      if (next->is_punct('<')) return parse_qualified_path_type(input, nesting);
+      if (next->is_punct('&')) return parse_reference_type(input, nesting, ty);
+      if (next->is_punct('*')) return parse_pointer_type(input, nesting, ty);
+      if (next->is_punct('<')) return parse_qualified_path_type(input, nesting, ty);
       if (next->is_punct('!')) {
         input.next_tree();
-        return type_of_kind(TypeKind::Never);
+        ty.kind = TypeKind::Never;
+        return Status::success();
       }
-      if (peek_path_sep(input)) return parse_path_type(input, nesting, allow_plus);
+      if (peek_path_sep(input)) return parse_path_type(input, nesting, allow_plus, ty);
       break;
     case TokenKind::Ident:
       if (next->text == "_") {
         input.next_tree();
-        return type_of_kind(TypeKind::Infer);
+        ty.kind = TypeKind::Infer;
+        return Status::success();
       }
       if (next->text == "fn" || next->text == "unsafe" || next->text == "extern" || next->text == "for") {
-        return parse_bare_fn_type(input, nesting);
+        return parse_bare_fn_type(input, nesting, ty);
       }
-      if (next->text == "dyn") return parse_bounded_type(input, nesting, TypeKind::TraitObject, allow_plus);
-      if (next->text == "impl") return parse_bounded_type(input, nesting, TypeKind::ImplTrait, allow_plus);
-      if (peek_segment_ident(input, PathStyle::Type)) return parse_path_type(input, nesting, allow_plus);
+      if (next->text == "dyn")
+        return parse_bounded_type(input, nesting, TypeKind::TraitObject, allow_plus, ty);
+      if (next->text == "impl")
+        return parse_bounded_type(input, nesting, TypeKind::ImplTrait, allow_plus, ty);
+      if (peek_segment_ident(input, PathStyle::Type)) return parse_path_type(input, nesting, allow_plus, ty);
       break;
     case TokenKind::Literal:
       break;
@@ -218,20 +216,20 @@ Result<Type> parse_type_by_first_token(ParseStream& input, Nesting& nesting, boo
 
 }  // namespace
 
-Result<Type> parse_type_at(ParseStream& input, Nesting& nesting, bool allow_plus) {
+Status parse_type_at(ParseStream& input, Nesting& nesting, bool allow_plus, Type& ty) {
   NestingLevel level(nesting);
   if (level.too_deep()) return nested_too_deeply(input);
   const Token* start = input.position();
-  MK_TRY_ASSIGN(Type ty, parse_type_by_first_token(input, nesting, allow_plus));
+  MK_TRY(parse_type_by_first_token(input, nesting, allow_plus, ty));
   ty.tokens = input.since(start);
-  return ty;
+  return Status::success();
 }
 
-Result<Type> finish_path_type(ParseStream& input, Nesting& nesting, const Token* start, Path path,
-                              bool allow_plus) {
+Status finish_path_type(ParseStream& input, Nesting& nesting, const Token* start, Path path, bool allow_plus,
+                        Type& ty) {
   MK_TRY(parse_more_segments(input, nesting, PathStyle::Type, path));
   path.tokens = input.since(start);
-  Type ty = type_of_kind(TypeKind::Path);
+  ty.kind = TypeKind::Path;
   const Token* bang = input.peek_tree();
   const Token* after_bang = input.peek_tree(1);
   if (bang != nullptr && bang->is_punct('!') && after_bang != nullptr && after_bang->is_group() &&
@@ -249,23 +247,27 @@ Result<Type> finish_path_type(ParseStream& input, Nesting& nesting, const Token*
     input.next_tree();
     MK_TRY(parse_bounds_at(input, nesting, true, ty.bounds));
     ty.tokens = input.since(start);
-    return ty;
+    return Status::success();
   }
   ty.path = marrowkit::move(path);
   ty.tokens = input.since(start);
-  return ty;
+  return Status::success();
 }
 
 }  // namespace grammar
 
 Result<Type> parse_type(ParseStream& input) {
   grammar::Nesting nesting;
-  return grammar::parse_type_at(input, nesting, true);
+  Type ty;
+  MK_TRY(grammar::parse_type_at(input, nesting, true, ty));
+  return ty;
 }
 
 Result<Type> parse_type_no_bounds(ParseStream& input) {
   grammar::Nesting nesting;
-  return grammar::parse_type_at(input, nesting, false);
+  Type ty;
+  MK_TRY(grammar::parse_type_at(input, nesting, false, ty));
+  return ty;
 }
 
 }  // namespace marrowkit::syntax
