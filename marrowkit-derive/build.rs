@@ -24,16 +24,17 @@ use tool::{BuildEnv, Exceptions, Heat, UnitKind};
 
 // The layers the derive needs, cold ones first, so that few units mix them;
 // `lex` serves only tests and tools. Token streams, the quote engine and the
-// bridge handle every token of every expansion. The others would build a
-// quarter faster cold (at `-O0` in debug builds), but the calls that `-O0`
-// leaves in their small container and node functions slow the expansion by a
-// sixth, past what it may cost against the floor; so they stay hot too.
+// bridge handle every token of every expansion. The parsers build a quarter
+// faster cold (at `-O0` in debug builds) for 1.5% more instructions in an
+// expansion, which the parsers' filling their nodes in place paid for; the
+// derive's generators would cost as much again, past what the expansion may
+// cost against the floor, so they stay hot.
 // Last, each layer's files that throw or catch: the core's one throw (of a
 // defect) and one catch (at the entry point), built with exception support
 // in a unit of their own, where every other unit lets exceptions pass.
 const LAYERS: &[(&str, Heat, &[&str])] = &[
+    ("syntax", Heat::Cold, &[]),
     ("base", Heat::Hot, &["defect.cpp"]),
-    ("syntax", Heat::Hot, &[]),
     ("derive", Heat::Hot, &[]),
     ("token", Heat::Hot, &[]),
     ("quote", Heat::Hot, &[]),
@@ -165,7 +166,13 @@ fn build_core(core_dir: &Path, out_dir: &Path) -> Result<(), String> {
     let mut sources = Sources::default();
     for &(layer, heat, handling) in LAYERS {
         let kind = UnitKind { heat, exceptions: Exceptions::PassThrough };
-        sources.add_dir(&core_dir.join(layer), &format!("{layer}/"), library::core_weight(layer), kind, handling)?;
+        sources.add_dir(
+            &core_dir.join(layer),
+            &format!("{layer}/"),
+            library::core_weight(layer, heat),
+            kind,
+            handling,
+        )?;
     }
     let handling = UnitKind { heat: Heat::Hot, exceptions: Exceptions::Used };
     for &(layer, _, files) in LAYERS {
@@ -174,7 +181,7 @@ fn build_core(core_dir: &Path, out_dir: &Path) -> Result<(), String> {
                 &core_dir.join(layer),
                 &format!("{layer}/"),
                 file,
-                library::core_weight(layer),
+                library::core_weight(layer, Heat::Hot),
                 handling,
             )?;
         }

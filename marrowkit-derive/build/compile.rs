@@ -27,9 +27,14 @@ pub fn compile_units(compiler: &Compiler, units: &[(&Path, &[OsString])], jobs: 
     loop {
         while failure.is_none() && running.len() < limit && next < units.len() {
             let (unit, flags) = units[next];
-            // The build script's own job slot runs the first compiler.
+            // The build script's own job slot runs a compiler whenever none
+            // of those running holds it; the others each hold a token.
+            let mut own_slot_taken = false;
+            for compiler in &running {
+                own_slot_taken |= compiler.token.is_none();
+            }
             let token = match &slots {
-                Slots::Jobserver(client) if !running.is_empty() => match client.try_acquire() {
+                Slots::Jobserver(client) if own_slot_taken => match client.try_acquire() {
                     Some(token) => Some(token),
                     None => break,
                 },
@@ -39,7 +44,7 @@ pub fn compile_units(compiler: &Compiler, units: &[(&Path, &[OsString])], jobs: 
             let object = unit.with_extension(compiler.object_extension());
             match compiler.compile(flags, unit, &object).spawn() {
                 Ok(child) => {
-                    running.push(Running { child, unit, _token: token });
+                    running.push(Running { child, unit, token });
                     objects.push(object);
                 }
                 Err(e) => failure = Some(cannot_run(&compiler.tool.name(), "CXX", &e)),
@@ -87,7 +92,7 @@ pub fn compile_units(compiler: &Compiler, units: &[(&Path, &[OsString])], jobs: 
 struct Running<'a> {
     child: Child,
     unit: &'a Path,
-    _token: Option<Token<'a>>,
+    token: Option<Token<'a>>,
 }
 
 /// Makes the static library `library` of `objects`.

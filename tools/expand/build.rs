@@ -49,9 +49,15 @@ fn build(tool_dir: &Path, out_dir: &Path) -> Result<(), String> {
     let mut core = Sources::default();
     for layer in LAYERS {
         let skip: &[&str] = if *layer == "base" { &["defect.cpp"] } else { &[] };
-        core.add_dir(&core_dir.join(layer), &format!("{layer}/"), library::core_weight(layer), passing, skip)?;
+        core.add_dir(
+            &core_dir.join(layer),
+            &format!("{layer}/"),
+            library::core_weight(layer, Heat::Hot),
+            passing,
+            skip,
+        )?;
     }
-    core.add_file(&core_dir.join("base"), "base/", "defect.cpp", library::core_weight("base"), handling)?;
+    core.add_file(&core_dir.join("base"), "base/", "defect.cpp", library::core_weight("base", Heat::Hot), handling)?;
     let mut units = core.write_units(out_dir, "core", jobs.min(library::MAX_UNITS), "marrowkit-expand")?;
 
     let mut own = Sources::default();
