@@ -86,22 +86,46 @@ class [[nodiscard]] Result {
 
 // Success or one error: a flag beside the error rather than an optional
 // error, whose instances each translation unit of the core would compile.
+// Success holds no error at all, so that it costs nothing to make or drop.
 template <class E>
 class [[nodiscard]] Status {
  public:
-  Status() = default;
-  Status(E error) : failed_(true), error_(marrowkit::move(error)) {}
+  Status() {}
+  Status(E error) : failed_(true) { ::new (&error_) E(marrowkit::move(error)); }
+  Status(Status&& other) noexcept(__is_nothrow_constructible(E, E&&)) : failed_(other.failed_) {
+    if (failed_) ::new (&error_) E(marrowkit::move(other.error_));
+  }
+  Status(const Status& other) : failed_(other.failed_) {
+    if (failed_) ::new (&error_) E(other.error_);
+  }
+  Status& operator=(Status other) noexcept(__is_nothrow_constructible(E, E&&)) {
+    if (failed_) error_.~E();
+    failed_ = other.failed_;
+    if (failed_) ::new (&error_) E(marrowkit::move(other.error_));
+    return *this;
+  }
+  ~Status() {
+    if (failed_) error_.~E();
+  }
   static Status success() { return Status(); }
 
   bool ok() const { return !failed_; }
   explicit operator bool() const { return ok(); }
-  // The error; an empty one on success.
-  const E& error() const& { return error_; }
-  E&& error() && { return marrowkit::move(error_); }
+  // The error, which only a failure has.
+  const E& error() const& {
+    if (!failed_) result_misuse(false);
+    return error_;
+  }
+  E&& error() && {
+    if (!failed_) result_misuse(false);
+    return marrowkit::move(error_);
+  }
 
  private:
+  union {
+    E error_;
+  };
   bool failed_ = false;
-  E error_;
 };
 
 }  // namespace marrowkit
