@@ -20,7 +20,7 @@ use std::ffi::{OsStr, OsString};
 use std::fs;
 use std::path::{Path, PathBuf};
 use std::process::{self, Child, Command, Stdio};
-use tool::{BuildEnv, Exceptions, Heat, UnitKind};
+use tool::{BuildEnv, Heat};
 
 // The layers the derive needs, cold ones first, so that few units mix them;
 // `lex` serves only tests and tools. Token streams, the quote engine and the
@@ -29,16 +29,13 @@ use tool::{BuildEnv, Exceptions, Heat, UnitKind};
 // expansion, which the parsers' filling their nodes in place paid for; the
 // derive's generators would cost as much again, past what the expansion may
 // cost against the floor, so they stay hot.
-// Last, each layer's files that throw or catch: the core's one throw (of a
-// defect) and one catch (at the entry point), built with exception support
-// in a unit of their own, where every other unit lets exceptions pass.
-const LAYERS: &[(&str, Heat, &[&str])] = &[
-    ("syntax", Heat::Cold, &[]),
-    ("base", Heat::Hot, &["defect.cpp"]),
-    ("derive", Heat::Hot, &[]),
-    ("token", Heat::Hot, &[]),
-    ("quote", Heat::Hot, &[]),
-    ("bridge", Heat::Hot, &["entry.cpp"]),
+const LAYERS: &[(&str, Heat)] = &[
+    ("syntax", Heat::Cold),
+    ("base", Heat::Hot),
+    ("derive", Heat::Hot),
+    ("token", Heat::Hot),
+    ("quote", Heat::Hot),
+    ("bridge", Heat::Hot),
 ];
 
 // The derive's `provide` also needs the shim to vouch for its unstable tokens.
@@ -164,28 +161,7 @@ fn passed(probe: Option<Child>) -> bool {
 fn build_core(core_dir: &Path, out_dir: &Path) -> Result<(), String> {
     let jobs = library::jobs();
     let mut sources = Sources::default();
-    for &(layer, heat, handling) in LAYERS {
-        let kind = UnitKind { heat, exceptions: Exceptions::PassThrough };
-        sources.add_dir(
-            &core_dir.join(layer),
-            &format!("{layer}/"),
-            library::core_weight(layer, heat),
-            kind,
-            handling,
-        )?;
-    }
-    let handling = UnitKind { heat: Heat::Hot, exceptions: Exceptions::Used };
-    for &(layer, _, files) in LAYERS {
-        for file in files {
-            sources.add_file(
-                &core_dir.join(layer),
-                &format!("{layer}/"),
-                file,
-                library::core_weight(layer, Heat::Hot),
-                handling,
-            )?;
-        }
-    }
+    sources.add_core_layers(core_dir, LAYERS)?;
     let count = if jobs < library::MAX_UNITS { jobs } else { library::MAX_UNITS };
     let units = sources.write_units(out_dir, "unity", count, "marrowkit-derive")?;
     library::build_static_library(&BuildEnv::from_cargo(), "marrowkit_core", &[core_dir], &units, out_dir, jobs)

@@ -386,18 +386,25 @@ mod tests {
         }
     }
 
+    // A FIFO in a scratch folder of its own, held open by the make side with
+    // `tokens` put in it: the folder, the FIFO's path and the make side.
     #[cfg(unix)]
-    #[test]
-    fn a_fifo_gives_out_only_the_tokens_it_holds() {
+    fn make_fifo(name: &str, tokens: &[u8]) -> (std::path::PathBuf, std::path::PathBuf, std::fs::File) {
         use std::io::Write;
-        let dir = std::env::temp_dir().join(format!("marrowkit-jobserver-{}", std::process::id()));
+        let dir = std::env::temp_dir().join(format!("marrowkit-jobserver-{name}-{}", std::process::id()));
         std::fs::create_dir_all(&dir).unwrap();
         let fifo = dir.join("fifo");
         let _ = std::fs::remove_file(&fifo);
         assert!(std::process::Command::new("mkfifo").arg(&fifo).status().unwrap().success());
-        // The make side: holds the FIFO open and puts two tokens in it.
         let mut make = std::fs::OpenOptions::new().read(true).write(true).open(&fifo).unwrap();
-        make.write_all(b"ab").unwrap();
+        make.write_all(tokens).unwrap();
+        (dir, fifo, make)
+    }
+
+    #[cfg(unix)]
+    #[test]
+    fn a_fifo_gives_out_only_the_tokens_it_holds() {
+        let (dir, fifo, _make) = make_fifo("fifo", b"ab");
         let client = Client(imp::Client::open(&format!("fifo:{}", fifo.display())).unwrap());
         let first = client.try_acquire().expect("a first token");
         let second = client.try_acquire().expect("a second token");
@@ -416,15 +423,8 @@ mod tests {
     #[cfg(any(target_os = "linux", target_os = "android"))]
     #[test]
     fn an_inherited_pipe_is_read_without_waiting() {
-        use std::io::Write;
         use std::os::unix::io::AsRawFd;
-        let dir = std::env::temp_dir().join(format!("marrowkit-jobserver-pipe-{}", std::process::id()));
-        std::fs::create_dir_all(&dir).unwrap();
-        let fifo = dir.join("fifo");
-        let _ = std::fs::remove_file(&fifo);
-        assert!(std::process::Command::new("mkfifo").arg(&fifo).status().unwrap().success());
-        let mut pipe = std::fs::OpenOptions::new().read(true).write(true).open(&fifo).unwrap();
-        pipe.write_all(b"a").unwrap();
+        let (dir, _, pipe) = make_fifo("pipe", b"a");
         let fd = pipe.as_raw_fd();
         let client = imp::Client::open(&format!("{fd},{fd}")).unwrap();
         assert!(client.reads_without_waiting());

@@ -3,7 +3,7 @@
 // similar compile cost, and compiling them into a static library that cargo
 // links.
 
-use crate::tool::{self, Archiver, BuildEnv, Compiler, Heat, UnitKind};
+use crate::tool::{self, Archiver, BuildEnv, Compiler, Exceptions, Heat, UnitKind};
 use crate::{compile, jobserver};
 use std::ffi::OsString;
 use std::fs;
@@ -30,6 +30,11 @@ pub fn core_weight(layer: &str, heat: Heat) -> u64 {
         Heat::Cold => hot * 2 / 3,
     }
 }
+
+/// The core's files that throw or catch: its one throw (of a defect) and its
+/// one catch (at the entry point). They are built with exception support, in
+/// a unit of their own; every other unit of the core lets exceptions pass.
+const HANDLING_EXCEPTIONS: &[(&str, &str)] = &[("base", "defect.cpp"), ("bridge", "entry.cpp")];
 
 /// Sources to compile as unity units: the names their units include them
 /// by, in order, with their compile costs and how they are compiled.
@@ -79,15 +84,39 @@ impl Sources {
         Ok(())
     }
 
+    /// Adds the core's `layers` of `core_dir`, each of the given heat, and
+    /// after them the files of those layers that handle exceptions.
+    pub fn add_core_layers(&mut self, core_dir: &Path, layers: &[(&str, Heat)]) -> Result<(), String> {
+        for &(layer, heat) in layers {
+            let mut handling: Vec<&str> = Vec::new();
+            for &(dir, file) in HANDLING_EXCEPTIONS {
+                if dir == layer {
+                    handling.push(file);
+                }
+            }
+            let kind = UnitKind { heat, exceptions: Exceptions::PassThrough };
+            let weight = core_weight(layer, heat);
+            self.add_dir(&core_dir.join(layer), &format!("{layer}/"), weight, kind, &handling)?;
+        }
+        let handling = UnitKind { heat: Heat::Hot, exceptions: Exceptions::Used };
+        for &(dir, file) in HANDLING_EXCEPTIONS {
+            for &(layer, _) in layers {
+                if layer == dir {
+                    self.add_file(
+                        &core_dir.join(dir),
+                        &format!("{dir}/"),
+                        file,
+                        core_weight(dir, Heat::Hot),
+                        handling,
+                    )?;
+                }
+            }
+        }
+        Ok(())
+    }
+
     /// Adds the file `name` of `dir`, included as `prefix` + `name`.
-    pub fn add_file(
-        &mut self,
-        dir: &Path,
-        prefix: &str,
-        name: &str,
-        weight: u64,
-        kind: UnitKind,
-    ) -> Result<(), String> {
+    fn add_file(&mut self, dir: &Path, prefix: &str, name: &str, weight: u64, kind: UnitKind) -> Result<(), String> {
         let size = match fs::metadata(dir.join(name)) {
             Ok(metadata) => metadata.len(),
             Err(e) => return Err(cannot_read(dir, &e)),
@@ -102,8 +131,8 @@ impl Sources {
     /// `count` shares of the cost, each cut again where the kind of unit
     /// changes, so sources are best added grouped by kind. The units come
     /// back dearest first, the order to compile them in: a unit cut short
-    /// where the kind changes then fills a gap beside the longest one. `writer` names the build script in
-    /// the units' first line.
+    /// where the kind changes then fills a gap beside the longest one.
+    /// `writer` names the build script in the units' first line.
     pub fn write_units(
         self,
         out_dir: &Path,

@@ -21,7 +21,14 @@ use tool::{BuildEnv, Exceptions, Heat, UnitKind};
 // The layers of the core the tool uses, in build order: the derive's but
 // the bridge (the tool calls the derive directly), and the lexer, which
 // reads the user's file.
-const LAYERS: &[&str] = &["base", "token", "lex", "syntax", "quote", "derive"];
+const LAYERS: &[(&str, Heat)] = &[
+    ("base", Heat::Hot),
+    ("token", Heat::Hot),
+    ("lex", Heat::Hot),
+    ("syntax", Heat::Hot),
+    ("quote", Heat::Hot),
+    ("derive", Heat::Hot),
+];
 // The tool's own units: few, as its files all parse the standard library's
 // headers.
 const TOOL_UNITS: usize = 2;
@@ -42,25 +49,14 @@ fn build(tool_dir: &Path, out_dir: &Path) -> Result<(), String> {
     println!("cargo:rerun-if-changed=core");
     let jobs = library::jobs();
 
-    // The core throws only in base/defect.cpp; the tool's own code throws
-    // and catches the standard library's exceptions.
-    let passing = UnitKind { heat: Heat::Hot, exceptions: Exceptions::PassThrough };
-    let handling = UnitKind { heat: Heat::Hot, exceptions: Exceptions::Used };
     let mut core = Sources::default();
-    for layer in LAYERS {
-        let skip: &[&str] = if *layer == "base" { &["defect.cpp"] } else { &[] };
-        core.add_dir(
-            &core_dir.join(layer),
-            &format!("{layer}/"),
-            library::core_weight(layer, Heat::Hot),
-            passing,
-            skip,
-        )?;
-    }
-    core.add_file(&core_dir.join("base"), "base/", "defect.cpp", library::core_weight("base", Heat::Hot), handling)?;
+    core.add_core_layers(&core_dir, LAYERS)?;
     let mut units = core.write_units(out_dir, "core", jobs.min(library::MAX_UNITS), "marrowkit-expand")?;
 
+    // The tool's own code throws and catches the standard library's
+    // exceptions.
     let mut own = Sources::default();
+    let handling = UnitKind { heat: Heat::Hot, exceptions: Exceptions::Used };
     own.add_dir(tool_dir, "", 1, handling, &["main.cpp"])?;
     for entry in tool_dir.read_dir().map_err(|e| format!("cannot read {}: {e}", tool_dir.display()))? {
         let name = entry.map_err(|e| format!("cannot read {}: {e}", tool_dir.display()))?.file_name();

@@ -13,7 +13,7 @@ struct Defect {
 
 // Throws `what` as a Defect. The one place that throws: the crate's build
 // compiles the rest of the core without exception support (its cleanup paths
-// are a sixth of the build), and the exception passes through that code on
+// take a tenth of the build), and the exception passes through that code on
 // its unwind tables, skipping its destructors, to the bridge's one catch. A
 // defect thus leaks the expansion's memory, and only a defect does.
 [[noreturn]] void raise_defect(String what);

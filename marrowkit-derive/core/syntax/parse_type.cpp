@@ -12,11 +12,6 @@ namespace {
 // where it will live rather than returned, and moved, at every return and
 // every failed step.
 
-// Parses a type into a new last element of `types`.
-Status parse_type_into(ParseStream& input, Nesting& nesting, bool allow_plus, Vec<Type>& types) {
-  return parse_type_at(input, nesting, allow_plus, types.emplace_back());
-}
-
 Status parse_reference_type(ParseStream& input, Nesting& nesting, Type& ty) {
   ty.kind = TypeKind::Reference;
   input.next_tree();
@@ -27,7 +22,7 @@ Status parse_reference_type(ParseStream& input, Nesting& nesting, Type& ty) {
     input.next_tree();
     ty.is_mut = true;
   }
-  return parse_type_into(input, nesting, false, ty.elems);
+  return parse_type_at(input, nesting, false, ty.elems.emplace_back());
 }
 
 Status parse_pointer_type(ParseStream& input, Nesting& nesting, Type& ty) {
@@ -38,7 +33,7 @@ Status parse_pointer_type(ParseStream& input, Nesting& nesting, Type& ty) {
   ty.is_mut = !is_const && lookahead.peek_keyword("mut");
   if (!is_const && !ty.is_mut) return lookahead.error();
   input.next_tree();
-  return parse_type_into(input, nesting, false, ty.elems);
+  return parse_type_at(input, nesting, false, ty.elems.emplace_back());
 }
 
 // `()`, `(T)` or `(A, B, ...)`.
@@ -47,7 +42,7 @@ Status parse_parenthesized_type(ParseStream& input, Nesting& nesting, Type& ty) 
   ParseStream& inner = group.contents;
   ty.kind = TypeKind::Tuple;
   if (inner.is_empty()) return Status::success();
-  MK_TRY(parse_type_into(inner, nesting, true, ty.elems));
+  MK_TRY(parse_type_at(inner, nesting, true, ty.elems.emplace_back()));
   if (inner.is_empty()) {
     ty.kind = TypeKind::Paren;
     return Status::success();
@@ -55,7 +50,7 @@ Status parse_parenthesized_type(ParseStream& input, Nesting& nesting, Type& ty) 
   for (;;) {
     MK_TRY(inner.parse_punct(','));
     if (inner.is_empty()) break;
-    MK_TRY(parse_type_into(inner, nesting, true, ty.elems));
+    MK_TRY(parse_type_at(inner, nesting, true, ty.elems.emplace_back()));
     if (inner.is_empty()) break;
   }
   return Status::success();
@@ -66,7 +61,7 @@ Status parse_bracketed_type(ParseStream& input, Nesting& nesting, Type& ty) {
   MK_TRY_ASSIGN(GroupContents group, input.parse_group(Delimiter::Bracket));
   ParseStream& inner = group.contents;
   ty.kind = TypeKind::Slice;
-  MK_TRY(parse_type_into(inner, nesting, true, ty.elems));
+  MK_TRY(parse_type_at(inner, nesting, true, ty.elems.emplace_back()));
   if (inner.is_empty()) return Status::success();
   MK_TRY(inner.parse_punct(';'));
   if (inner.is_empty()) return inner.error(Message::ExpectedExpression);
@@ -80,7 +75,7 @@ Status parse_invisible_group_type(ParseStream& input, Nesting& nesting, Type& ty
   const Token* group = input.next_tree();
   ty.kind = TypeKind::Group;
   ParseStream inner(TokenSlice::contents(group), group->close);
-  MK_TRY(parse_type_into(inner, nesting, true, ty.elems));
+  MK_TRY(parse_type_at(inner, nesting, true, ty.elems.emplace_back()));
   return inner.expect_end();
 }
 
@@ -130,7 +125,7 @@ Status parse_bare_fn_type(ParseStream& input, Nesting& nesting, Type& ty) {
       // A C variadic; the compiler has already checked that it comes last.
       skip_puncts(inner, "...");
     } else {
-      MK_TRY(parse_type_into(inner, nesting, true, ty.elems));
+      MK_TRY(parse_type_at(inner, nesting, true, ty.elems.emplace_back()));
     }
     if (inner.is_empty()) break;
     MK_TRY(inner.parse_punct(','));
