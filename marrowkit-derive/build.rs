@@ -22,20 +22,22 @@ use std::path::{Path, PathBuf};
 use std::process::{self, Child, Command, Stdio};
 use tool::{BuildEnv, Heat};
 
-// The layers the derive needs, cold ones first, so that few units mix them;
-// `lex` serves only tests and tools. Token streams, the quote engine and the
-// bridge handle every token of every expansion. The parsers build a quarter
-// faster cold (at `-O0` in debug builds) for 1.5% more instructions in an
-// expansion, which the parsers' filling their nodes in place paid for; the
-// derive's generators would cost as much again, past what the expansion may
-// cost against the floor, so they stay hot.
-const LAYERS: &[(&str, Heat)] = &[
-    ("syntax", Heat::Cold),
-    ("base", Heat::Hot),
-    ("derive", Heat::Hot),
-    ("token", Heat::Hot),
-    ("quote", Heat::Hot),
-    ("bridge", Heat::Hot),
+// The layers the derive needs, each with its heat and the files that build
+// at the other heat; `lex` serves only tests and tools. Token streams, the
+// quote engine and the bridge handle every token of every expansion. The
+// parsers build a quarter faster cold (at `-O0` in debug builds) for a few
+// per cent more instructions in an expansion, which the parsers' filling
+// their nodes in place paid for; but the cursor they all step through runs
+// on every token and stays hot. The derive's generators would cost the
+// expansion as much again, past what it may cost against the floor, so they
+// stay hot.
+const LAYERS: &[(&str, Heat, &[&str])] = &[
+    ("syntax", Heat::Cold, &["parse_stream.cpp"]),
+    ("base", Heat::Hot, &[]),
+    ("derive", Heat::Hot, &[]),
+    ("token", Heat::Hot, &[]),
+    ("quote", Heat::Hot, &[]),
+    ("bridge", Heat::Hot, &[]),
 ];
 
 // The derive's `provide` also needs the shim to vouch for its unstable tokens.
@@ -84,7 +86,7 @@ fn main() {
         None => OsString::from("rustc"),
     };
     let (mut request, mut join) = (None, None);
-    if takes_feature_gates(&rustc) {
+    if takes_feature_gates(&|name| env::var_os(name).is_some()) {
         request = start_probe(&rustc, &out_dir, "request", "lib", REQUEST_PROBE);
         join = start_probe(&rustc, &out_dir, "join", "proc-macro", JOIN_PROBE);
     }
@@ -109,13 +111,28 @@ fn main() {
 
 // Only a nightly or development compiler, or one told to act as one, takes
 // the probes' feature gates; elsewhere they would only fail, and are not run.
-fn takes_feature_gates(rustc: &OsStr) -> bool {
-    env::var_os("RUSTC_BOOTSTRAP").is_some() || is_unstable_channel(&tool::output_of(Command::new(rustc).arg("-V")))
-}
+// Such a compiler also prints its unstable cfgs, which cargo hands on as
+// `CARGO_CFG_` variables: a look at those spares asking the compiler for its
+// version before the C++ can start. Some are printed always, some only in
+// some builds; the probes still check what the compiler really offers.
+const UNSTABLE_CFGS: &[&str] = &[
+    "CARGO_CFG_FMT_DEBUG",
+    "CARGO_CFG_RELOCATION_MODEL",
+    "CARGO_CFG_UB_CHECKS",
+    "CARGO_CFG_OVERFLOW_CHECKS",
+    "CARGO_CFG_TARGET_THREAD_LOCAL",
+];
 
-// Whether `rustc -V` names a channel whose compiler takes feature gates.
-fn is_unstable_channel(version: &str) -> bool {
-    tool::has_text(version, "-nightly") || tool::has_text(version, "-dev")
+fn takes_feature_gates(is_set: &dyn Fn(&str) -> bool) -> bool {
+    if is_set("RUSTC_BOOTSTRAP") {
+        return true;
+    }
+    for name in UNSTABLE_CFGS {
+        if is_set(name) {
+            return true;
+        }
+    }
+    false
 }
 
 // Starts rustc, with the flags cargo builds this crate with, on `code`.
@@ -169,18 +186,17 @@ fn build_core(core_dir: &Path, out_dir: &Path) -> Result<(), String> {
 
 #[cfg(test)]
 mod tests {
-    use super::is_unstable_channel;
+    use super::takes_feature_gates;
 
     #[test]
-    fn only_nightly_and_development_compilers_take_feature_gates() {
-        let cases = [
-            ("rustc 1.95.0 (59807616e 2026-04-14)", false),
-            ("rustc 1.96.0-beta.3 (0a1b2c3d4 2026-05-01)", false),
-            ("rustc 1.97.0-nightly (e50aa6fba 2026-05-19)", true),
-            ("rustc 1.97.0-dev", true),
-        ];
-        for (version, expected) in cases {
-            assert_eq!(is_unstable_channel(version), expected, "{version}");
+    fn only_compilers_that_print_unstable_cfgs_take_feature_gates() {
+        // What cargo sets from a stable compiler's cfgs, then a nightly's.
+        let stable: &[&str] = &["CARGO_CFG_DEBUG_ASSERTIONS", "CARGO_CFG_PANIC", "CARGO_CFG_TARGET_HAS_ATOMIC"];
+        let nightly: &[&str] = &["CARGO_CFG_PANIC", "CARGO_CFG_FMT_DEBUG", "CARGO_CFG_RELOCATION_MODEL"];
+        let release_nightly: &[&str] = &["CARGO_CFG_PANIC", "CARGO_CFG_TARGET_THREAD_LOCAL"];
+        let told: &[&str] = &["CARGO_CFG_PANIC", "RUSTC_BOOTSTRAP"];
+        for (vars, expected) in [(stable, false), (nightly, true), (release_nightly, true), (told, true)] {
+            assert_eq!(takes_feature_gates(&|name| vars.contains(&name)), expected, "{vars:?}");
         }
     }
 }

@@ -33,32 +33,29 @@ fn main() {
         Some(rustc) => rustc,
         None => OsString::from("rustc"),
     };
-    if takes_feature_gates(&rustc) && compiles(&rustc, PROBE) {
+    if takes_feature_gates() && compiles(&rustc, PROBE) {
         println!("cargo:rustc-cfg=error_generic_member_access");
     }
 }
 
 // Only a nightly or development compiler, or one told to act as one, takes
 // the probe's feature gate; elsewhere the probe would only fail, and is not
-// run. (marrowkit-derive's build script decides the same way.)
-fn takes_feature_gates(rustc: &OsStr) -> bool {
-    if env::var_os("RUSTC_BOOTSTRAP").is_some() {
-        return true;
-    }
-    match Command::new(rustc).arg("-V").stdin(Stdio::null()).stderr(Stdio::null()).output() {
-        Ok(out) => has(&out.stdout, b"-nightly") || has(&out.stdout, b"-dev"),
-        Err(_) => false,
-    }
-}
-
-// A byte search: `str::contains` would cost this script's compile more.
-fn has(haystack: &[u8], needle: &[u8]) -> bool {
-    let mut at = 0;
-    while at + needle.len() <= haystack.len() {
-        if haystack[at..].starts_with(needle) {
+// run. Such a compiler also prints its unstable cfgs, which cargo hands on as
+// `CARGO_CFG_` variables, so no need to ask it for its version.
+// (marrowkit-derive's build script decides the same way.)
+fn takes_feature_gates() -> bool {
+    let unstable_cfgs = [
+        "RUSTC_BOOTSTRAP",
+        "CARGO_CFG_FMT_DEBUG",
+        "CARGO_CFG_RELOCATION_MODEL",
+        "CARGO_CFG_UB_CHECKS",
+        "CARGO_CFG_OVERFLOW_CHECKS",
+        "CARGO_CFG_TARGET_THREAD_LOCAL",
+    ];
+    for name in unstable_cfgs {
+        if env::var_os(name).is_some() {
             return true;
         }
-        at += 1;
     }
     false
 }
@@ -86,7 +83,8 @@ fn compiles(rustc: &OsStr, code: &str) -> bool {
         cmd.arg("--target").arg(target);
     }
     if let Ok(flags) = env::var("CARGO_ENCODED_RUSTFLAGS") {
-        // Split at the separator bytes by hand, as `has` searches.
+        // Split at the separator bytes by hand: `split` would cost this
+        // script's compile more.
         let bytes = flags.as_bytes();
         let (mut start, mut end) = (0, 0);
         while end <= bytes.len() {
