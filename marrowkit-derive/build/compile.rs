@@ -1,14 +1,20 @@
 // Running the compilers, as many at once as cargo's jobserver allows, and
 // archiving what they made.
 
-use crate::jobserver::{Slots, Token};
-use crate::tool::{Archiver, Compiler};
+use crate::jobserver::Slots;
+use crate::tool::{Archiver, Compiler, Tool};
 use std::ffi::OsString;
 use std::io;
 use std::path::{Path, PathBuf};
-use std::process::Child;
+use std::process::{Child, ExitStatus};
 use std::thread;
 use std::time::Duration;
+
+// Polled rather than waited for on threads of their own, which would cost
+// the build script's own compile more than the few milliseconds a token may
+// stay taken after its compiler has exited, or a free token may wait for the
+// next unit.
+const POLL_INTERVAL: Duration = Duration::from_millis(2);
 
 /// Compiles each unit with its flags into an object beside it, at most
 /// `jobs` at once and never more than the job slots allow, and returns the
@@ -21,20 +27,17 @@ pub fn compile_units(compiler: &Compiler, units: &[(&Path, &[OsString])], jobs: 
     };
     let limit = if limit == 0 { 1 } else { limit };
     let mut running: Vec<Running> = Vec::new();
+    // The build script's own job slot runs a compiler whenever none of those
+    // running holds it; the others each hold a token.
+    let mut own_slot_free = true;
     let mut next = 0;
     let mut objects = Vec::new();
     let mut failure: Option<String> = None;
     loop {
         while failure.is_none() && running.len() < limit && next < units.len() {
             let (unit, flags) = units[next];
-            // The build script's own job slot runs a compiler whenever none
-            // of those running holds it; the others each hold a token.
-            let mut own_slot_taken = false;
-            for compiler in &running {
-                own_slot_taken |= compiler.token.is_none();
-            }
             let token = match &slots {
-                Slots::Jobserver(client) if own_slot_taken => match client.try_acquire() {
+                Slots::Jobserver(client) if !own_slot_free => match client.try_acquire() {
                     Some(token) => Some(token),
                     None => break,
                 },
@@ -44,19 +47,21 @@ pub fn compile_units(compiler: &Compiler, units: &[(&Path, &[OsString])], jobs: 
             let object = unit.with_extension(compiler.object_extension());
             match compiler.compile(flags, unit, &object).spawn() {
                 Ok(child) => {
+                    if token.is_none() {
+                        own_slot_free = false;
+                    }
                     running.push(Running { child, unit, token });
                     objects.push(object);
                 }
-                Err(e) => failure = Some(cannot_run(&compiler.tool.name(), "CXX", &e)),
+                Err(e) => {
+                    give_back(&slots, token);
+                    failure = Some(cannot_run(&compiler.tool, "CXX", &e));
+                }
             }
         }
         if running.is_empty() {
             break;
         }
-        // Polled rather than waited for on threads of their own, which would
-        // cost the build script's own compile more than the few milliseconds
-        // a token may stay taken after its compiler has exited, or a free
-        // token may wait for the next unit.
         let mut exited = false;
         let mut index = 0;
         while index < running.len() {
@@ -66,20 +71,22 @@ pub fn compile_units(compiler: &Compiler, units: &[(&Path, &[OsString])], jobs: 
                     continue;
                 }
                 Ok(Some(status)) if status.success() => None,
-                Ok(Some(status)) => {
-                    Some(format!("{} failed on {} ({status})", compiler.tool.name(), running[index].unit.display()))
-                }
+                Ok(Some(status)) => Some(failed(&compiler.tool, "failed on", running[index].unit, status)),
                 Err(e) => Some(format!("waiting for {} failed: {e}", compiler.tool.name())),
             };
             // Its token, if it holds one, goes back now.
-            running.swap_remove(index);
+            let done = running.swap_remove(index);
+            if done.token.is_none() {
+                own_slot_free = true;
+            }
+            give_back(&slots, done.token);
             exited = true;
             if failure.is_none() {
                 failure = message;
             }
         }
         if !exited {
-            thread::sleep(Duration::from_millis(2));
+            thread::sleep(POLL_INTERVAL);
         }
     }
     match failure {
@@ -92,7 +99,14 @@ pub fn compile_units(compiler: &Compiler, units: &[(&Path, &[OsString])], jobs: 
 struct Running<'a> {
     child: Child,
     unit: &'a Path,
-    token: Option<Token<'a>>,
+    token: Option<u8>,
+}
+
+// Gives a token taken from the jobserver back to it.
+fn give_back(slots: &Slots, token: Option<u8>) {
+    if let (Slots::Jobserver(client), Some(token)) = (slots, token) {
+        client.release(token);
+    }
 }
 
 /// Makes the static library `library` of `objects`.
@@ -100,12 +114,19 @@ pub fn archive(archiver: &Archiver, library: &Path, objects: &[PathBuf]) -> Resu
     let _ = std::fs::remove_file(library);
     match archiver.archive(library, objects).status() {
         Ok(status) if status.success() => Ok(()),
-        Ok(status) => Err(format!("{} could not make {} ({status})", archiver.tool.name(), library.display())),
-        Err(e) => Err(cannot_run(&archiver.tool.name(), "AR", &e)),
+        Ok(status) => Err(failed(&archiver.tool, "could not make", library, status)),
+        Err(e) => Err(cannot_run(&archiver.tool, "AR", &e)),
     }
 }
 
-fn cannot_run(tool: &str, var: &str, error: &io::Error) -> String {
+// The message for `tool` having run on `path` and ended with `status`, in
+// the words of `what`.
+fn failed(tool: &Tool, what: &str, path: &Path, status: ExitStatus) -> String {
+    format!("{} {what} {} ({status})", tool.name(), path.display())
+}
+
+fn cannot_run(tool: &Tool, var: &str, error: &io::Error) -> String {
+    let tool = tool.name();
     if error.kind() == io::ErrorKind::NotFound {
         format!("the C++ tool `{tool}` was not found; install a C++20 compiler (for example `apt-get install g++`) or set {var}")
     } else {

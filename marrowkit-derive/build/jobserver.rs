@@ -4,6 +4,10 @@
 // Tokens are taken without waiting, so a busy build only means fewer
 // compilers at once, and each is given back when its compiler has exited.
 
+use crate::tool::{next_word, split_at_byte};
+
+pub use imp::Client;
+
 /// How many compilers may run: the build script's own job slot, plus one
 /// for each token taken from cargo's jobserver, or a fixed number.
 pub enum Slots {
@@ -20,32 +24,11 @@ impl Slots {
         };
         match auth(&flags) {
             None => Slots::Fixed(jobs),
-            Some(auth) => match imp::Client::open(auth) {
-                Some(client) => Slots::Jobserver(Client(client)),
+            Some(auth) => match Client::open(auth) {
+                Some(client) => Slots::Jobserver(client),
                 None => Slots::Fixed(1),
             },
         }
-    }
-}
-
-pub struct Client(imp::Client);
-
-/// A job slot taken from the jobserver, given back when dropped.
-pub struct Token<'a> {
-    client: &'a Client,
-    byte: u8,
-}
-
-impl Client {
-    pub fn try_acquire(&self) -> Option<Token<'_>> {
-        let byte = self.0.try_acquire()?;
-        Some(Token { client: self, byte })
-    }
-}
-
-impl Drop for Token<'_> {
-    fn drop(&mut self) {
-        self.client.0.release(self.byte);
     }
 }
 
@@ -53,12 +36,14 @@ impl Drop for Token<'_> {
 /// or `--jobserver-fds=` of older makes.
 pub fn auth(flags: &str) -> Option<&str> {
     let mut last = None;
-    for flag in flags.split_whitespace() {
+    let mut rest = flags;
+    while let Some((flag, after)) = next_word(rest) {
         if let Some(auth) = flag.strip_prefix("--jobserver-auth=") {
             last = Some(auth);
         } else if let Some(auth) = flag.strip_prefix("--jobserver-fds=") {
             last = Some(auth);
         }
+        rest = after;
     }
     match last {
         Some("") => None,
@@ -81,7 +66,12 @@ pub fn decimal(text: &str) -> Option<usize> {
         if !digit.is_ascii_digit() {
             return None;
         }
-        value = value.checked_mul(10)?.checked_add(usize::from(digit - b'0'))?;
+        let digit = (digit - b'0') as usize;
+        // A value past `usize` is refused, as `parse` refuses it.
+        if value > (usize::MAX - digit) / 10 {
+            return None;
+        }
+        value = value * 10 + digit;
     }
     Some(value)
 }
@@ -89,17 +79,19 @@ pub fn decimal(text: &str) -> Option<usize> {
 // A descriptor in a jobserver's flags, spaces around it allowed.
 #[cfg_attr(not(unix), allow(dead_code))]
 fn descriptor(text: &str) -> Option<i32> {
-    let mut words = text.split_whitespace();
-    let word = words.next()?;
-    match words.next() {
-        None => i32::try_from(decimal(word)?).ok(),
-        Some(_) => None,
+    let (word, rest) = next_word(text)?;
+    if next_word(rest).is_some() {
+        return None;
+    }
+    match decimal(word) {
+        Some(fd) if fd <= i32::MAX as usize => Some(fd as i32),
+        _ => None,
     }
 }
 
 /// The two forms a Unix jobserver comes in.
 #[cfg_attr(not(unix), allow(dead_code))]
-#[derive(Debug, PartialEq, Eq)]
+#[cfg_attr(test, derive(Debug, PartialEq))]
 pub enum UnixAuth<'a> {
     Fifo(&'a str),
     Fds(i32, i32),
@@ -110,10 +102,13 @@ pub fn unix_auth(auth: &str) -> Option<UnixAuth<'_>> {
     if let Some(path) = auth.strip_prefix("fifo:") {
         return if path.is_empty() { None } else { Some(UnixAuth::Fifo(path)) };
     }
-    let (read, write) = crate::tool::split_at_byte(auth, b',')?;
+    let (read, write) = split_at_byte(auth, b',')?;
     // make passes -1,-1 to commands it does not trust with the jobserver,
     // which no descriptor reads as.
-    Some(UnixAuth::Fds(descriptor(read)?, descriptor(write)?))
+    match (descriptor(read), descriptor(write)) {
+        (Some(read), Some(write)) => Some(UnixAuth::Fds(read, write)),
+        _ => None,
+    }
 }
 
 #[cfg(unix)]
@@ -139,14 +134,13 @@ mod imp {
                     // A FIFO opened anew is a file description of our own,
                     // whose reads can be made not to wait. Opened for writing
                     // too, so the open itself never waits for a writer.
-                    let mut options = OpenOptions::new();
-                    options.read(true).write(true);
-                    if let Some(flag) = o_nonblock() {
-                        options.custom_flags(flag);
-                    }
-                    let file = options.open(path).ok()?;
-                    is_fifo(&file)?;
-                    Some(Client { read: file.try_clone().ok()?, write: file, non_blocking: o_nonblock().is_some() })
+                    let non_blocking = o_nonblock();
+                    let file = open_fifo(path, true, non_blocking)?;
+                    let read = match file.try_clone() {
+                        Ok(read) => read,
+                        Err(_) => return None,
+                    };
+                    Some(Client { read, write: file, non_blocking: non_blocking.is_some() })
                 }
                 UnixAuth::Fds(read, write) => {
                     // The inherited descriptors share their file description
@@ -155,14 +149,10 @@ mod imp {
                     // as a description of our own whose reads need not wait;
                     // elsewhere they are duplicated and wait behind poll.
                     let write = duplicate(write)?;
-                    is_fifo(&write)?;
                     if let Some(own) = reopen_non_blocking(read) {
-                        if is_fifo(&own).is_some() {
-                            return Some(Client { read: own, write, non_blocking: true });
-                        }
+                        return Some(Client { read: own, write, non_blocking: true });
                     }
                     let read = duplicate(read)?;
-                    is_fifo(&read)?;
                     Some(Client { read, write, non_blocking: false })
                 }
             }
@@ -191,16 +181,33 @@ mod imp {
             self.non_blocking
         }
 
+        /// Gives back a token taken by `try_acquire`.
         pub fn release(&self, byte: u8) {
-            let _ = (&self.write).write_all(&[byte]);
+            // `write_all` for one byte, without its generic code.
+            loop {
+                match (&self.write).write(&[byte]) {
+                    Err(e) if e.kind() == ErrorKind::Interrupted => continue,
+                    _ => return,
+                }
+            }
         }
     }
 
+    // The pipe behind the inherited descriptor `fd`, if it is one, as a
+    // description of our own that shares nothing with the others.
     fn duplicate(fd: i32) -> Option<File> {
         // SAFETY: the descriptor is borrowed only for the dup itself, which
         // fails with EBADF, and changes nothing, if it is not open.
         let borrowed = unsafe { BorrowedFd::borrow_raw(fd) };
-        borrowed.try_clone_to_owned().ok().map(File::from)
+        let file = match borrowed.try_clone_to_owned() {
+            Ok(fd) => File::from(fd),
+            Err(_) => return None,
+        };
+        if is_fifo(&file) {
+            Some(file)
+        } else {
+            None
+        }
     }
 
     // The pipe behind the inherited descriptor `fd`, opened for reading
@@ -209,13 +216,34 @@ mod imp {
         if !cfg!(any(target_os = "linux", target_os = "android")) || fd < 0 {
             return None;
         }
-        let mut options = OpenOptions::new();
-        options.read(true).custom_flags(o_nonblock()?);
-        options.open(format!("/proc/self/fd/{fd}")).ok()
+        let flag = o_nonblock()?;
+        open_fifo(&format!("/proc/self/fd/{fd}"), false, Some(flag))
     }
 
-    fn is_fifo(file: &File) -> Option<()> {
-        file.metadata().ok()?.file_type().is_fifo().then_some(())
+    // The FIFO at `path`, opened for reading (and for writing if `write`)
+    // with the open(2) `flags` if any; `None` if it is no FIFO.
+    fn open_fifo(path: &str, write: bool, flags: Option<c_int>) -> Option<File> {
+        let mut options = OpenOptions::new();
+        options.read(true).write(write);
+        if let Some(flags) = flags {
+            options.custom_flags(flags);
+        }
+        let file = match options.open(path) {
+            Ok(file) => file,
+            Err(_) => return None,
+        };
+        if is_fifo(&file) {
+            Some(file)
+        } else {
+            None
+        }
+    }
+
+    fn is_fifo(file: &File) -> bool {
+        match file.metadata() {
+            Ok(metadata) => metadata.file_type().is_fifo(),
+            Err(_) => false,
+        }
     }
 
     // O_NONBLOCK differs between platforms (and between Linux's
@@ -312,6 +340,7 @@ mod imp {
             (unsafe { WaitForSingleObject(self.0, 0) } == WAIT_OBJECT_0).then_some(0)
         }
 
+        /// Gives back a token taken by `try_acquire`.
         pub fn release(&self, _byte: u8) {
             // SAFETY: a valid handle; the previous count is not wanted.
             unsafe { ReleaseSemaphore(self.0, 1, std::ptr::null_mut()) };
@@ -361,6 +390,7 @@ mod tests {
         }
         assert_eq!(unix_auth("6,7"), Some(UnixAuth::Fds(6, 7)));
         assert_eq!(unix_auth(" 6 ,+7"), Some(UnixAuth::Fds(6, 7)));
+        assert_eq!(unix_auth("2147483647,0"), Some(UnixAuth::Fds(i32::MAX, 0)));
         assert_eq!(unix_auth("fifo:/run/make/fifo"), Some(UnixAuth::Fifo("/run/make/fifo")));
         for refused in ["-1,-1", "3", "fifo:", "a,b", "3 4,5", "2147483648,1", "cargo-jobserver-1234"] {
             assert_eq!(unix_auth(refused), None, "{refused}");
@@ -384,6 +414,12 @@ mod tests {
             assert_eq!(decimal(text), *expected, "{text:?}");
             assert_eq!(text.parse::<usize>().ok(), *expected, "{text:?} as parse reads it");
         }
+        // The largest value is read, and one more is refused, on any word size.
+        let largest = usize::MAX.to_string();
+        let past = format!("{}{}", &largest[..largest.len() - 1], (largest.as_bytes()[largest.len() - 1] - b'0') + 1);
+        assert_eq!(decimal(&largest), Some(usize::MAX));
+        assert_eq!(decimal(&past), None, "{past}");
+        assert_eq!(past.parse::<usize>().ok(), None, "{past} as parse reads it");
     }
 
     // A FIFO in a scratch folder of its own, held open by the make side with
@@ -405,15 +441,16 @@ mod tests {
     #[test]
     fn a_fifo_gives_out_only_the_tokens_it_holds() {
         let (dir, fifo, _make) = make_fifo("fifo", b"ab");
-        let client = Client(imp::Client::open(&format!("fifo:{}", fifo.display())).unwrap());
+        let client = Client::open(&format!("fifo:{}", fifo.display())).unwrap();
         let first = client.try_acquire().expect("a first token");
         let second = client.try_acquire().expect("a second token");
         assert!(client.try_acquire().is_none(), "only two tokens were free");
-        assert_eq!((first.byte, second.byte), (b'a', b'b'));
-        drop(first);
+        assert_eq!((first, second), (b'a', b'b'));
+        client.release(first);
         let again = client.try_acquire().expect("the token given back");
-        assert_eq!(again.byte, b'a');
-        drop((again, second));
+        assert_eq!(again, b'a');
+        client.release(again);
+        client.release(second);
         std::fs::remove_dir_all(&dir).unwrap();
     }
 

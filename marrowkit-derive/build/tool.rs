@@ -1,6 +1,13 @@
 // Choosing the C++ compiler, its flags, the archiver and the C++ standard
 // library from the environment, by the conventions of the `cc` crate that
 // users already follow for C and C++ code in Rust builds.
+//
+// Every cold build compiles this file before anything else can start, so it
+// is written to compile cheaply: plain loops and matches in place of
+// iterator chains, `Option` combinators and `format!`, and few distinct
+// instances of std's generic code (each one is a function of its own for
+// rustc to build), which is why strings are joined with `joined` and the
+// `?` operator is kept to types it is used on anyway.
 
 use std::ffi::OsString;
 use std::path::{Path, PathBuf};
@@ -63,16 +70,16 @@ impl BuildEnv {
     /// host's triple as the target, and a `CXX` exported for the target of a
     /// cross build is overridden by `HOST_CXX` or `CXX_<host triple>`.
     pub fn tool_var(&self, base: &str) -> Option<String> {
-        let kind = if self.target == self.host { "HOST" } else { "TARGET" };
-        let mut underscored = String::new();
-        for c in self.target.chars() {
-            underscored.push(if c == '-' { '_' } else { c });
+        let target = self.target.as_str();
+        if let Some(value) = self.var(&joined(&[base, "_", target])) {
+            return Some(value);
         }
-        let names = [format!("{base}_{}", self.target), format!("{base}_{underscored}"), format!("{kind}_{base}")];
-        for name in &names {
-            if let Some(value) = self.var(name) {
-                return Some(value);
-            }
+        if let Some(value) = self.var(&joined(&[base, "_", &dashes_to_underscores(target)])) {
+            return Some(value);
+        }
+        let kind = if self.target == self.host { "HOST_" } else { "TARGET_" };
+        if let Some(value) = self.var(&joined(&[kind, base])) {
+            return Some(value);
         }
         self.var(base)
     }
@@ -80,7 +87,11 @@ impl BuildEnv {
     /// A tool setting that names a program; a blank one counts as unset.
     fn program_var(&self, base: &str) -> Option<String> {
         let setting = self.tool_var(base)?;
-        setting.split_whitespace().next().is_some().then_some(setting)
+        if next_word(&setting).is_some() {
+            Some(setting)
+        } else {
+            None
+        }
     }
 
     fn is_msvc(&self) -> bool {
@@ -95,7 +106,7 @@ impl BuildEnv {
 /// Whether code runs in every expansion (hot) or only in some (cold): in a
 /// debug build hot code is optimised as far as its build time allows, and
 /// cold code not at all, which halves its build time.
-#[derive(Clone, Copy, PartialEq, Eq)]
+#[derive(Clone, Copy, PartialEq)]
 #[cfg_attr(test, derive(Debug))]
 pub enum Heat {
     Cold,
@@ -107,7 +118,7 @@ pub enum Heat {
 /// compilers that allow it, which drops its cleanup paths, a tenth of its
 /// build time; an exception still unwinds through it on its unwind tables,
 /// without running its destructors, to the catch.
-#[derive(Clone, Copy, PartialEq, Eq)]
+#[derive(Clone, Copy, PartialEq)]
 #[cfg_attr(test, derive(Debug))]
 pub enum Exceptions {
     Used,
@@ -115,7 +126,7 @@ pub enum Exceptions {
 }
 
 /// How a unit is compiled.
-#[derive(Clone, Copy, PartialEq, Eq)]
+#[derive(Clone, Copy, PartialEq)]
 #[cfg_attr(test, derive(Debug))]
 pub struct UnitKind {
     pub heat: Heat,
@@ -123,8 +134,8 @@ pub struct UnitKind {
 }
 
 /// How a compiler takes its options.
-#[derive(Clone, Copy, PartialEq, Eq)]
-#[cfg_attr(test, derive(Debug))]
+#[derive(Clone, Copy)]
+#[cfg_attr(test, derive(Debug, PartialEq))]
 pub enum Family {
     Gnu,
     Clang,
@@ -144,14 +155,11 @@ pub struct Tool {
 impl Tool {
     fn parse(setting: &str) -> Tool {
         // A setting may carry arguments of its own: `CXX="ccache g++"`.
-        let mut words = setting.split_whitespace();
-        let program = OsString::from(words.next().unwrap_or(""));
+        let (program, rest) = next_word(setting).unwrap_or(("", ""));
         let mut args = Vec::new();
-        for word in words {
-            args.push(word.into());
-        }
+        push_words(&mut args, rest);
         Tool {
-            program,
+            program: OsString::from(program),
             args,
             #[cfg(windows)]
             env: Vec::new(),
@@ -175,7 +183,10 @@ impl Tool {
         let mut word = &self.program;
         let mut rest = self.args.iter();
         while is_wrapper(word) {
-            word = rest.next()?;
+            match rest.next() {
+                Some(next) => word = next,
+                None => return None,
+            }
         }
         Some(word)
     }
@@ -190,7 +201,13 @@ impl Tool {
 
 fn is_wrapper(word: &OsString) -> bool {
     const WRAPPERS: &[&str] = &["ccache", "sccache", "distcc", "cachepot", "buildcache"];
-    WRAPPERS.contains(&stem(word).as_str())
+    let stem = stem(word);
+    for wrapper in WRAPPERS {
+        if stem.as_str() == *wrapper {
+            return true;
+        }
+    }
+    false
 }
 
 fn stem(word: &OsString) -> String {
@@ -200,11 +217,55 @@ fn stem(word: &OsString) -> String {
     }
 }
 
+/// The first word of `text` and the text after it, words being split at
+/// whitespace as `str::split_whitespace` splits them; `None` when `text` is
+/// blank. One loop in place of the splitter's searcher and adapters.
+pub fn next_word(text: &str) -> Option<(&str, &str)> {
+    let mut start = None;
+    for (at, c) in text.char_indices() {
+        match start {
+            None if !c.is_whitespace() => start = Some(at),
+            Some(from) if c.is_whitespace() => return Some((&text[from..at], &text[at..])),
+            _ => {}
+        }
+    }
+    match start {
+        Some(from) => Some((&text[from..], "")),
+        None => None,
+    }
+}
+
 /// Appends the words of `text`, split at whitespace, to `out`.
 pub fn push_words(out: &mut Vec<OsString>, text: &str) {
-    for word in text.split_whitespace() {
-        out.push(word.into());
+    let mut rest = text;
+    while let Some((word, after)) = next_word(rest) {
+        out.push(OsString::from(word));
+        rest = after;
     }
+}
+
+/// `pieces` one after the other, as one string: `format!` for plain strings,
+/// without its machinery at every call.
+pub fn joined(pieces: &[&str]) -> String {
+    let mut text = String::new();
+    for piece in pieces {
+        text.push_str(piece);
+    }
+    text
+}
+
+/// `text` with every `-` made a `_`, as target triples are spelt in
+/// variable names.
+fn dashes_to_underscores(text: &str) -> String {
+    let mut out = String::new();
+    let mut rest = text;
+    while let Some((part, more)) = split_at_byte(rest, b'-') {
+        out.push_str(part);
+        out.push('_');
+        rest = more;
+    }
+    out.push_str(rest);
+    out
 }
 
 /// Where `needle` last starts in `haystack`. A plain byte search: `str`'s
@@ -240,6 +301,9 @@ pub fn split_at_byte(text: &str, separator: u8) -> Option<(&str, &str)> {
 
 /// Calls `each` with every `separator`-separated item of `list`, empty ones
 /// too, as `str::split` gives them.
+// marrowkit-derive's build script reads its rustc flags with it; marrowkit-
+// expand's, which includes this file too, has no use for it.
+#[allow(dead_code)]
 pub fn for_each_item(list: &str, separator: u8, each: &mut dyn FnMut(&str)) {
     let mut rest = list;
     while let Some((item, more)) = split_at_byte(rest, separator) {
@@ -247,6 +311,18 @@ pub fn for_each_item(list: &str, separator: u8, each: &mut dyn FnMut(&str)) {
         rest = more;
     }
     each(rest);
+}
+
+/// Whether `item` is one of the `separator`-separated items of `list`.
+fn has_item(list: &str, separator: u8, item: &str) -> bool {
+    let mut rest = list;
+    while let Some((first, more)) = split_at_byte(rest, separator) {
+        if first == item {
+            return true;
+        }
+        rest = more;
+    }
+    rest == item
 }
 
 /// What `command`, run with no input, prints on its standard output; nothing
@@ -266,21 +342,22 @@ pub struct Compiler {
 
 impl Compiler {
     pub fn from_env(env: &BuildEnv) -> Compiler {
-        let default = if env.is_msvc() { "cl.exe" } else { "c++" };
         let setting = env.program_var("CXX");
+        let default = if env.is_msvc() { "cl.exe" } else { "c++" };
         let mut tool = Tool::parse(setting.as_deref().unwrap_or(default));
         let family = family_of(&tool);
-        if matches!(family, Family::Msvc | Family::ClangCl) {
+        if is_msvc_style(family) {
             // clang-cl needs MSVC's headers and libraries: cl.exe's environment.
-            msvc::locate(&mut tool, "cl.exe", &env.target, family == Family::Msvc);
+            msvc::locate(&mut tool, "cl.exe", &env.target, matches!(family, Family::Msvc));
         }
         Compiler { tool, family }
     }
 
     pub fn object_extension(&self) -> &'static str {
-        match self.family {
-            Family::Msvc | Family::ClangCl => "obj",
-            Family::Gnu | Family::Clang => "o",
+        if is_msvc_style(self.family) {
+            "obj"
+        } else {
+            "o"
         }
     }
 
@@ -288,18 +365,25 @@ impl Compiler {
     pub fn compile(&self, flags: &[OsString], source: &Path, object: &Path) -> Command {
         let mut command = self.tool.command();
         command.args(flags);
-        match self.family {
-            Family::Msvc | Family::ClangCl => {
-                let mut out = OsString::from("/Fo");
-                out.push(object);
-                command.arg("/c").arg(source).arg(out);
-            }
-            Family::Gnu | Family::Clang => {
-                command.arg("-c").arg(source).arg("-o").arg(object);
-            }
+        if is_msvc_style(self.family) {
+            command.arg("/c").arg(source).arg(prefixed("/Fo", object));
+        } else {
+            command.arg("-c").arg(source).arg("-o").arg(object);
         }
         command
     }
+}
+
+/// Whether the compiler takes MSVC's options (`/c`, `/Fo`, `/I`).
+fn is_msvc_style(family: Family) -> bool {
+    matches!(family, Family::Msvc | Family::ClangCl)
+}
+
+/// `prefix` followed by `path`, as one argument: `/Fo<object>`, `-I<dir>`.
+fn prefixed(prefix: &str, path: &Path) -> OsString {
+    let mut arg = OsString::from(prefix);
+    arg.push(path);
+    arg
 }
 
 // cl.exe and clang-cl are known by name; g++ and clang++ apart by what they
@@ -324,37 +408,35 @@ fn family_of(tool: &Tool) -> Family {
 /// cargo's profile, and the user's own `CXXFLAGS` last, so that they win.
 pub fn compile_flags(compiler: &Compiler, env: &BuildEnv, include_dirs: &[&Path], kind: UnitKind) -> Vec<OsString> {
     let family = compiler.family;
-    let msvc_style = matches!(family, Family::Msvc | Family::ClangCl);
+    let msvc_style = is_msvc_style(family);
     let mut flags: Vec<OsString> = Vec::new();
     push_all(&mut flags, language_flags(family));
     push_all(&mut flags, exception_flags(family, kind.exceptions));
     if msvc_style {
-        let mut crt_static = false;
-        if let Some(features) = env.cargo_var("CARGO_CFG_TARGET_FEATURE") {
-            for_each_item(&features, b',', &mut |feature| crt_static |= feature == "crt-static");
-        }
-        flags.push(if crt_static { "/MT" } else { "/MD" }.into());
+        let crt_static = match env.cargo_var("CARGO_CFG_TARGET_FEATURE") {
+            Some(features) => has_item(&features, b',', "crt-static"),
+            None => false,
+        };
+        flags.push(OsString::from(if crt_static { "/MT" } else { "/MD" }));
     } else if !has_text(&env.target, "windows") {
-        flags.push("-fPIC".into());
+        flags.push(OsString::from("-fPIC"));
     }
     let deployment = if env.is_apple() { env.var("MACOSX_DEPLOYMENT_TARGET") } else { None };
-    flags.append(&mut target_flags(family, &env.target, deployment.as_deref()));
+    push_target_flags(&mut flags, family, &env.target, deployment.as_deref());
     for dir in include_dirs {
-        let mut include = OsString::from(if msvc_style { "/I" } else { "-I" });
-        include.push(dir);
-        flags.push(include);
+        flags.push(prefixed(if msvc_style { "/I" } else { "-I" }, dir));
     }
     let define = if msvc_style { "/D" } else { "-D" };
     // The core's tests build it with every code template checked at compile
     // time; here that constant evaluation would only cost build time.
-    flags.push(format!("{define}MARROWKIT_TEMPLATES_CHECKED").into());
+    flags.push(OsString::from(joined(&[define, "MARROWKIT_TEMPLATES_CHECKED"])));
     let opt_level = env.cargo_var("OPT_LEVEL");
     push_all(&mut flags, optimisation_flags(family, opt_level.as_deref(), kind.heat));
     // No debug info, whatever the profile asks for: even line tables cost a
     // twentieth of the build, and the core is debugged through its CMake
     // build (or with `CXXFLAGS=-g`, which comes later and wins).
     if env.cargo_var("PROFILE").as_deref() == Some("release") {
-        flags.push(format!("{define}NDEBUG").into());
+        flags.push(OsString::from(joined(&[define, "NDEBUG"])));
     }
     if let Some(extra) = env.tool_var("CXXFLAGS") {
         push_words(&mut flags, &extra);
@@ -364,7 +446,7 @@ pub fn compile_flags(compiler: &Compiler, env: &BuildEnv, include_dirs: &[&Path]
 
 fn push_all(flags: &mut Vec<OsString>, words: &[&str]) {
     for word in words {
-        flags.push(word.into());
+        flags.push(OsString::from(*word));
     }
 }
 
@@ -379,15 +461,14 @@ fn language_flags(family: Family) -> &'static [&'static str] {
     }
 }
 
-/// What tells the compiler which machine to build for, as `cc` passes it:
-/// the word size to g++, the triple to clang, the architecture and the
-/// deployment target on macOS.
-pub fn target_flags(family: Family, target: &str, deployment_target: Option<&str>) -> Vec<OsString> {
+/// Appends what tells the compiler which machine to build for, as `cc`
+/// passes it: the word size to g++, the triple to clang, the architecture
+/// and the deployment target on macOS.
+pub fn push_target_flags(flags: &mut Vec<OsString>, family: Family, target: &str, deployment_target: Option<&str>) {
     let arch = match split_at_byte(target, b'-') {
         Some((arch, _)) => arch,
         None => target,
     };
-    let mut flags = Vec::new();
     if has_text(target, "-apple-darwin") {
         let arch = match arch {
             "aarch64" => "arm64",
@@ -397,15 +478,15 @@ pub fn target_flags(family: Family, target: &str, deployment_target: Option<&str
         // rustc's own defaults for the architecture.
         let default_version = if arch == "x86_64" || arch == "x86_64h" || arch == "i386" { "10.12" } else { "11.0" };
         let version = deployment_target.unwrap_or(default_version);
-        push_all(&mut flags, &["-arch", arch]);
-        flags.push(format!("-mmacosx-version-min={version}").into());
-        return flags;
+        push_all(flags, &["-arch", arch]);
+        flags.push(OsString::from(joined(&["-mmacosx-version-min=", version])));
+        return;
     }
     match family {
         Family::Gnu => match arch {
-            "i586" | "i686" => flags.push("-m32".into()),
-            _ if target == "x86_64-unknown-linux-gnux32" => flags.push("-mx32".into()),
-            "x86_64" | "powerpc64" | "powerpc64le" => flags.push("-m64".into()),
+            "i586" | "i686" => push_all(flags, &["-m32"]),
+            _ if target == "x86_64-unknown-linux-gnux32" => push_all(flags, &["-mx32"]),
+            "x86_64" | "powerpc64" | "powerpc64le" => push_all(flags, &["-m64"]),
             _ => {}
         },
         Family::Clang => {
@@ -415,16 +496,15 @@ pub fn target_flags(family: Family, target: &str, deployment_target: Option<&str
                 other => other,
             };
             let rest = &target[arch.len()..];
-            flags.push(format!("--target={llvm_arch}{rest}").into());
+            flags.push(OsString::from(joined(&["--target=", llvm_arch, rest])));
         }
         Family::ClangCl => match arch {
-            "x86_64" => flags.push("-m64".into()),
-            "i586" | "i686" => flags.push("-m32".into()),
-            _ => flags.push(format!("--target={target}").into()),
+            "x86_64" => push_all(flags, &["-m64"]),
+            "i586" | "i686" => push_all(flags, &["-m32"]),
+            _ => flags.push(OsString::from(joined(&["--target=", target]))),
         },
         Family::Msvc => {}
     }
-    flags
 }
 
 // MSVC keeps `/EHsc` for every unit: what unwinds through a unit built
@@ -450,7 +530,7 @@ fn optimisation_flags(family: Family, opt_level: Option<&str>, heat: Heat) -> &'
         // that -O0 leaves in its small functions (the build script says which
         // layers may pay it). Clang's -Og is its -O1, which doubles the build.
         Family::Clang | Family::Gnu => match opt_level {
-            Some("0") | None if family == Family::Clang || heat == Heat::Cold => &["-O0"],
+            Some("0") | None if matches!(family, Family::Clang) || heat == Heat::Cold => &["-O0"],
             Some("0") | None => &["-Og"],
             Some("1") => &["-O1"],
             Some("2") => &["-O2"],
@@ -472,9 +552,9 @@ impl Archiver {
     pub fn from_env(env: &BuildEnv, compiler: &Compiler) -> Archiver {
         let setting = env.program_var("AR");
         let default = match (env.is_msvc(), own_archiver(compiler)) {
-            (true, _) => "lib.exe".to_string(),
+            (true, _) => String::from("lib.exe"),
             (false, Some(archiver)) => archiver,
-            (false, None) => "ar".to_string(),
+            (false, None) => String::from("ar"),
         };
         let mut tool = Tool::parse(setting.as_deref().unwrap_or(&default));
         if let Some(flags) = env.tool_var("ARFLAGS") {
@@ -492,13 +572,13 @@ impl Archiver {
     pub fn archive(&self, library: &Path, objects: &[PathBuf]) -> Command {
         let mut command = self.tool.command();
         if self.lib_style {
-            let mut out = OsString::from("/OUT:");
-            out.push(library);
-            command.arg("/nologo").arg(out);
+            command.arg("/nologo").arg(prefixed("/OUT:", library));
         } else {
             command.arg("crs").arg(library);
         }
-        command.args(objects);
+        for object in objects {
+            command.arg(object);
+        }
         command
     }
 }
@@ -515,7 +595,11 @@ fn own_archiver(compiler: &Compiler) -> Option<String> {
         Some(dir) if !dir.as_os_str().is_empty() => dir.join(&archiver).is_file(),
         _ => on_path(&archiver),
     };
-    found.then(|| program.with_file_name(&archiver).to_string_lossy().into_owned())
+    if found {
+        Some(program.with_file_name(&archiver).to_string_lossy().into_owned())
+    } else {
+        None
+    }
 }
 
 fn on_path(program: &str) -> bool {
@@ -538,16 +622,16 @@ fn archiver_name(family: Family, compiler: &str) -> Option<String> {
         Family::Clang => (rfind_text(compiler, "clang++")?, 7, "llvm-ar"),
         Family::Msvc | Family::ClangCl => return None,
     };
-    Some(format!("{}{archiver}{}", &compiler[..at], &compiler[at + len..]))
+    Some(joined(&[&compiler[..at], archiver, &compiler[at + len..]]))
 }
 
 /// The file name of the static library `name` as the target's linker looks
 /// for it.
 pub fn library_file(env: &BuildEnv, name: &str) -> String {
     if env.is_msvc() {
-        format!("{name}.lib")
+        joined(&[name, ".lib"])
     } else {
-        format!("lib{name}.a")
+        joined(&["lib", name, ".a"])
     }
 }
 
@@ -556,22 +640,23 @@ pub fn library_file(env: &BuildEnv, name: &str) -> String {
 /// with MSVC (its runtime comes with the C runtime), else libstdc++.
 pub fn cxx_stdlib(env: &BuildEnv, flags: &[OsString]) -> Option<String> {
     if let Some(stdlib) = env.tool_var("CXXSTDLIB") {
-        return (!stdlib.is_empty()).then_some(stdlib);
+        return if stdlib.is_empty() { None } else { Some(stdlib) };
     }
     let target = &env.target;
     let mut wants_libcxx = false;
     for flag in flags {
         wants_libcxx |= flag == "-stdlib=libc++";
     }
-    if has_text(target, "msvc") {
-        None
+    let stdlib = if has_text(target, "msvc") {
+        return None;
     } else if wants_libcxx || has_text(target, "apple") || has_text(target, "freebsd") || has_text(target, "openbsd") {
-        Some("c++".into())
+        "c++"
     } else if has_text(target, "android") {
-        Some("c++_shared".into())
+        "c++_shared"
     } else {
-        Some("stdc++".into())
-    }
+        "stdc++"
+    };
+    Some(String::from(stdlib))
 }
 
 // Finding MSVC's tools and the environment they need (INCLUDE, LIB, PATH)
@@ -617,12 +702,34 @@ mod tests {
         for (haystack, needle) in searches {
             assert_eq!(rfind_text(haystack, needle), haystack.rfind(needle), "{needle} in {haystack}");
         }
-        for list in ["", ",", "crt-static", ",crt-static,,sse2,"] {
+        for list in ["", ",", "crt-static", ",crt-static,,sse2,", "sse2,crt-static-x", "crt-static,sse2"] {
             let mut items = Vec::new();
             for_each_item(list, b',', &mut |item| items.push(item.to_string()));
             assert_eq!(items, list.split(',').collect::<Vec<_>>(), "{list:?}");
             assert_eq!(split_at_byte(list, b','), list.split_once(','), "{list:?}");
+            for item in ["crt-static", ""] {
+                assert_eq!(has_item(list, b',', item), list.split(',').any(|i| i == item), "{item:?} in {list:?}");
+            }
         }
+        // Whitespace is Unicode's, as for `split_whitespace`: the vertical
+        // tab and the no-break and ideographic spaces too; letters outside
+        // ASCII stay in their words.
+        let texts =
+            ["", " \t\n", "g++", "  ccache g++  -O2 ", "a\u{b}b\u{a0}c\u{3000}d\u{2029}", "é\u{85}ü ", "\u{1680}x"];
+        for text in texts {
+            let mut words = Vec::new();
+            let mut rest = text;
+            while let Some((word, after)) = next_word(rest) {
+                words.push(word);
+                rest = after;
+            }
+            assert_eq!(words, text.split_whitespace().collect::<Vec<_>>(), "{text:?}");
+            let mut pushed = Vec::new();
+            push_words(&mut pushed, text);
+            assert_eq!(pushed, words, "{text:?}");
+        }
+        assert_eq!(dashes_to_underscores("x86_64-unknown-linux-gnu"), "x86_64_unknown_linux_gnu");
+        assert_eq!(dashes_to_underscores("-a--b-"), "_a__b_");
     }
 
     #[test]
@@ -669,7 +776,10 @@ mod tests {
             (Family::Msvc, "x86_64-pc-windows-msvc", None, &[]),
         ];
         for (family, target, deployment, expected) in cases {
-            assert_eq!(target_flags(*family, target, *deployment), *expected, "{family:?} {target}");
+            let mut flags = vec![OsString::from("-before")];
+            push_target_flags(&mut flags, *family, target, *deployment);
+            assert_eq!(flags[0], "-before", "{family:?} {target}: the flags before are kept");
+            assert_eq!(flags[1..], **expected, "{family:?} {target}");
         }
     }
 
