@@ -407,22 +407,33 @@ fn family_of(tool: &Tool) -> Family {
 /// the include path (`include_dirs`, the core's first), the optimisation for
 /// cargo's profile, and the user's own `CXXFLAGS` last, so that they win.
 pub fn compile_flags(compiler: &Compiler, env: &BuildEnv, include_dirs: &[&Path], kind: UnitKind) -> Vec<OsString> {
-    let family = compiler.family;
+    let mut flags = Vec::new();
+    push_compile_flags(&mut flags, compiler.family, env, include_dirs, kind);
+    flags
+}
+
+// Appends `compile_flags` to `flags`. The list is the caller's: a call made
+// while this function owns a list or string has to drop it if the call
+// unwinds, and rustc builds each such call through its slowest instruction
+// selection, so that owned values here live for a statement at most.
+fn push_compile_flags(
+    flags: &mut Vec<OsString>,
+    family: Family,
+    env: &BuildEnv,
+    include_dirs: &[&Path],
+    kind: UnitKind,
+) {
     let msvc_style = is_msvc_style(family);
-    let mut flags: Vec<OsString> = Vec::new();
-    push_all(&mut flags, language_flags(family));
-    push_all(&mut flags, exception_flags(family, kind.exceptions));
+    push_all(flags, language_flags(family));
+    push_all(flags, exception_flags(family, kind.exceptions));
     if msvc_style {
-        let crt_static = match env.cargo_var("CARGO_CFG_TARGET_FEATURE") {
-            Some(features) => has_item(&features, b',', "crt-static"),
-            None => false,
-        };
+        let crt_static = has_item(&env.cargo_var("CARGO_CFG_TARGET_FEATURE").unwrap_or_default(), b',', "crt-static");
         flags.push(OsString::from(if crt_static { "/MT" } else { "/MD" }));
     } else if !has_text(&env.target, "windows") {
         flags.push(OsString::from("-fPIC"));
     }
     let deployment = if env.is_apple() { env.var("MACOSX_DEPLOYMENT_TARGET") } else { None };
-    push_target_flags(&mut flags, family, &env.target, deployment.as_deref());
+    push_target_flags(flags, family, &env.target, deployment.as_deref());
     for dir in include_dirs {
         flags.push(prefixed(if msvc_style { "/I" } else { "-I" }, dir));
     }
@@ -430,18 +441,14 @@ pub fn compile_flags(compiler: &Compiler, env: &BuildEnv, include_dirs: &[&Path]
     // The core's tests build it with every code template checked at compile
     // time; here that constant evaluation would only cost build time.
     flags.push(OsString::from(joined(&[define, "MARROWKIT_TEMPLATES_CHECKED"])));
-    let opt_level = env.cargo_var("OPT_LEVEL");
-    push_all(&mut flags, optimisation_flags(family, opt_level.as_deref(), kind.heat));
+    push_all(flags, optimisation_flags(family, env.cargo_var("OPT_LEVEL").as_deref(), kind.heat));
     // No debug info, whatever the profile asks for: even line tables cost a
     // twentieth of the build, and the core is debugged through its CMake
     // build (or with `CXXFLAGS=-g`, which comes later and wins).
-    if env.cargo_var("PROFILE").as_deref() == Some("release") {
+    if matches!(env.cargo_var("PROFILE").as_deref(), Some("release")) {
         flags.push(OsString::from(joined(&[define, "NDEBUG"])));
     }
-    if let Some(extra) = env.tool_var("CXXFLAGS") {
-        push_words(&mut flags, &extra);
-    }
-    flags
+    push_words(flags, &env.tool_var("CXXFLAGS").unwrap_or_default());
 }
 
 fn push_all(flags: &mut Vec<OsString>, words: &[&str]) {
