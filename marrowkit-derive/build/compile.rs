@@ -2,7 +2,7 @@
 // archiving what they made.
 
 use crate::jobserver::Slots;
-use crate::tool::{Archiver, Compiler, Tool};
+use crate::tool::{joined, Archiver, Compiler, Tool};
 use std::ffi::OsString;
 use std::io;
 use std::path::{Path, PathBuf};
@@ -65,13 +65,14 @@ pub fn compile_units(compiler: &Compiler, units: &[(&Path, &[OsString])], jobs: 
         let mut exited = false;
         let mut index = 0;
         while index < running.len() {
-            let message = match running[index].child.try_wait() {
+            let compile = &mut running[index];
+            let message = match compile.child.try_wait() {
                 Ok(None) => {
                     index += 1;
                     continue;
                 }
                 Ok(Some(status)) if status.success() => None,
-                Ok(Some(status)) => Some(failed(&compiler.tool, "failed on", running[index].unit, status)),
+                Ok(Some(status)) => Some(failed(&compiler.tool, "failed on", compile.unit, status)),
                 Err(e) => Some(format!("waiting for {} failed: {e}", compiler.tool.name())),
             };
             // Its token, if it holds one, goes back now.
@@ -128,7 +129,8 @@ fn failed(tool: &Tool, what: &str, path: &Path, status: ExitStatus) -> String {
 fn cannot_run(tool: &Tool, var: &str, error: &io::Error) -> String {
     let tool = tool.name();
     if error.kind() == io::ErrorKind::NotFound {
-        format!("the C++ tool `{tool}` was not found; install a C++20 compiler (for example `apt-get install g++`) or set {var}")
+        let advice = "` was not found; install a C++20 compiler (for example `apt-get install g++`) or set ";
+        joined(&["the C++ tool `", &tool, advice, var])
     } else {
         format!("cannot run `{tool}`: {error}")
     }

@@ -3,6 +3,11 @@
 // FIFO) that holds one byte per free job slot, on Windows a named semaphore.
 // Tokens are taken without waiting, so a busy build only means fewer
 // compilers at once, and each is given back when its compiler has exited.
+//
+// Like the rest of the build script's driver, written to compile cheaply:
+// let-else in place of `?`, which brings two generic instances for each type
+// it is used on.
+#![allow(clippy::question_mark)]
 
 use crate::tool::{next_word, split_at_byte};
 
@@ -62,7 +67,10 @@ pub fn decimal(text: &str) -> Option<usize> {
         return None;
     }
     let mut value: usize = 0;
-    for &digit in digits {
+    let mut at = 0;
+    while at < digits.len() {
+        let digit = digits[at];
+        at += 1;
         if !digit.is_ascii_digit() {
             return None;
         }
@@ -79,7 +87,7 @@ pub fn decimal(text: &str) -> Option<usize> {
 // A descriptor in a jobserver's flags, spaces around it allowed.
 #[cfg_attr(not(unix), allow(dead_code))]
 fn descriptor(text: &str) -> Option<i32> {
-    let (word, rest) = next_word(text)?;
+    let Some((word, rest)) = next_word(text) else { return None };
     if next_word(rest).is_some() {
         return None;
     }
@@ -102,7 +110,7 @@ pub fn unix_auth(auth: &str) -> Option<UnixAuth<'_>> {
     if let Some(path) = auth.strip_prefix("fifo:") {
         return if path.is_empty() { None } else { Some(UnixAuth::Fifo(path)) };
     }
-    let (read, write) = split_at_byte(auth, b',')?;
+    let Some((read, write)) = split_at_byte(auth, b',') else { return None };
     // make passes -1,-1 to commands it does not trust with the jobserver,
     // which no descriptor reads as.
     match (descriptor(read), descriptor(write)) {
@@ -129,13 +137,14 @@ mod imp {
 
     impl Client {
         pub fn open(auth: &str) -> Option<Client> {
-            match unix_auth(auth)? {
+            let Some(auth) = unix_auth(auth) else { return None };
+            match auth {
                 UnixAuth::Fifo(path) => {
                     // A FIFO opened anew is a file description of our own,
                     // whose reads can be made not to wait. Opened for writing
                     // too, so the open itself never waits for a writer.
                     let non_blocking = o_nonblock();
-                    let file = open_fifo(path, true, non_blocking)?;
+                    let Some(file) = open_fifo(path, true, non_blocking) else { return None };
                     let read = match file.try_clone() {
                         Ok(read) => read,
                         Err(_) => return None,
@@ -148,11 +157,11 @@ mod imp {
                     // so they are never changed. Linux opens the pipe anew,
                     // as a description of our own whose reads need not wait;
                     // elsewhere they are duplicated and wait behind poll.
-                    let write = duplicate(write)?;
+                    let Some(write) = duplicate(write) else { return None };
                     if let Some(own) = reopen_non_blocking(read) {
                         return Some(Client { read: own, write, non_blocking: true });
                     }
-                    let read = duplicate(read)?;
+                    let Some(read) = duplicate(read) else { return None };
                     Some(Client { read, write, non_blocking: false })
                 }
             }
@@ -216,7 +225,7 @@ mod imp {
         if !cfg!(any(target_os = "linux", target_os = "android")) || fd < 0 {
             return None;
         }
-        let flag = o_nonblock()?;
+        let Some(flag) = o_nonblock() else { return None };
         open_fifo(&format!("/proc/self/fd/{fd}"), false, Some(flag))
     }
 

@@ -6,8 +6,12 @@
 // is written to compile cheaply: plain loops and matches in place of
 // iterator chains, `Option` combinators and `format!`, and few distinct
 // instances of std's generic code (each one is a function of its own for
-// rustc to build), which is why strings are joined with `joined` and the
-// `?` operator is kept to types it is used on anyway.
+// rustc to build, about a million instructions even when it is tiny), which
+// is why strings are joined with `joined`, slices are walked with slice
+// patterns in place of their iterators (two instances for each element
+// type), and the `?` operator is not used (two instances for each type it
+// is used on, for `Try` and `FromResidual`), let-else standing in for it.
+#![allow(clippy::question_mark)]
 
 use std::ffi::OsString;
 use std::path::{Path, PathBuf};
@@ -25,7 +29,7 @@ pub struct BuildEnv {
 
 impl BuildEnv {
     pub fn from_cargo() -> BuildEnv {
-        let host = std::env::var("HOST").unwrap_or_default();
+        let host = std::env::var("HOST").ok().unwrap_or_default();
         let target = match std::env::var("TARGET") {
             Ok(target) => target,
             Err(_) => host.clone(),
@@ -86,7 +90,7 @@ impl BuildEnv {
 
     /// A tool setting that names a program; a blank one counts as unset.
     fn program_var(&self, base: &str) -> Option<String> {
-        let setting = self.tool_var(base)?;
+        let Some(setting) = self.tool_var(base) else { return None };
         if next_word(&setting).is_some() {
             Some(setting)
         } else {
@@ -168,7 +172,8 @@ impl Tool {
 
     pub fn command(&self) -> Command {
         let mut command = Command::new(&self.program);
-        command.args(&self.args[..]).stdin(Stdio::null());
+        let args: &[OsString] = &self.args;
+        command.args(args).stdin(Stdio::null());
         #[cfg(windows)]
         command.envs(self.env.iter().map(|(key, value)| (key, value)));
         command
@@ -181,12 +186,11 @@ impl Tool {
     // The word that names the compiler itself, past a wrapper like ccache.
     fn compiler_program(&self) -> Option<&OsString> {
         let mut word = &self.program;
-        let mut rest = self.args.iter();
+        let mut rest: &[OsString] = &self.args;
         while is_wrapper(word) {
-            match rest.next() {
-                Some(next) => word = next,
-                None => return None,
-            }
+            let [next, more @ ..] = rest else { return None };
+            word = next;
+            rest = more;
         }
         Some(word)
     }
@@ -202,10 +206,12 @@ impl Tool {
 fn is_wrapper(word: &OsString) -> bool {
     const WRAPPERS: &[&str] = &["ccache", "sccache", "distcc", "cachepot", "buildcache"];
     let stem = stem(word);
-    for wrapper in WRAPPERS {
+    let mut rest = WRAPPERS;
+    while let [wrapper, more @ ..] = rest {
         if stem.as_str() == *wrapper {
             return true;
         }
+        rest = more;
     }
     false
 }
@@ -248,8 +254,10 @@ pub fn push_words(out: &mut Vec<OsString>, text: &str) {
 /// without its machinery at every call.
 pub fn joined(pieces: &[&str]) -> String {
     let mut text = String::new();
-    for piece in pieces {
+    let mut rest = pieces;
+    while let [piece, more @ ..] = rest {
         text.push_str(piece);
+        rest = more;
     }
     text
 }
@@ -261,7 +269,9 @@ fn dashes_to_underscores(text: &str) -> String {
     let mut rest = text;
     while let Some((part, more)) = split_at_byte(rest, b'-') {
         out.push_str(part);
-        out.push('_');
+        // Not `push('_')`: the one `char` pushed would bring UTF-8 encoding.
+        #[allow(clippy::single_char_add_str)]
+        out.push_str("_");
         rest = more;
     }
     out.push_str(rest);
@@ -272,12 +282,18 @@ fn dashes_to_underscores(text: &str) -> String {
 /// pattern searchers would cost the build script's compile far more.
 pub fn rfind_text(haystack: &str, needle: &str) -> Option<usize> {
     let (haystack, needle) = (haystack.as_bytes(), needle.as_bytes());
-    let mut at = haystack.len().checked_sub(needle.len())?;
+    if needle.len() > haystack.len() {
+        return None;
+    }
+    let mut at = haystack.len() - needle.len();
     loop {
         if haystack[at..].starts_with(needle) {
             return Some(at);
         }
-        at = at.checked_sub(1)?;
+        if at == 0 {
+            return None;
+        }
+        at -= 1;
     }
 }
 
@@ -390,10 +406,10 @@ fn prefixed(prefix: &str, path: &Path) -> OsString {
 // say they are, whatever they are called.
 fn family_of(tool: &Tool) -> Family {
     let word = tool.compiler_word();
-    if word == "cl" {
+    if word.as_str() == "cl" {
         return Family::Msvc;
     }
-    if word.starts_with("clang-cl") {
+    if word.as_bytes().starts_with(b"clang-cl") {
         return Family::ClangCl;
     }
     if has_text(&output_of(tool.command().arg("--version")), "clang") {
@@ -434,8 +450,10 @@ fn push_compile_flags(
     }
     let deployment = if env.is_apple() { env.var("MACOSX_DEPLOYMENT_TARGET") } else { None };
     push_target_flags(flags, family, &env.target, deployment.as_deref());
-    for dir in include_dirs {
+    let mut dirs = include_dirs;
+    while let [dir, more @ ..] = dirs {
         flags.push(prefixed(if msvc_style { "/I" } else { "-I" }, dir));
+        dirs = more;
     }
     let define = if msvc_style { "/D" } else { "-D" };
     // The core's tests build it with every code template checked at compile
@@ -452,8 +470,10 @@ fn push_compile_flags(
 }
 
 fn push_all(flags: &mut Vec<OsString>, words: &[&str]) {
-    for word in words {
+    let mut rest = words;
+    while let [word, more @ ..] = rest {
         flags.push(OsString::from(*word));
+        rest = more;
     }
 }
 
@@ -568,9 +588,9 @@ impl Archiver {
             push_words(&mut tool.args, &flags);
         }
         let word = tool.compiler_word();
-        let lib_style = word == "lib" || word == "llvm-lib";
+        let lib_style = word.as_str() == "lib" || word.as_str() == "llvm-lib";
         if lib_style {
-            msvc::locate(&mut tool, "lib.exe", &env.target, word == "lib");
+            msvc::locate(&mut tool, "lib.exe", &env.target, word.as_str() == "lib");
         }
         Archiver { tool, lib_style }
     }
@@ -583,8 +603,10 @@ impl Archiver {
         } else {
             command.arg("crs").arg(library);
         }
-        for object in objects {
+        let mut rest = objects;
+        while let [object, more @ ..] = rest {
             command.arg(object);
+            rest = more;
         }
         command
     }
@@ -596,8 +618,11 @@ impl Archiver {
 // objects itself, where a plain ar loads every plugin installed (each LLVM's
 // among them), which takes ten times longer than archiving.
 fn own_archiver(compiler: &Compiler) -> Option<String> {
-    let program = Path::new(compiler.tool.compiler_program()?);
-    let archiver = archiver_name(compiler.family, program.file_name()?.to_str()?)?;
+    let Some(program) = compiler.tool.compiler_program() else { return None };
+    let program = Path::new(program);
+    let Some(file_name) = program.file_name() else { return None };
+    let Some(file_name) = file_name.to_str() else { return None };
+    let Some(archiver) = archiver_name(compiler.family, file_name) else { return None };
     let found = match program.parent() {
         Some(dir) if !dir.as_os_str().is_empty() => dir.join(&archiver).is_file(),
         _ => on_path(&archiver),
@@ -621,15 +646,14 @@ fn on_path(program: &str) -> bool {
 
 fn archiver_name(family: Family, compiler: &str) -> Option<String> {
     // A `c++` that is clang may be any LLVM's, and its archiver is not known.
-    let (at, len, archiver) = match family {
-        Family::Gnu => match rfind_text(compiler, "g++") {
-            Some(at) => (at, 3, "gcc-ar"),
-            None => (rfind_text(compiler, "c++")?, 3, "gcc-ar"),
-        },
-        Family::Clang => (rfind_text(compiler, "clang++")?, 7, "llvm-ar"),
+    let (name, archiver) = match family {
+        Family::Gnu if has_text(compiler, "g++") => ("g++", "gcc-ar"),
+        Family::Gnu => ("c++", "gcc-ar"),
+        Family::Clang => ("clang++", "llvm-ar"),
         Family::Msvc | Family::ClangCl => return None,
     };
-    Some(joined(&[&compiler[..at], archiver, &compiler[at + len..]]))
+    let Some(at) = rfind_text(compiler, name) else { return None };
+    Some(joined(&[&compiler[..at], archiver, &compiler[at + name.len()..]]))
 }
 
 /// The file name of the static library `name` as the target's linker looks
@@ -651,8 +675,10 @@ pub fn cxx_stdlib(env: &BuildEnv, flags: &[OsString]) -> Option<String> {
     }
     let target = &env.target;
     let mut wants_libcxx = false;
-    for flag in flags {
-        wants_libcxx |= flag == "-stdlib=libc++";
+    let mut rest = flags;
+    while let [flag, more @ ..] = rest {
+        wants_libcxx |= matches!(flag.to_str(), Some("-stdlib=libc++"));
+        rest = more;
     }
     let stdlib = if has_text(target, "msvc") {
         return None;
