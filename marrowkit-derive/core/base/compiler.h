@@ -36,6 +36,18 @@
     "marrowkit's C++ core needs C++20 (-std=c++20, /std:c++20) and a compiler at least as new as g++ 11, clang 13, Apple clang 14 (Xcode 14) or Visual Studio 2022 (MSVC 19.30); set CXX to one"
 #endif
 
+// Whether the machine stores integers little-endian, from the compiler's own
+// macros (MSVC builds only for little-endian machines); anywhere else, bytes
+// are taken one by one, which is right everywhere. <bit>'s std::endian would
+// cost the unit that reads the bridge's bytes a fifteenth of its build.
+#if defined(__BYTE_ORDER__) && defined(__ORDER_LITTLE_ENDIAN__)
+#define MARROWKIT_LITTLE_ENDIAN (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+#elif defined(_MSC_VER)
+#define MARROWKIT_LITTLE_ENDIAN 1
+#else
+#define MARROWKIT_LITTLE_ENDIAN 0
+#endif
+
 // Forces inlining where a debug build would otherwise make a call per token.
 // It goes in front of a function's declaration or after a lambda's
 // parameters.

@@ -1,6 +1,5 @@
 #include "bridge/codec.h"
 
-#include <bit>
 #include <cstring>
 #include "base/string.h"
 
@@ -19,7 +18,7 @@ bool is_punct_token_char(char c) { return c == '\'' || is_punct_char(c); }
 uint32_t read_u32_at(const uint8_t* p) {
   // One load where the host is little-endian too; a debug build would not
   // merge the bytes' loads.
-  if constexpr (std::endian::native == std::endian::little) {
+  if constexpr (MARROWKIT_LITTLE_ENDIAN) {
     uint32_t value;
     std::memcpy(&value, p, 4);
     return value;
@@ -94,7 +93,7 @@ class ByteCursor {
   static void write_u32_at(uint8_t* p, uint32_t value) {
     // One store where the host is little-endian too; a debug build would
     // not merge the bytes' stores.
-    if constexpr (std::endian::native == std::endian::little) {
+    if constexpr (MARROWKIT_LITTLE_ENDIAN) {
       std::memcpy(p, &value, 4);
     } else {
       p[0] = static_cast<uint8_t>(value);
