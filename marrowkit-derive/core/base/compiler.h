@@ -39,7 +39,7 @@
 // Whether the machine stores integers little-endian, from the compiler's own
 // macros (MSVC builds only for little-endian machines); anywhere else, bytes
 // are taken one by one, which is right everywhere. <bit>'s std::endian would
-// cost the unit that reads the bridge's bytes a fifteenth of its build.
+// cost the unit that reads the bridge's bytes a fortieth of its build.
 #if defined(__BYTE_ORDER__) && defined(__ORDER_LITTLE_ENDIAN__)
 #define MARROWKIT_LITTLE_ENDIAN (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
 #elif defined(_MSC_VER)
