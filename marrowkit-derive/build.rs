@@ -22,22 +22,20 @@ use std::path::{Path, PathBuf};
 use std::process::{self, Child, Command, Stdio};
 use tool::{BuildEnv, Heat};
 
-// The layers the derive needs, each with its heat and the files that build
-// at the other heat; `lex` serves only tests and tools. Token streams, the
-// quote engine and the bridge handle every token of every expansion. The
-// parsers build a quarter faster cold (at `-O0` in debug builds) for a few
-// per cent more instructions in an expansion, which the parsers' filling
-// their nodes in place paid for; but the cursor they all step through runs
-// on every token and stays hot. The derive's generators would cost the
-// expansion as much again, past what it may cost against the floor, so they
-// stay hot.
-const LAYERS: &[(&str, Heat, &[&str])] = &[
-    ("syntax", Heat::Cold, &["parse_stream.cpp"]),
-    ("base", Heat::Hot, &[]),
-    ("derive", Heat::Hot, &[]),
-    ("token", Heat::Hot, &[]),
-    ("quote", Heat::Hot, &[]),
-    ("bridge", Heat::Hot, &[]),
+// The layers the derive needs, cold ones first, so that few units mix them;
+// `lex` serves only tests and tools. Token streams, the quote engine and the
+// bridge handle every token of every expansion. The parsers build a quarter
+// faster cold (at `-O0` in debug builds) for 1.5% more instructions in an
+// expansion, which the parsers' filling their nodes in place paid for; the
+// derive's generators would cost as much again, past what the expansion may
+// cost against the floor, so they stay hot.
+const LAYERS: &[(&str, Heat)] = &[
+    ("syntax", Heat::Cold),
+    ("base", Heat::Hot),
+    ("derive", Heat::Hot),
+    ("token", Heat::Hot),
+    ("quote", Heat::Hot),
+    ("bridge", Heat::Hot),
 ];
 
 // The derive's `provide` also needs the shim to vouch for its unstable tokens.

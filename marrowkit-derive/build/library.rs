@@ -84,35 +84,23 @@ impl Sources {
         Ok(())
     }
 
-    /// Adds the core's `layers` of `core_dir`: each layer's files at its
-    /// heat but those it names, which build at the other heat. The cold
-    /// files come first, then the hot ones, then the files of those layers
-    /// that handle exceptions, so that each kind of unit comes in one run.
-    pub fn add_core_layers(&mut self, core_dir: &Path, layers: &[(&str, Heat, &[&str])]) -> Result<(), String> {
-        for heat in [Heat::Cold, Heat::Hot] {
-            let kind = UnitKind { heat, exceptions: Exceptions::PassThrough };
-            for &(layer, layer_heat, other_heat) in layers {
-                let dir = core_dir.join(layer);
-                let prefix = format!("{layer}/");
-                let weight = core_weight(layer, heat);
-                if layer_heat != heat {
-                    for file in other_heat {
-                        self.add_file(&dir, &prefix, file, weight, kind)?;
-                    }
-                    continue;
+    /// Adds the core's `layers` of `core_dir`, each of the given heat, and
+    /// after them the files of those layers that handle exceptions.
+    pub fn add_core_layers(&mut self, core_dir: &Path, layers: &[(&str, Heat)]) -> Result<(), String> {
+        for &(layer, heat) in layers {
+            let mut handling: Vec<&str> = Vec::new();
+            for &(dir, file) in HANDLING_EXCEPTIONS {
+                if dir == layer {
+                    handling.push(file);
                 }
-                let mut skip: Vec<&str> = other_heat.to_vec();
-                for &(handling_layer, file) in HANDLING_EXCEPTIONS {
-                    if handling_layer == layer {
-                        skip.push(file);
-                    }
-                }
-                self.add_dir(&dir, &prefix, weight, kind, &skip)?;
             }
+            let kind = UnitKind { heat, exceptions: Exceptions::PassThrough };
+            let weight = core_weight(layer, heat);
+            self.add_dir(&core_dir.join(layer), &format!("{layer}/"), weight, kind, &handling)?;
         }
         let handling = UnitKind { heat: Heat::Hot, exceptions: Exceptions::Used };
         for &(dir, file) in HANDLING_EXCEPTIONS {
-            for &(layer, _, _) in layers {
+            for &(layer, _) in layers {
                 if layer == dir {
                     self.add_file(
                         &core_dir.join(dir),

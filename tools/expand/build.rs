@@ -21,13 +21,13 @@ use tool::{BuildEnv, Exceptions, Heat, UnitKind};
 // The layers of the core the tool uses, in build order: the derive's but
 // the bridge (the tool calls the derive directly), and the lexer, which
 // reads the user's file.
-const LAYERS: &[(&str, Heat, &[&str])] = &[
-    ("base", Heat::Hot, &[]),
-    ("token", Heat::Hot, &[]),
-    ("lex", Heat::Hot, &[]),
-    ("syntax", Heat::Hot, &[]),
-    ("quote", Heat::Hot, &[]),
-    ("derive", Heat::Hot, &[]),
+const LAYERS: &[(&str, Heat)] = &[
+    ("base", Heat::Hot),
+    ("token", Heat::Hot),
+    ("lex", Heat::Hot),
+    ("syntax", Heat::Hot),
+    ("quote", Heat::Hot),
+    ("derive", Heat::Hot),
 ];
 // The tool's own units: few, as its files all parse the standard library's
 // headers.
