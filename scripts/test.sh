@@ -33,6 +33,16 @@ for file in "${cxx_files[@]}"; do
 done
 clang-format --dry-run -Werror "${existing[@]}"
 
+section "C++ core: no standard header beyond the C ones, <new> and <initializer_list>"
+# Any other costs every unit of the cold build more than the code it serves;
+# base/std_interop.h is for tools and tests.
+c_headers='assert|ctype|errno|float|inttypes|limits|math|setjmp|stdarg|stddef|stdint|stdio|stdlib|string|uchar|wchar'
+if grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<' marrowkit-derive/core |
+  grep -vE "<(c($c_headers)|new|initializer_list)>" | grep -v '^marrowkit-derive/core/base/std_interop.h:'; then
+  echo "the core may include only the C headers, <new> and <initializer_list>" >&2
+  exit 1
+fi
+
 section "Rust formatting (rustfmt, rustfmt.toml)"
 cargo fmt --all --check
 cargo fmt --all --check --manifest-path tests/rust/Cargo.toml
