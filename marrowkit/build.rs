@@ -44,7 +44,8 @@ fn main() {
 // `CARGO_CFG_` variables, so no need to ask it for its version.
 // (marrowkit-derive's build script decides the same way.)
 fn takes_feature_gates() -> bool {
-    let unstable_cfgs = [
+    // The variable that tells a compiler to act as one, then the cfgs.
+    let signs = [
         "RUSTC_BOOTSTRAP",
         "CARGO_CFG_FMT_DEBUG",
         "CARGO_CFG_RELOCATION_MODEL",
@@ -52,7 +53,7 @@ fn takes_feature_gates() -> bool {
         "CARGO_CFG_OVERFLOW_CHECKS",
         "CARGO_CFG_TARGET_THREAD_LOCAL",
     ];
-    for name in unstable_cfgs {
+    for name in signs {
         if env::var_os(name).is_some() {
             return true;
         }
