@@ -31,10 +31,10 @@ pub fn core_weight(layer: &str, heat: Heat) -> u64 {
     }
 }
 
-/// The core's files that throw or catch: its one throw (of a defect) and its
-/// one catch (at the entry point). They are built with exception support, in
-/// a unit of their own; every other unit of the core lets exceptions pass.
-const HANDLING_EXCEPTIONS: &[(&str, &str)] = &[("base", "defect.cpp"), ("bridge", "entry.cpp")];
+/// The core's files that throw or catch: the one that raises a defect and
+/// catches it for the entry point. It is built with exception support, in a
+/// unit of its own; every other unit of the core lets exceptions pass.
+const HANDLING_EXCEPTIONS: &[(&str, &str)] = &[("base", "defect.cpp")];
 
 /// Sources to compile as unity units: the names their units include them
 /// by, in order, with their compile costs and how they are compiled.

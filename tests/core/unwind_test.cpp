@@ -20,14 +20,35 @@ void misuse_a_template(void*) {
   (void)quote::quote("#( #a #b ),*", two, three);
 }
 
-// A defect raised below code built without exception support still reaches
-// the bridge's catch: the unwinder passes that code on its unwind tables.
+void throw_bad_alloc(void*) { throw std::bad_alloc(); }
+
+void do_nothing(void*) {}
+
+// What `catch_defects` makes of a body run below code built without
+// exception support, as the crate builds all but the file that catches: a
+// defect or another exception still reaches it, the unwinder passing that
+// code on its unwind tables.
 TEST(Unwinding, DefectsPassThroughCodeBuiltWithoutExceptionSupport) {
-  try {
-    testing::call_without_exception_support(&misuse_a_template, nullptr);
-    ADD_FAILURE() << "no exception";
-  } catch (const Defect& defect) {
-    EXPECT_NE(defect.what.find("differ in length"), Str::npos) << defect.what;
+  struct Case {
+    void (*body)(void*);
+    bool completes;
+    const char* failure;
+  };
+  const Case cases[] = {
+      {&do_nothing, true, ""},
+      {&misuse_a_template, false, "differ in length"},
+      {&throw_bad_alloc, false, "bad_alloc"},
+  };
+  for (const Case& c : cases) {
+    struct Passthrough {
+      void (*body)(void*);
+      static void run(void* self) {
+        testing::call_without_exception_support(static_cast<Passthrough*>(self)->body, nullptr);
+      }
+    } passthrough{c.body};
+    String failure;
+    EXPECT_EQ(catch_defects(&Passthrough::run, &passthrough, failure), c.completes) << c.failure;
+    EXPECT_NE(failure.find(c.failure), Str::npos) << failure;
   }
 }
 

@@ -1,9 +1,6 @@
 #include "bridge/entry.h"
 #include "base/defect.h"
 
-// std::exception comes complete with <new>, as the base of std::bad_alloc;
-// <exception> itself would cost this file's unit a quarter of its build.
-#include <new>
 #include "base/vec.h"
 
 #include "bridge/codec.h"
@@ -12,9 +9,34 @@
 namespace marrowkit::bridge {
 namespace {
 
-void write_internal_error(Str what, void* sink, void (*write)(void*, const uint8_t*, size_t)) noexcept {
+using WriteOutput = void (*)(void* sink, const uint8_t* bytes, size_t len);
+
+void write_internal_error(Str what, void* sink, WriteOutput write) noexcept {
   const InternalError error = internal_error(what);
   write(sink, error.bytes.data(), error.size);
+}
+
+// One derive's input and where its output goes.
+struct Expansion {
+  Span<const uint8_t> input;
+  void* sink;
+  WriteOutput write;
+};
+
+void expand(void* context) {
+  const Expansion& expansion = *static_cast<const Expansion*>(context);
+  Input decoded;
+  if (const CodecStatus status = decode_input(expansion.input, decoded); !status.ok()) {
+    write_internal_error(status.error().why, expansion.sink, expansion.write);
+    return;
+  }
+  const TokenStream output = derive::derive_error(decoded.tokens.slice(), decoded.cx);
+  Vec<uint8_t> encoded;
+  if (const CodecStatus status = encode_output(output.slice(), decoded.cx.spans, encoded); !status.ok()) {
+    write_internal_error(status.error().why, expansion.sink, expansion.write);
+    return;
+  }
+  expansion.write(expansion.sink, encoded.data(), encoded.size());
 }
 
 }  // namespace
@@ -28,26 +50,9 @@ extern "C" void marrowkit_expand(const uint8_t* input, size_t len, void* sink,
     bridge::write_internal_error("the derive was given no input", sink, write);
     return;
   }
-  try {
-    bridge::Input decoded;
-    const Span<const uint8_t> bytes(input, len);
-    if (const bridge::CodecStatus status = bridge::decode_input(bytes, decoded); !status.ok()) {
-      bridge::write_internal_error(status.error().why, sink, write);
-      return;
-    }
-    const TokenStream output = derive::derive_error(decoded.tokens.slice(), decoded.cx);
-    Vec<uint8_t> encoded;
-    if (const bridge::CodecStatus status = bridge::encode_output(output.slice(), decoded.cx.spans, encoded);
-        !status.ok()) {
-      bridge::write_internal_error(status.error().why, sink, write);
-      return;
-    }
-    write(sink, encoded.data(), encoded.size());
-  } catch (const Defect& defect) {
-    bridge::write_internal_error(defect.what, sink, write);
-  } catch (const std::exception& e) {
-    bridge::write_internal_error(e.what(), sink, write);
-  } catch (...) {
-    bridge::write_internal_error("an unknown exception", sink, write);
+  bridge::Expansion expansion{Span<const uint8_t>(input, len), sink, write};
+  // A defect ends the expansion before its output is written.
+  if (String failure; !catch_defects(&bridge::expand, &expansion, failure)) {
+    bridge::write_internal_error(failure, sink, write);
   }
 }
