@@ -1,5 +1,5 @@
 // Built without exception support, as the crate builds every unit of the
-// core but the one that throws and the one that catches.
+// core but the one file that throws and catches.
 #include "unwind_passthrough.h"
 
 namespace marrowkit::testing {

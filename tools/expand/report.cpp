@@ -1,9 +1,10 @@
 #include "report.h"
 
-#include <exception>
 #include <optional>
 #include <vector>
 
+#include "base/defect.h"
+#include "base/std_interop.h"
 #include "compile_errors.h"
 #include "declaration.h"
 #include "derive/entry.h"
@@ -46,16 +47,20 @@ std::string assumed_line(const std::vector<std::string>& predicates) {
 }
 
 // The derive's output for one item; a failure inside the core becomes the
-// error the compiler would show for it.
+// error the compiler would show for it, as the bridge reports it.
 TokenStream run_derive(TokenSlice item, Context& cx, std::string& internal_failure) {
-  try {
-    return derive::derive_error(item, cx);
-  } catch (const std::exception& e) {
-    internal_failure = e.what();
-  } catch (...) {
-    internal_failure = "an unknown exception";
-  }
-  return TokenStream();
+  struct Run {
+    TokenSlice item;
+    Context& cx;
+    TokenStream output;
+  } run{item, cx, TokenStream()};
+  String failure;
+  const auto derive = [](void* context) {
+    Run& run = *static_cast<Run*>(context);
+    run.output = derive::derive_error(run.item, run.cx);
+  };
+  if (!catch_defects(derive, &run, failure)) internal_failure = to_std(failure);
+  return marrowkit::move(run.output);
 }
 
 }  // namespace

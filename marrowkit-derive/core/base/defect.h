@@ -12,11 +12,11 @@ struct Defect {
 };
 
 // Throws `what` as a Defect. `defect.cpp` is the one file of the core that
-// throws and the one that catches: the crate's build compiles the rest of the core without
-// exception support (its cleanup paths take a tenth of the build), and the
-// exception passes through that code on its unwind tables, skipping its
-// destructors, to `catch_defects`. A defect thus leaks the expansion's
-// memory, and only a defect does.
+// throws and the one that catches: the crate's build compiles the rest of
+// the core without exception support (its cleanup paths take a tenth of the
+// build), and the exception passes through that code on its unwind tables,
+// skipping its destructors, to `catch_defects`. A defect thus leaks the
+// expansion's memory, and only a defect does.
 [[noreturn]] void raise_defect(String what);
 
 // Runs `body(context)`. A defect raised inside it, or any exception (the
