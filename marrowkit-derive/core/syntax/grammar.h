@@ -1,8 +1,8 @@
 #pragma once
 
 // The parsers' shared internals: the recursive descent over types, paths and
-// bounds, with one nesting counter per parse so that deep input ends in an
-// error instead of exhausting the stack.
+// bounds, with one state per parse that counts its nesting, so that deep
+// input ends in an error instead of exhausting the stack, and holds its error.
 
 #include "base/str.h"
 #include "base/vec.h"
@@ -11,27 +11,52 @@
 
 namespace marrowkit::syntax::grammar {
 
-// How deep the parsers have recursed into one input.
-struct Nesting {
+// One parse of one input: how deep it has recursed, and why it failed. The
+// grammar's functions return false when they fail, having put the error
+// here, so that a failed step costs each caller a test and a return where a
+// Status would move its error through every frame (code that a cold build
+// compiles at every call). A failure that a caller gets past, trying another
+// form, leaves its error to be overwritten by the next.
+struct ParseState {
   int depth = 0;
+  Error error;
+
+  // Each records the failure and returns false, for `return state.fail(...)`.
+  bool fail(Error failure);
+  bool fail(const ParseStream& input, Message message);  // at the next token
+  bool fail(const Lookahead& lookahead);
+  // Whether a step that reports a Status passed; records its error if not.
+  bool passed(Status status);
+  // The Status of a whole parse, whose grammar function returned `parsed`.
+  Status status(bool parsed);
 };
 
 // Counts one level for as long as it lives; `too_deep` says whether that
 // level is one too many.
 class NestingLevel {
  public:
-  explicit NestingLevel(Nesting& nesting) : nesting_(nesting) { ++nesting_.depth; }
+  explicit NestingLevel(ParseState& state) : state_(state) { ++state_.depth; }
   NestingLevel(const NestingLevel&) = delete;
   NestingLevel& operator=(const NestingLevel&) = delete;
-  ~NestingLevel() { --nesting_.depth; }
-  bool too_deep() const { return nesting_.depth > MAX_NESTING; }
+  ~NestingLevel() { --state_.depth; }
+  bool too_deep() const { return state_.depth > MAX_NESTING; }
 
  private:
-  Nesting& nesting_;
+  ParseState& state_;
 };
 
-// The error for input nested deeper than MAX_NESTING, at the next token.
-Error nested_too_deeply(const ParseStream& input);
+// Fails with the error for input nested deeper than MAX_NESTING, at the next token.
+bool nested_too_deeply(const ParseStream& input, ParseState& state);
+
+// The parse stream's parsers, failing into `state` with the stream's errors.
+bool expect_punct(ParseStream& input, ParseState& state, char c);
+// These two return the token, null on failure.
+const Token* expect_ident(ParseStream& input, ParseState& state);
+const Token* expect_group(ParseStream& input, ParseState& state, Delimiter delimiter);
+// A stream over the tokens inside `group`'s delimiters.
+ParseStream group_contents(const Token* group);
+// The lifetime that is next, as peek_lifetime saw.
+Lifetime take_lifetime(ParseStream& input);
 
 // Which generic arguments a path takes: types take `<...>` with or without
 // `::` and `Fn(A) -> B`; expressions take `::<...>` only; attribute and
@@ -52,31 +77,37 @@ void skip_puncts(ParseStream& input, Str seq);
 // unless a `::` follows the first name.
 void reserve_segments(const ParseStream& input, Path& path);
 
+// The grammar's forms of the parsers in parse.h that other forms contain.
+bool parse_outer_attributes_at(ParseStream& input, ParseState& state, Vec<Attribute>& attrs);  // appended
+bool parse_visibility_at(ParseStream& input, ParseState& state, TokenSlice& vis);
+bool parse_generics_at(ParseStream& input, ParseState& state, Generics& generics);
+bool parse_where_clause_at(ParseStream& input, ParseState& state, Optional<WhereClause>& clause);
+
 // Parses a type into `ty`, which must be empty: the parsers fill nodes in
 // place rather than return them.
-Status parse_type_at(ParseStream& input, Nesting& nesting, bool allow_plus, Type& ty);
+bool parse_type_at(ParseStream& input, ParseState& state, bool allow_plus, Type& ty);
 // These parse into their last argument, which must be empty, as
 // parse_type_at does.
-Status parse_path_at(ParseStream& input, Nesting& nesting, PathStyle style, Path& path);
+bool parse_path_at(ParseStream& input, ParseState& state, PathStyle style, Path& path);
 // Parses `:: segment` pairs after the segments already in `path`.
-Status parse_more_segments(ParseStream& input, Nesting& nesting, PathStyle style, Path& path);
-Status parse_segment_at(ParseStream& input, Nesting& nesting, PathStyle style, PathSegment& segment);
+bool parse_more_segments(ParseStream& input, ParseState& state, PathStyle style, Path& path);
+bool parse_segment_at(ParseStream& input, ParseState& state, PathStyle style, PathSegment& segment);
 // Parses `<...>` (the `<` is next) into `arguments`.
-Status parse_angle_arguments(ParseStream& input, Nesting& nesting, Vec<GenericArgument>& arguments);
+bool parse_angle_arguments(ParseStream& input, ParseState& state, Vec<GenericArgument>& arguments);
 // The rest of a path type whose first segments are in `path` (started at
 // `start`): more segments, then a macro invocation or `+` bounds, into `ty`.
-Status finish_path_type(ParseStream& input, Nesting& nesting, const Token* start, Path path, bool allow_plus,
-                        Type& ty);
+bool finish_path_type(ParseStream& input, ParseState& state, const Token* start, Path path, bool allow_plus,
+                      Type& ty);
 
-Status parse_bound_at(ParseStream& input, Nesting& nesting, TypeParamBound& bound);
+bool parse_bound_at(ParseStream& input, ParseState& state, TypeParamBound& bound);
 // Bounds separated by `+` (a trailing `+` allowed); none at all when the
 // next token cannot begin a bound. Without `allow_plus`, at most one.
-Status parse_bounds_at(ParseStream& input, Nesting& nesting, bool allow_plus, Vec<TypeParamBound>& bounds);
+bool parse_bounds_at(ParseStream& input, ParseState& state, bool allow_plus, Vec<TypeParamBound>& bounds);
 bool peek_bound_start(const ParseStream& input);
-// `for<'a, 'b>`; the `for` is next.
-Result<TokenSlice> parse_bound_lifetimes(ParseStream& input);
+// `for<'a, 'b>`, into `lifetimes`; the `for` is next.
+bool parse_bound_lifetimes(ParseStream& input, ParseState& state, TokenSlice& lifetimes);
 // Lifetimes separated by `+`, a trailing `+` allowed.
-Status parse_lifetime_bounds(ParseStream& input, Vec<Lifetime>* bounds);
+void parse_lifetime_bounds(ParseStream& input, Vec<Lifetime>* bounds);
 
 // A const generic argument or default: a block, a literal (`-1` included),
 // or an invisible group; false and nothing consumed otherwise.

@@ -4,28 +4,27 @@
 
 namespace marrowkit::syntax {
 
+namespace grammar {
+
 namespace {
 
 // The tokens inside an attribute's brackets: a path, then nothing, a
 // delimited group, or `=` and a value. A macro's `$m:meta` arrives as one
 // invisible group, and a `$p:path` as an invisible group before the rest.
-Status parse_attribute_meta(ParseStream input, Attribute& attr) {
+bool parse_attribute_meta(ParseStream input, ParseState& state, Attribute& attr) {
   while (input.peek_group(Delimiter::None) && input.peek_tree(1) == nullptr) {
-    const Token* group = input.next_tree();
-    input = ParseStream(TokenSlice::contents(group), group->close);
+    input = group_contents(input.next_tree());
   }
-  grammar::Nesting nesting;
   if (input.peek_group(Delimiter::None)) {
-    const Token* group = input.next_tree();
-    ParseStream inner(TokenSlice::contents(group), group->close);
-    MK_TRY(grammar::parse_path_at(inner, nesting, grammar::PathStyle::Mod, attr.path));
-    MK_TRY(inner.expect_end());
-  } else {
-    MK_TRY(grammar::parse_path_at(input, nesting, grammar::PathStyle::Mod, attr.path));
+    ParseStream inner = group_contents(input.next_tree());
+    if (!parse_path_at(inner, state, PathStyle::Mod, attr.path)) return false;
+    if (!state.passed(inner.expect_end())) return false;
+  } else if (!parse_path_at(input, state, PathStyle::Mod, attr.path)) {
+    return false;
   }
   if (input.is_empty()) {
     attr.meta = MetaKind::Path;
-    return Status::success();
+    return true;
   }
   if (input.peek_any_group() && !input.peek_group(Delimiter::None)) {
     attr.meta = MetaKind::List;
@@ -33,12 +32,12 @@ Status parse_attribute_meta(ParseStream input, Attribute& attr) {
   } else if (input.peek_punct('=')) {
     attr.meta = MetaKind::NameValue;
     attr.eq = input.next_tree();
-    if (input.is_empty()) return input.error(Message::ExpectedExpression);
+    if (input.is_empty()) return state.fail(input, Message::ExpectedExpression);
     attr.value = input.remaining();
-    return Status::success();
+    return true;
   }
-  if (input.is_empty()) return Status::success();
-  return Error::at(input.peek_tree()->span, Message::UnexpectedTokenInAttribute);
+  if (input.is_empty()) return true;
+  return state.fail(Error::at(input.peek_tree()->span, Message::UnexpectedTokenInAttribute));
 }
 
 bool is_restricted_visibility(const Token* group) {
@@ -50,25 +49,27 @@ bool is_restricted_visibility(const Token* group) {
   return one_word && (first->is_ident("crate") || first->is_ident("self") || first->is_ident("super"));
 }
 
-}  // namespace
-
-Status parse_outer_attribute(ParseStream& input, Attribute& attr) {
+bool parse_outer_attribute_at(ParseStream& input, ParseState& state, Attribute& attr) {
   const Token* start = input.position();
   attr.style = AttrStyle::Outer;
-  MK_TRY_ASSIGN(attr.pound, input.parse_punct('#'));
-  MK_TRY_ASSIGN(GroupContents bracket, input.parse_group(Delimiter::Bracket));
-  attr.bracket = bracket.group;
-  MK_TRY(parse_attribute_meta(bracket.contents, attr));
+  attr.pound = input.next_tree();
+  attr.bracket = expect_group(input, state, Delimiter::Bracket);
+  if (attr.bracket == nullptr || !parse_attribute_meta(group_contents(attr.bracket), state, attr))
+    return false;
   attr.tokens = input.since(start);
-  return Status::success();
+  return true;
 }
 
-Status parse_outer_attributes(ParseStream& input, Vec<Attribute>& attrs) {
-  while (input.peek_punct('#')) MK_TRY(parse_outer_attribute(input, attrs.emplace_back()));
-  return Status::success();
+}  // namespace
+
+bool parse_outer_attributes_at(ParseStream& input, ParseState& state, Vec<Attribute>& attrs) {
+  while (input.peek_punct('#')) {
+    if (!parse_outer_attribute_at(input, state, attrs.emplace_back())) return false;
+  }
+  return true;
 }
 
-Result<TokenSlice> parse_visibility(ParseStream& input) {
+bool parse_visibility_at(ParseStream& input, ParseState& state, TokenSlice& vis) {
   const Token* start = input.position();
   if (input.peek_group(Delimiter::None)) {
     // A macro's `$vis:vis`, empty when the visibility was omitted.
@@ -79,28 +80,51 @@ Result<TokenSlice> parse_visibility(ParseStream& input) {
       inside = TokenSlice::contents(inside.begin_ptr());
     }
     if (inside.empty() || inside.begin_ptr()->is_ident("pub")) {
-      MK_TRY(parse_all<TokenSlice>(inside, group->close, parse_visibility));
+      ParseStream whole(inside, group->close);
+      TokenSlice inner_vis;
+      if (!parse_visibility_at(whole, state, inner_vis) || !state.passed(whole.expect_end())) return false;
       input.next_tree();
     }
-    return input.since(start);
+    vis = input.since(start);
+    return true;
   }
-  if (!input.peek_keyword("pub")) return input.since(start);
-  input.next_tree();
-  // `pub (crate::T)` in a tuple field is `pub` and a parenthesized type.
-  const Token* group = input.peek_tree();
-  if (group == nullptr || !group->is_group(Delimiter::Parenthesis) || !is_restricted_visibility(group)) {
-    return input.since(start);
+  if (input.peek_keyword("pub")) {
+    input.next_tree();
+    // `pub (crate::T)` in a tuple field is `pub` and a parenthesized type.
+    const Token* group = input.peek_tree();
+    if (group != nullptr && group->is_group(Delimiter::Parenthesis) && is_restricted_visibility(group)) {
+      input.next_tree();
+      ParseStream inner = group_contents(group);
+      if (inner.peek_keyword("in")) {
+        inner.next_tree();
+        Path path;
+        if (!parse_path_at(inner, state, PathStyle::Mod, path) || !state.passed(inner.expect_end()))
+          return false;
+      }
+    }
   }
-  input.next_tree();
-  ParseStream inner(TokenSlice::contents(group), group->close);
-  if (inner.peek_keyword("in")) {
-    inner.next_tree();
-    grammar::Nesting nesting;
-    Path path;
-    MK_TRY(grammar::parse_path_at(inner, nesting, grammar::PathStyle::Mod, path));
-    MK_TRY(inner.expect_end());
-  }
-  return input.since(start);
+  vis = input.since(start);
+  return true;
+}
+
+}  // namespace grammar
+
+Status parse_outer_attribute(ParseStream& input, Attribute& attr) {
+  if (!input.peek_punct('#')) return input.parse_punct('#').error();
+  grammar::ParseState state;
+  return state.status(grammar::parse_outer_attribute_at(input, state, attr));
+}
+
+Status parse_outer_attributes(ParseStream& input, Vec<Attribute>& attrs) {
+  grammar::ParseState state;
+  return state.status(grammar::parse_outer_attributes_at(input, state, attrs));
+}
+
+Result<TokenSlice> parse_visibility(ParseStream& input) {
+  grammar::ParseState state;
+  TokenSlice vis;
+  if (!grammar::parse_visibility_at(input, state, vis)) return marrowkit::move(state.error);
+  return vis;
 }
 
 }  // namespace marrowkit::syntax

@@ -23,42 +23,43 @@ size_t count_items(const ParseStream& contents) {
 }
 
 // The parsers below fill the node they are given, which is empty.
-Status parse_named_field(ParseStream& input, grammar::Nesting& nesting, Field& field) {
+bool parse_named_field(ParseStream& input, grammar::ParseState& state, Field& field) {
   const Token* start = input.position();
-  MK_TRY(parse_outer_attributes(input, field.attrs));
-  MK_TRY_ASSIGN(field.vis, parse_visibility(input));
-  MK_TRY_ASSIGN(field.ident, input.parse_ident());
-  MK_TRY(input.parse_punct(':'));
-  MK_TRY(grammar::parse_type_at(input, nesting, true, field.ty));
+  if (!grammar::parse_outer_attributes_at(input, state, field.attrs)) return false;
+  if (!grammar::parse_visibility_at(input, state, field.vis)) return false;
+  field.ident = grammar::expect_ident(input, state);
+  if (field.ident == nullptr || !grammar::expect_punct(input, state, ':')) return false;
+  if (!grammar::parse_type_at(input, state, true, field.ty)) return false;
   field.tokens = input.since(start);
-  return Status::success();
+  return true;
 }
 
-Status parse_unnamed_field(ParseStream& input, grammar::Nesting& nesting, Field& field) {
+bool parse_unnamed_field(ParseStream& input, grammar::ParseState& state, Field& field) {
   const Token* start = input.position();
-  MK_TRY(parse_outer_attributes(input, field.attrs));
-  MK_TRY_ASSIGN(field.vis, parse_visibility(input));
-  MK_TRY(grammar::parse_type_at(input, nesting, true, field.ty));
+  if (!grammar::parse_outer_attributes_at(input, state, field.attrs)) return false;
+  if (!grammar::parse_visibility_at(input, state, field.vis)) return false;
+  if (!grammar::parse_type_at(input, state, true, field.ty)) return false;
   field.tokens = input.since(start);
-  return Status::success();
+  return true;
 }
 
 // The fields of a `{ ... }` or `( ... )` group, which is next.
-Status parse_fields(ParseStream& input, grammar::Nesting& nesting, FieldsKind kind, Fields& fields) {
+bool parse_fields(ParseStream& input, grammar::ParseState& state, FieldsKind kind, Fields& fields) {
   fields.kind = kind;
-  MK_TRY_ASSIGN(GroupContents group,
-                input.parse_group(kind == FieldsKind::Named ? Delimiter::Brace : Delimiter::Parenthesis));
-  fields.group = group.group;
-  ParseStream& inner = group.contents;
+  fields.group = grammar::expect_group(input, state,
+                                       kind == FieldsKind::Named ? Delimiter::Brace : Delimiter::Parenthesis);
+  if (fields.group == nullptr) return false;
+  ParseStream inner = grammar::group_contents(fields.group);
   fields.fields.reserve(count_items(inner));
   while (!inner.is_empty()) {
     Field& field = fields.fields.emplace_back();
-    MK_TRY(kind == FieldsKind::Named ? parse_named_field(inner, nesting, field)
-                                     : parse_unnamed_field(inner, nesting, field));
+    bool parsed = kind == FieldsKind::Named ? parse_named_field(inner, state, field)
+                                            : parse_unnamed_field(inner, state, field);
+    if (!parsed) return false;
     if (inner.is_empty()) break;
-    MK_TRY(inner.parse_punct(','));
+    if (!grammar::expect_punct(inner, state, ',')) return false;
   }
-  return Status::success();
+  return true;
 }
 
 // An enum discriminant runs to the next `,` outside groups and outside the
@@ -98,77 +99,75 @@ TokenSlice skip_discriminant(ParseStream& input) {
   return input.since(start);
 }
 
-Status parse_variant(ParseStream& input, grammar::Nesting& nesting, Variant& variant) {
+bool parse_variant(ParseStream& input, grammar::ParseState& state, Variant& variant) {
   const Token* start = input.position();
-  MK_TRY(parse_outer_attributes(input, variant.attrs));
+  if (!grammar::parse_outer_attributes_at(input, state, variant.attrs)) return false;
   // The compiler rejects a variant's visibility only after the derive ran, so
   // it is read here rather than reported as a second error.
-  MK_TRY_ASSIGN(variant.vis, parse_visibility(input));
-  MK_TRY_ASSIGN(variant.ident, input.parse_ident());
+  if (!grammar::parse_visibility_at(input, state, variant.vis)) return false;
+  variant.ident = grammar::expect_ident(input, state);
+  if (variant.ident == nullptr) return false;
   if (input.peek_group(Delimiter::Brace)) {
-    MK_TRY(parse_fields(input, nesting, FieldsKind::Named, variant.fields));
+    if (!parse_fields(input, state, FieldsKind::Named, variant.fields)) return false;
   } else if (input.peek_group(Delimiter::Parenthesis)) {
-    MK_TRY(parse_fields(input, nesting, FieldsKind::Unnamed, variant.fields));
+    if (!parse_fields(input, state, FieldsKind::Unnamed, variant.fields)) return false;
   }
   if (grammar::peek_single_eq(input)) {
     input.next_tree();
     variant.discriminant = skip_discriminant(input);
-    if (variant.discriminant.empty()) return input.error(Message::ExpectedExpression);
+    if (variant.discriminant.empty()) return state.fail(input, Message::ExpectedExpression);
   }
   variant.tokens = input.since(start);
-  return Status::success();
+  return true;
 }
 
-Status parse_struct_body(ParseStream& input, grammar::Nesting& nesting, DeriveInput& node) {
-  auto where_clause = [&] { return parse_where_clause(input, node.generics.where_clause); };
+bool parse_struct_body(ParseStream& input, grammar::ParseState& state, DeriveInput& node) {
   Lookahead lookahead(input);
   if (lookahead.peek_keyword("where")) {
-    MK_TRY(where_clause());
+    if (!grammar::parse_where_clause_at(input, state, node.generics.where_clause)) return false;
     Lookahead after_where(input);
     if (after_where.check(input.peek_group(Delimiter::Brace), "curly braces")) {
-      MK_TRY(parse_fields(input, nesting, FieldsKind::Named, node.fields));
-    } else if (after_where.peek_punct(';', "`;`")) {
-      input.next_tree();
-    } else {
-      return after_where.error();
+      return parse_fields(input, state, FieldsKind::Named, node.fields);
     }
+    if (!after_where.peek_punct(';', "`;`")) return state.fail(after_where);
+    input.next_tree();
   } else if (lookahead.check(input.peek_group(Delimiter::Brace), "curly braces")) {
-    MK_TRY(parse_fields(input, nesting, FieldsKind::Named, node.fields));
+    return parse_fields(input, state, FieldsKind::Named, node.fields);
   } else if (lookahead.check(input.peek_group(Delimiter::Parenthesis), "parentheses")) {
-    MK_TRY(parse_fields(input, nesting, FieldsKind::Unnamed, node.fields));
-    MK_TRY(where_clause());
-    MK_TRY(input.parse_punct(';'));
+    return parse_fields(input, state, FieldsKind::Unnamed, node.fields) &&
+           grammar::parse_where_clause_at(input, state, node.generics.where_clause) &&
+           grammar::expect_punct(input, state, ';');
   } else if (lookahead.peek_punct(';', "`;`")) {
     input.next_tree();
   } else {
-    return lookahead.error();
+    return state.fail(lookahead);
   }
-  return Status::success();
+  return true;
 }
 
-Status parse_enum_body(ParseStream& input, grammar::Nesting& nesting, DeriveInput& node) {
-  MK_TRY(parse_where_clause(input, node.generics.where_clause));
-  MK_TRY_ASSIGN(GroupContents group, input.parse_group(Delimiter::Brace));
-  ParseStream& inner = group.contents;
+bool parse_enum_body(ParseStream& input, grammar::ParseState& state, DeriveInput& node) {
+  if (!grammar::parse_where_clause_at(input, state, node.generics.where_clause)) return false;
+  const Token* group = grammar::expect_group(input, state, Delimiter::Brace);
+  if (group == nullptr) return false;
+  ParseStream inner = grammar::group_contents(group);
   node.variants.reserve(count_items(inner));
   while (!inner.is_empty()) {
-    MK_TRY(parse_variant(inner, nesting, node.variants.emplace_back()));
+    if (!parse_variant(inner, state, node.variants.emplace_back())) return false;
     if (inner.is_empty()) break;
-    MK_TRY(inner.parse_punct(','));
+    if (!grammar::expect_punct(inner, state, ',')) return false;
   }
-  return Status::success();
+  return true;
 }
 
-Status parse_union_body(ParseStream& input, grammar::Nesting& nesting, DeriveInput& node) {
-  MK_TRY(parse_where_clause(input, node.generics.where_clause));
-  return parse_fields(input, nesting, FieldsKind::Named, node.fields);
+bool parse_union_body(ParseStream& input, grammar::ParseState& state, DeriveInput& node) {
+  return grammar::parse_where_clause_at(input, state, node.generics.where_clause) &&
+         parse_fields(input, state, FieldsKind::Named, node.fields);
 }
 
-Status parse_declaration(ParseStream& input, DeriveInput& node) {
+bool parse_declaration(ParseStream& input, grammar::ParseState& state, DeriveInput& node) {
   const Token* start = input.position();
-  grammar::Nesting nesting;
-  MK_TRY(parse_outer_attributes(input, node.attrs));
-  MK_TRY_ASSIGN(node.vis, parse_visibility(input));
+  if (!grammar::parse_outer_attributes_at(input, state, node.attrs)) return false;
+  if (!grammar::parse_visibility_at(input, state, node.vis)) return false;
   Lookahead lookahead(input);
   if (lookahead.peek_keyword("struct")) {
     node.kind = DataKind::Struct;
@@ -177,33 +176,37 @@ Status parse_declaration(ParseStream& input, DeriveInput& node) {
   } else if (lookahead.peek_keyword("union")) {
     node.kind = DataKind::Union;
   } else {
-    return lookahead.error();
+    return state.fail(lookahead);
   }
   input.next_tree();
-  MK_TRY_ASSIGN(node.ident, input.parse_ident());
-  MK_TRY(parse_generics(input, node.generics));
+  node.ident = grammar::expect_ident(input, state);
+  if (node.ident == nullptr || !grammar::parse_generics_at(input, state, node.generics)) return false;
+  bool parsed = false;
   switch (node.kind) {
     case DataKind::Struct:
-      MK_TRY(parse_struct_body(input, nesting, node));
+      parsed = parse_struct_body(input, state, node);
       break;
     case DataKind::Enum:
-      MK_TRY(parse_enum_body(input, nesting, node));
+      parsed = parse_enum_body(input, state, node);
       break;
     case DataKind::Union:
-      MK_TRY(parse_union_body(input, nesting, node));
+      parsed = parse_union_body(input, state, node);
       break;
   }
+  if (!parsed) return false;
   node.tokens = input.since(start);
-  return Status::success();
+  return true;
 }
 
 }  // namespace
 
 Result<DeriveInput> parse_derive_input(TokenSlice tokens, SpanId end_span) {
   ParseStream input(tokens, end_span);
+  grammar::ParseState state;
   DeriveInput node;
-  MK_TRY(parse_declaration(input, node));
-  MK_TRY(input.expect_end());
+  if (!parse_declaration(input, state, node) || !state.passed(input.expect_end())) {
+    return marrowkit::move(state.error);
+  }
   return node;
 }
 

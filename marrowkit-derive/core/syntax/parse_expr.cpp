@@ -122,56 +122,57 @@ bool peek_expr_start(const ParseStream& input) {
 namespace {
 
 // Both fill `expr`, which is empty.
-Status parse_expr_path_at(ParseStream& input, grammar::Nesting& nesting, ExprPath& expr);
+bool parse_expr_path_at(ParseStream& input, grammar::ParseState& state, ExprPath& expr);
 
 // A path or an expression that a macro substituted arrives in an invisible
 // group: the path that fills the group, with the group's tokens.
-Status parse_grouped_expr_path(ParseStream& input, grammar::Nesting& nesting, ExprPath& expr) {
-  grammar::NestingLevel level(nesting);
-  if (level.too_deep()) return grammar::nested_too_deeply(input);
+bool parse_grouped_expr_path(ParseStream& input, grammar::ParseState& state, ExprPath& expr) {
+  grammar::NestingLevel level(state);
+  if (level.too_deep()) return grammar::nested_too_deeply(input, state);
   const Token* group = input.peek_tree();
-  ParseStream inner(TokenSlice::contents(group), group->close);
-  MK_TRY(parse_expr_path_at(inner, nesting, expr));
-  MK_TRY(inner.expect_end());
+  ParseStream inner = grammar::group_contents(group);
+  if (!parse_expr_path_at(inner, state, expr) || !state.passed(inner.expect_end())) return false;
   input.next_tree();
   expr.tokens = input.since(group);
-  return Status::success();
+  return true;
 }
 
-Status parse_expr_path_at(ParseStream& input, grammar::Nesting& nesting, ExprPath& expr) {
-  if (input.peek_group(Delimiter::None)) return parse_grouped_expr_path(input, nesting, expr);
+bool parse_expr_path_at(ParseStream& input, grammar::ParseState& state, ExprPath& expr) {
+  if (input.peek_group(Delimiter::None)) return parse_grouped_expr_path(input, state, expr);
   const Token* start = input.position();
   if (input.peek_punct('<')) {
     input.next_tree();
     Type self_type;
-    MK_TRY(grammar::parse_type_at(input, nesting, true, self_type));
+    if (!grammar::parse_type_at(input, state, true, self_type)) return false;
     size_t position = 0;
     if (input.peek_keyword("as")) {
       input.next_tree();
-      MK_TRY(grammar::parse_path_at(input, nesting, grammar::PathStyle::Type, expr.path));
+      if (!grammar::parse_path_at(input, state, grammar::PathStyle::Type, expr.path)) return false;
       position = expr.path.segments.size();
     }
-    MK_TRY(input.parse_punct('>'));
-    if (!grammar::peek_path_sep(input)) return input.error(Message::ExpectedPathSeparator);
+    if (!grammar::expect_punct(input, state, '>')) return false;
+    if (!grammar::peek_path_sep(input)) return state.fail(input, Message::ExpectedPathSeparator);
     grammar::skip_puncts(input, "::");
-    MK_TRY(grammar::parse_segment_at(input, nesting, grammar::PathStyle::Expr,
-                                     expr.path.segments.emplace_back()));
-    MK_TRY(grammar::parse_more_segments(input, nesting, grammar::PathStyle::Expr, expr.path));
+    if (!grammar::parse_segment_at(input, state, grammar::PathStyle::Expr,
+                                   expr.path.segments.emplace_back()) ||
+        !grammar::parse_more_segments(input, state, grammar::PathStyle::Expr, expr.path)) {
+      return false;
+    }
     expr.path.tokens = input.since(start);
     expr.qself = QSelf{Boxed<Type>(marrowkit::move(self_type)), position};
-  } else {
-    MK_TRY(grammar::parse_path_at(input, nesting, grammar::PathStyle::Expr, expr.path));
+  } else if (!grammar::parse_path_at(input, state, grammar::PathStyle::Expr, expr.path)) {
+    return false;
   }
   expr.tokens = input.since(start);
-  return Status::success();
+  return true;
 }
 
 }  // namespace
 
 Result<ExprPath> parse_expr_path(ParseStream& input) {
-  grammar::Nesting nesting;
+  grammar::ParseState state;
   ExprPath expr;
-  MK_TRY(parse_expr_path_at(input, nesting, expr));
+  if (!parse_expr_path_at(input, state, expr)) return marrowkit::move(state.error);
   return expr;
 }
 

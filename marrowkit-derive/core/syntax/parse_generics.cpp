@@ -4,97 +4,105 @@
 
 namespace marrowkit::syntax {
 
+namespace grammar {
+
 namespace {
 
 // What follows a const parameter's `=`: a block, a literal or a path.
-Status parse_const_default(ParseStream& input, grammar::Nesting& nesting) {
-  if (grammar::parse_const_value(input)) return Status::success();
+bool parse_const_default(ParseStream& input, ParseState& state) {
+  if (parse_const_value(input)) return true;
   if (input.peek_group(Delimiter::None)) {
     input.next_tree();
-    return Status::success();
+    return true;
   }
-  if (!grammar::peek_path_sep(input) && !grammar::peek_segment_ident(input, grammar::PathStyle::Type)) {
-    return input.error(Message::ExpectedConstArgument);
+  if (!peek_path_sep(input) && !peek_segment_ident(input, PathStyle::Type)) {
+    return state.fail(input, Message::ExpectedConstArgument);
   }
   Path path;
-  return grammar::parse_path_at(input, nesting, grammar::PathStyle::Type, path);
+  return parse_path_at(input, state, PathStyle::Type, path);
 }
 
 // Fills `param`, which is empty.
-Status parse_generic_param(ParseStream& input, grammar::Nesting& nesting, GenericParam& param) {
+bool parse_generic_param(ParseStream& input, ParseState& state, GenericParam& param) {
   const Token* start = input.position();
-  MK_TRY(parse_outer_attributes(input, param.attrs));
+  if (!parse_outer_attributes_at(input, state, param.attrs)) return false;
   Lookahead lookahead(input);
   if (lookahead.peek_lifetime()) {
     param.kind = GenericParamKind::Lifetime;
-    MK_TRY_ASSIGN(Lifetime lifetime, input.parse_lifetime());
+    Lifetime lifetime = take_lifetime(input);
     param.lifetime = lifetime;
     param.ident = lifetime.ident;
-    if (grammar::peek_single_colon(input)) {
+    if (peek_single_colon(input)) {
       input.next_tree();
-      MK_TRY(grammar::parse_lifetime_bounds(input, &param.lifetime_bounds));
+      parse_lifetime_bounds(input, &param.lifetime_bounds);
     }
     param.without_default = input.since(start);
   } else if (lookahead.peek_ident()) {
     param.kind = GenericParamKind::Type;
     param.ident = input.next_tree();
-    if (grammar::peek_single_colon(input)) {
+    if (peek_single_colon(input)) {
       input.next_tree();
-      MK_TRY(grammar::parse_bounds_at(input, nesting, true, param.bounds));
+      if (!parse_bounds_at(input, state, true, param.bounds)) return false;
     }
     param.without_default = input.since(start);
-    if (grammar::peek_single_eq(input)) {
+    if (peek_single_eq(input)) {
       input.next_tree();
       const Token* default_start = input.position();
       Type default_type;
-      MK_TRY(grammar::parse_type_at(input, nesting, true, default_type));
+      if (!parse_type_at(input, state, true, default_type)) return false;
       param.default_value = input.since(default_start);
     }
   } else if (lookahead.peek_keyword("const")) {
     param.kind = GenericParamKind::Const;
     input.next_tree();
-    MK_TRY_ASSIGN(param.ident, input.parse_ident());
-    MK_TRY(input.parse_punct(':'));
-    MK_TRY(grammar::parse_type_at(input, nesting, true, param.const_type.emplace()));
+    param.ident = expect_ident(input, state);
+    if (param.ident == nullptr || !expect_punct(input, state, ':')) return false;
+    if (!parse_type_at(input, state, true, param.const_type.emplace())) return false;
     param.without_default = input.since(start);
-    if (grammar::peek_single_eq(input)) {
+    if (peek_single_eq(input)) {
       input.next_tree();
       const Token* default_start = input.position();
-      MK_TRY(parse_const_default(input, nesting));
+      if (!parse_const_default(input, state)) return false;
       param.default_value = input.since(default_start);
     }
   } else {
-    return lookahead.error();
+    return state.fail(lookahead);
   }
   param.tokens = input.since(start);
-  return Status::success();
+  return true;
 }
 
 // `T: Bound + Bound`, `'a: 'b` or `for<'a> T: Bound`.
-Status parse_where_predicate(ParseStream& input, grammar::Nesting& nesting) {
+bool parse_where_predicate(ParseStream& input, ParseState& state) {
   if (input.peek_lifetime()) {
-    MK_TRY(input.parse_lifetime());
-    MK_TRY(input.parse_punct(':'));
-    return grammar::parse_lifetime_bounds(input, nullptr);
+    take_lifetime(input);
+    if (!expect_punct(input, state, ':')) return false;
+    parse_lifetime_bounds(input, nullptr);
+    return true;
   }
-  if (input.peek_keyword("for")) MK_TRY(grammar::parse_bound_lifetimes(input));
+  if (input.peek_keyword("for")) {
+    TokenSlice lifetimes;
+    if (!parse_bound_lifetimes(input, state, lifetimes)) return false;
+  }
   Type bounded;
-  MK_TRY(grammar::parse_type_at(input, nesting, false, bounded));
-  if (!grammar::peek_single_colon(input)) return input.error(Message::ExpectedColon);
+  if (!parse_type_at(input, state, false, bounded)) return false;
+  if (!peek_single_colon(input)) return state.fail(input, Message::ExpectedColon);
   input.next_tree();
   Vec<TypeParamBound> bounds;
-  return grammar::parse_bounds_at(input, nesting, true, bounds);
+  return parse_bounds_at(input, state, true, bounds);
 }
 
-Status parse_where_clause_at(ParseStream& input, grammar::Nesting& nesting, Optional<WhereClause>& found) {
-  if (!input.peek_keyword("where")) return Status::success();
+}  // namespace
+
+bool parse_where_clause_at(ParseStream& input, ParseState& state, Optional<WhereClause>& found) {
+  if (!input.peek_keyword("where")) return true;
   const Token* start = input.position();
   WhereClause& clause = found.emplace();
   clause.where_token = input.next_tree();
   const Token* end = input.position();
   while (!input.is_empty() && !input.peek_group(Delimiter::Brace) && !input.peek_punct(';')) {
     const Token* predicate_start = input.position();
-    MK_TRY(parse_where_predicate(input, nesting));
+    if (!parse_where_predicate(input, state)) return false;
     clause.predicates.push_back(WherePredicate{input.since(predicate_start)});
     clause.trailing_comma = false;
     end = input.position();
@@ -104,28 +112,32 @@ Status parse_where_clause_at(ParseStream& input, grammar::Nesting& nesting, Opti
     end = input.position();
   }
   clause.tokens = TokenSlice(start, end);
-  return Status::success();
+  return true;
 }
 
-}  // namespace
-
-Status parse_generics(ParseStream& input, Generics& generics) {
-  if (!input.peek_punct('<')) return Status::success();
-  grammar::Nesting nesting;
+bool parse_generics_at(ParseStream& input, ParseState& state, Generics& generics) {
+  if (!input.peek_punct('<')) return true;
   generics.lt = input.next_tree();
   while (!input.peek_punct('>')) {
-    MK_TRY(parse_generic_param(input, nesting, generics.params.emplace_back()));
+    if (!parse_generic_param(input, state, generics.params.emplace_back())) return false;
     if (input.peek_punct('>')) break;
-    if (!input.peek_punct(',')) return input.error(Message::ExpectedCommaOrClosingAngle);
+    if (!input.peek_punct(',')) return state.fail(input, Message::ExpectedCommaOrClosingAngle);
     input.next_tree();
   }
   generics.gt = input.next_tree();
-  return Status::success();
+  return true;
+}
+
+}  // namespace grammar
+
+Status parse_generics(ParseStream& input, Generics& generics) {
+  grammar::ParseState state;
+  return state.status(grammar::parse_generics_at(input, state, generics));
 }
 
 Status parse_where_clause(ParseStream& input, Optional<WhereClause>& clause) {
-  grammar::Nesting nesting;
-  return parse_where_clause_at(input, nesting, clause);
+  grammar::ParseState state;
+  return state.status(grammar::parse_where_clause_at(input, state, clause));
 }
 
 bool Generics::has_type_params() const {

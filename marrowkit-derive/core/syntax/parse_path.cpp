@@ -6,11 +6,6 @@ namespace marrowkit::syntax {
 
 namespace grammar {
 
-Error nested_too_deeply(const ParseStream& input) {
-  const Token* next = input.peek_tree();
-  return Error::at(next != nullptr ? next->span : input.end_span(), Message::TypeNestedTooDeeply);
-}
-
 bool peek_path_sep(const ParseStream& input, size_t n) {
   const Token* first = input.peek_tree(n);
   return first != nullptr && first->is_punct(':') && first->is_joint() && input.peek_punct(':', n + 1);
@@ -46,41 +41,39 @@ void reserve_segments(const ParseStream& input, Path& path) {
 namespace {
 
 // `Fn(A, B) -> C` after the segment's identifier; the group is next.
-Status parse_parenthesized_arguments(ParseStream& input, Nesting& nesting, PathSegment& segment) {
-  MK_TRY_ASSIGN(GroupContents group, input.parse_group(Delimiter::Parenthesis));
-  ParseStream& inner = group.contents;
+bool parse_parenthesized_arguments(ParseStream& input, ParseState& state, PathSegment& segment) {
+  ParseStream inner = group_contents(input.next_tree());
   while (!inner.is_empty()) {
-    MK_TRY(parse_type_at(inner, nesting, true, segment.inputs.emplace_back()));
+    if (!parse_type_at(inner, state, true, segment.inputs.emplace_back())) return false;
     if (inner.is_empty()) break;
-    MK_TRY(inner.parse_punct(','));
+    if (!expect_punct(inner, state, ',')) return false;
   }
   if (input.peek_punct_seq("->")) {
     skip_puncts(input, "->");
     Type output;
-    MK_TRY(parse_type_at(input, nesting, false, output));
+    if (!parse_type_at(input, state, false, output)) return false;
     segment.output = Boxed<Type>(marrowkit::move(output));
   }
   segment.arguments_kind = PathArgumentsKind::Parenthesized;
-  return Status::success();
+  return true;
 }
 
 // One argument of `<...>`. An identifier followed by `=` or `:` (perhaps
 // after its own generic arguments) names an associated item; anything else
 // is a lifetime, a const argument or a type.
 // Parses one argument into `argument`, which must be empty.
-Status parse_generic_argument(ParseStream& input, Nesting& nesting, GenericArgument& argument) {
+bool parse_generic_argument(ParseStream& input, ParseState& state, GenericArgument& argument) {
   const Token* start = input.position();
   if (input.peek_lifetime()) {
-    MK_TRY_ASSIGN(Lifetime lifetime, input.parse_lifetime());
     argument.kind = GenericArgumentKind::Lifetime;
-    argument.lifetime = lifetime;
+    argument.lifetime = take_lifetime(input);
     argument.tokens = input.since(start);
-    return Status::success();
+    return true;
   }
   if (input.peek_group(Delimiter::None)) {
     // An invisible group holds a type or, failing that, a const expression.
     ParseStream fork = input.fork();
-    if (Type type; parse_type_at(fork, nesting, true, type)) {
+    if (Type type; parse_type_at(fork, state, true, type)) {
       input.advance_to(fork);
       argument.type = Boxed<Type>(marrowkit::move(type));
     } else {
@@ -88,108 +81,108 @@ Status parse_generic_argument(ParseStream& input, Nesting& nesting, GenericArgum
       argument.kind = GenericArgumentKind::Const;
     }
     argument.tokens = input.since(start);
-    return Status::success();
+    return true;
   }
   if (parse_const_value(input)) {
     argument.kind = GenericArgumentKind::Const;
     argument.tokens = input.since(start);
-    return Status::success();
+    return true;
   }
   bool may_name_item = input.peek_ident() &&
                        (peek_single_eq(input, 1) || peek_single_colon(input, 1) || input.peek_punct('<', 1));
   if (!may_name_item) {
     Type type;
-    MK_TRY(parse_type_at(input, nesting, true, type));
+    if (!parse_type_at(input, state, true, type)) return false;
     argument.type = Boxed<Type>(marrowkit::move(type));
     argument.tokens = input.since(start);
-    return Status::success();
+    return true;
   }
   // This branch reaches nested arguments (`A<B<C>>`) without parse_type_at,
   // so it counts its own level.
-  NestingLevel level(nesting);
-  if (level.too_deep()) return nested_too_deeply(input);
+  NestingLevel level(state);
+  if (level.too_deep()) return nested_too_deeply(input, state);
   PathSegment segment;
-  MK_TRY(parse_segment_at(input, nesting, PathStyle::Type, segment));
+  if (!parse_segment_at(input, state, PathStyle::Type, segment)) return false;
   if (peek_single_eq(input)) {
     input.next_tree();
     if (parse_const_value(input)) {
       argument.kind = GenericArgumentKind::AssocConst;
     } else {
       Type type;
-      MK_TRY(parse_type_at(input, nesting, true, type));
+      if (!parse_type_at(input, state, true, type)) return false;
       argument.kind = GenericArgumentKind::AssocType;
       argument.type = Boxed<Type>(marrowkit::move(type));
     }
   } else if (peek_single_colon(input)) {
     input.next_tree();
     Vec<TypeParamBound> bounds;
-    MK_TRY(parse_bounds_at(input, nesting, true, bounds));
+    if (!parse_bounds_at(input, state, true, bounds)) return false;
     argument.kind = GenericArgumentKind::Constraint;
   } else {
     Path path;
     path.segments.push_back(marrowkit::move(segment));
     Type type;
-    MK_TRY(finish_path_type(input, nesting, start, marrowkit::move(path), true, type));
+    if (!finish_path_type(input, state, start, marrowkit::move(path), true, type)) return false;
     argument.type = Boxed<Type>(marrowkit::move(type));
   }
   argument.tokens = input.since(start);
-  return Status::success();
+  return true;
 }
 
 }  // namespace
 
-Status parse_angle_arguments(ParseStream& input, Nesting& nesting, Vec<GenericArgument>& arguments) {
-  MK_TRY(input.parse_punct('<'));
+bool parse_angle_arguments(ParseStream& input, ParseState& state, Vec<GenericArgument>& arguments) {
+  if (!expect_punct(input, state, '<')) return false;
   for (;;) {
     if (input.peek_punct('>')) break;
-    MK_TRY(parse_generic_argument(input, nesting, arguments.emplace_back()));
+    if (!parse_generic_argument(input, state, arguments.emplace_back())) return false;
     if (input.peek_punct('>')) break;
-    if (!input.peek_punct(',')) return input.error(Message::ExpectedCommaOrClosingAngle);
+    if (!input.peek_punct(',')) return state.fail(input, Message::ExpectedCommaOrClosingAngle);
     input.next_tree();
   }
   input.next_tree();
-  return Status::success();
+  return true;
 }
 
-Status parse_segment_at(ParseStream& input, Nesting& nesting, PathStyle style, PathSegment& segment) {
+bool parse_segment_at(ParseStream& input, ParseState& state, PathStyle style, PathSegment& segment) {
   const Token* start = input.position();
-  if (!peek_segment_ident(input, style)) return input.error(Message::ExpectedIdentifier);
+  if (!peek_segment_ident(input, style)) return state.fail(input, Message::ExpectedIdentifier);
   segment.ident = input.next_tree();
   if (style != PathStyle::Mod) {
     bool turbofish = peek_path_sep(input) && input.peek_punct('<', 2);
     if (turbofish || (style == PathStyle::Type && input.peek_punct('<') && !input.peek_punct_seq("<="))) {
       if (turbofish) skip_puncts(input, "::");
       segment.arguments_kind = PathArgumentsKind::AngleBracketed;
-      MK_TRY(parse_angle_arguments(input, nesting, segment.arguments));
+      if (!parse_angle_arguments(input, state, segment.arguments)) return false;
     } else if (style == PathStyle::Type && input.peek_group(Delimiter::Parenthesis)) {
-      MK_TRY(parse_parenthesized_arguments(input, nesting, segment));
+      if (!parse_parenthesized_arguments(input, state, segment)) return false;
     }
   }
   segment.tokens = input.since(start);
-  return Status::success();
+  return true;
 }
 
-Status parse_more_segments(ParseStream& input, Nesting& nesting, PathStyle style, Path& path) {
+bool parse_more_segments(ParseStream& input, ParseState& state, PathStyle style, Path& path) {
   while (peek_path_sep(input)) {
     // `::<` right after arguments would give one segment two lists.
-    if (input.peek_punct('<', 2)) return input.error(Message::UnexpectedToken);
+    if (input.peek_punct('<', 2)) return state.fail(input, Message::UnexpectedToken);
     skip_puncts(input, "::");
-    MK_TRY(parse_segment_at(input, nesting, style, path.segments.emplace_back()));
+    if (!parse_segment_at(input, state, style, path.segments.emplace_back())) return false;
   }
-  return Status::success();
+  return true;
 }
 
-Status parse_path_at(ParseStream& input, Nesting& nesting, PathStyle style, Path& path) {
+bool parse_path_at(ParseStream& input, ParseState& state, PathStyle style, Path& path) {
   const Token* start = input.position();
   if (peek_path_sep(input)) {
     path.leading_colon = true;
     skip_puncts(input, "::");
   }
   reserve_segments(input, path);
-  MK_TRY(parse_segment_at(input, nesting, style, path.segments.emplace_back()));
-  MK_TRY(parse_more_segments(input, nesting, style, path));
+  if (!parse_segment_at(input, state, style, path.segments.emplace_back())) return false;
+  if (!parse_more_segments(input, state, style, path)) return false;
   path.tokens = input.since(start);
-  return Status::success();
+  return true;
 }
 
 bool peek_bound_start(const ParseStream& input) {
@@ -198,70 +191,67 @@ bool peek_bound_start(const ParseStream& input) {
          peek_segment_ident(input, PathStyle::Type);
 }
 
-Result<TokenSlice> parse_bound_lifetimes(ParseStream& input) {
+bool parse_bound_lifetimes(ParseStream& input, ParseState& state, TokenSlice& lifetimes) {
   const Token* start = input.position();
-  MK_TRY(input.parse_keyword("for"));
-  MK_TRY(input.parse_punct('<'));
+  input.next_tree();
+  if (!expect_punct(input, state, '<')) return false;
   while (!input.peek_punct('>')) {
-    MK_TRY(input.parse_lifetime());
+    if (!input.peek_lifetime()) return state.fail(input, Message::ExpectedLifetime);
+    take_lifetime(input);
     if (input.peek_punct('>')) break;
-    if (!input.peek_punct(',')) return input.error(Message::ExpectedCommaOrClosingAngle);
+    if (!input.peek_punct(',')) return state.fail(input, Message::ExpectedCommaOrClosingAngle);
     input.next_tree();
   }
   input.next_tree();
-  return input.since(start);
+  lifetimes = input.since(start);
+  return true;
 }
 
-Status parse_lifetime_bounds(ParseStream& input, Vec<Lifetime>* bounds) {
+void parse_lifetime_bounds(ParseStream& input, Vec<Lifetime>* bounds) {
   while (input.peek_lifetime()) {
-    MK_TRY_ASSIGN(Lifetime lifetime, input.parse_lifetime());
+    Lifetime lifetime = take_lifetime(input);
     if (bounds != nullptr) bounds->push_back(lifetime);
     if (!input.peek_punct('+')) break;
     input.next_tree();
   }
-  return Status::success();
 }
 
-Status parse_bound_at(ParseStream& input, Nesting& nesting, TypeParamBound& bound) {
+bool parse_bound_at(ParseStream& input, ParseState& state, TypeParamBound& bound) {
   const Token* start = input.position();
   if (input.peek_lifetime()) {
-    MK_TRY_ASSIGN(Lifetime lifetime, input.parse_lifetime());
     bound.is_lifetime = true;
-    bound.lifetime = lifetime;
+    bound.lifetime = take_lifetime(input);
     bound.tokens = input.since(start);
-    return Status::success();
+    return true;
   }
   if (input.peek_group(Delimiter::Parenthesis) || input.peek_group(Delimiter::None)) {
     // `(Trait)`, or a bound that a macro substituted: the inner bound, with
     // the group's tokens.
-    NestingLevel level(nesting);
-    if (level.too_deep()) return nested_too_deeply(input);
-    const Token* group = input.next_tree();
-    ParseStream inner(TokenSlice::contents(group), group->close);
-    MK_TRY(parse_bound_at(inner, nesting, bound));
-    MK_TRY(inner.expect_end());
+    NestingLevel level(state);
+    if (level.too_deep()) return nested_too_deeply(input, state);
+    ParseStream inner = group_contents(input.next_tree());
+    if (!parse_bound_at(inner, state, bound)) return false;
+    if (!state.passed(inner.expect_end())) return false;
     bound.tokens = input.since(start);
-    return Status::success();
+    return true;
   }
   if (input.peek_punct('?')) {
     input.next_tree();
     bound.modifier = TraitBoundModifier::Maybe;
   }
-  if (input.peek_keyword("for")) {
-    MK_TRY_ASSIGN(bound.lifetimes, parse_bound_lifetimes(input));
-  }
-  MK_TRY(parse_path_at(input, nesting, PathStyle::Type, bound.path));
+  if (input.peek_keyword("for") && !parse_bound_lifetimes(input, state, bound.lifetimes)) return false;
+  if (!parse_path_at(input, state, PathStyle::Type, bound.path)) return false;
   bound.tokens = input.since(start);
-  return Status::success();
+  return true;
 }
 
-Status parse_bounds_at(ParseStream& input, Nesting& nesting, bool allow_plus, Vec<TypeParamBound>& bounds) {
+bool parse_bounds_at(ParseStream& input, ParseState& state, bool allow_plus, Vec<TypeParamBound>& bounds) {
   while (peek_bound_start(input)) {
-    MK_TRY(parse_bound_at(input, nesting, bounds.emplace_back()));
+    if (!parse_bound_at(input, state, bounds.emplace_back())) return false;
     if (!allow_plus || !input.peek_punct('+')) break;
     input.next_tree();
   }
-  return Status::success();
+  return true;
 }
 
 bool parse_const_value(ParseStream& input) {
@@ -280,16 +270,17 @@ bool Path::is_ident(Str word) const {
 }
 
 Result<Path> parse_type_path(ParseStream& input) {
-  grammar::Nesting nesting;
+  grammar::ParseState state;
   Path path;
-  MK_TRY(grammar::parse_path_at(input, nesting, grammar::PathStyle::Type, path));
+  if (!grammar::parse_path_at(input, state, grammar::PathStyle::Type, path))
+    return marrowkit::move(state.error);
   return path;
 }
 
 Result<TypeParamBound> parse_type_param_bound(ParseStream& input) {
-  grammar::Nesting nesting;
+  grammar::ParseState state;
   TypeParamBound bound;
-  MK_TRY(grammar::parse_bound_at(input, nesting, bound));
+  if (!grammar::parse_bound_at(input, state, bound)) return marrowkit::move(state.error);
   return bound;
 }
 
@@ -298,9 +289,9 @@ Status parse_turbofish(ParseStream& input) {
   ParseStream fork = input.fork();
   grammar::skip_puncts(fork, "::");
   if (!fork.peek_punct('<')) return fork.error(Message::ExpectedOpeningAngle);
-  grammar::Nesting nesting;
+  grammar::ParseState state;
   Vec<GenericArgument> arguments;
-  MK_TRY(grammar::parse_angle_arguments(fork, nesting, arguments));
+  if (!grammar::parse_angle_arguments(fork, state, arguments)) return marrowkit::move(state.error);
   input.advance_to(fork);
   return Status::success();
 }

@@ -153,6 +153,8 @@ bool ParseStream::peek_lifetime() const { return peek_punct('\'') && peek_any_id
 
 bool ParseStream::peek_literal() const { return literal_inside(peek_tree()) != nullptr; }
 
+bool ParseStream::peek_string_literal() const { return is_string_literal_token(literal_inside(peek_tree())); }
+
 bool ParseStream::peek_group(Delimiter delimiter) const {
   const Token* t = peek_tree();
   return t != nullptr && t->is_group(delimiter);
@@ -265,9 +267,7 @@ void Lookahead::append(String& message, size_t i) const {
   if (alternative.is_word) message += '`';
 }
 
-bool Lookahead::peek_string_literal() {
-  return check(is_string_literal_token(literal_inside(input_.peek_tree())), "string literal");
-}
+bool Lookahead::peek_string_literal() { return check(input_.peek_string_literal(), "string literal"); }
 
 Error Lookahead::error() const {
   String message;

@@ -12,110 +12,109 @@ namespace {
 // where it will live rather than returned, and moved, at every return and
 // every failed step.
 
-Status parse_reference_type(ParseStream& input, Nesting& nesting, Type& ty) {
+bool parse_reference_type(ParseStream& input, ParseState& state, Type& ty) {
   ty.kind = TypeKind::Reference;
   input.next_tree();
-  if (input.peek_lifetime()) {
-    MK_TRY_ASSIGN(ty.lifetime, input.parse_lifetime());
-  }
+  if (input.peek_lifetime()) ty.lifetime = take_lifetime(input);
   if (input.peek_keyword("mut")) {
     input.next_tree();
     ty.is_mut = true;
   }
-  return parse_type_at(input, nesting, false, ty.elems.emplace_back());
+  return parse_type_at(input, state, false, ty.elems.emplace_back());
 }
 
-Status parse_pointer_type(ParseStream& input, Nesting& nesting, Type& ty) {
+bool parse_pointer_type(ParseStream& input, ParseState& state, Type& ty) {
   ty.kind = TypeKind::Ptr;
   input.next_tree();
   Lookahead lookahead(input);
   bool is_const = lookahead.peek_keyword("const");
   ty.is_mut = !is_const && lookahead.peek_keyword("mut");
-  if (!is_const && !ty.is_mut) return lookahead.error();
+  if (!is_const && !ty.is_mut) return state.fail(lookahead);
   input.next_tree();
-  return parse_type_at(input, nesting, false, ty.elems.emplace_back());
+  return parse_type_at(input, state, false, ty.elems.emplace_back());
 }
 
-// `()`, `(T)` or `(A, B, ...)`.
-Status parse_parenthesized_type(ParseStream& input, Nesting& nesting, Type& ty) {
-  MK_TRY_ASSIGN(GroupContents group, input.parse_group(Delimiter::Parenthesis));
-  ParseStream& inner = group.contents;
+// `()`, `(T)` or `(A, B, ...)`; the group is next.
+bool parse_parenthesized_type(ParseStream& input, ParseState& state, Type& ty) {
+  ParseStream inner = group_contents(input.next_tree());
   ty.kind = TypeKind::Tuple;
-  if (inner.is_empty()) return Status::success();
-  MK_TRY(parse_type_at(inner, nesting, true, ty.elems.emplace_back()));
+  if (inner.is_empty()) return true;
+  if (!parse_type_at(inner, state, true, ty.elems.emplace_back())) return false;
   if (inner.is_empty()) {
     ty.kind = TypeKind::Paren;
-    return Status::success();
+    return true;
   }
   for (;;) {
-    MK_TRY(inner.parse_punct(','));
+    if (!expect_punct(inner, state, ',')) return false;
     if (inner.is_empty()) break;
-    MK_TRY(parse_type_at(inner, nesting, true, ty.elems.emplace_back()));
+    if (!parse_type_at(inner, state, true, ty.elems.emplace_back())) return false;
     if (inner.is_empty()) break;
   }
-  return Status::success();
+  return true;
 }
 
-// `[T]` or `[T; N]`.
-Status parse_bracketed_type(ParseStream& input, Nesting& nesting, Type& ty) {
-  MK_TRY_ASSIGN(GroupContents group, input.parse_group(Delimiter::Bracket));
-  ParseStream& inner = group.contents;
+// `[T]` or `[T; N]`; the group is next.
+bool parse_bracketed_type(ParseStream& input, ParseState& state, Type& ty) {
+  ParseStream inner = group_contents(input.next_tree());
   ty.kind = TypeKind::Slice;
-  MK_TRY(parse_type_at(inner, nesting, true, ty.elems.emplace_back()));
-  if (inner.is_empty()) return Status::success();
-  MK_TRY(inner.parse_punct(';'));
-  if (inner.is_empty()) return inner.error(Message::ExpectedExpression);
+  if (!parse_type_at(inner, state, true, ty.elems.emplace_back())) return false;
+  if (inner.is_empty()) return true;
+  if (!expect_punct(inner, state, ';')) return false;
+  if (inner.is_empty()) return state.fail(inner, Message::ExpectedExpression);
   ty.kind = TypeKind::Array;
   ty.extra = inner.remaining();
-  return Status::success();
+  return true;
 }
 
 // A type that a macro substituted arrives in an invisible group.
-Status parse_invisible_group_type(ParseStream& input, Nesting& nesting, Type& ty) {
-  const Token* group = input.next_tree();
+bool parse_invisible_group_type(ParseStream& input, ParseState& state, Type& ty) {
+  ParseStream inner = group_contents(input.next_tree());
   ty.kind = TypeKind::Group;
-  ParseStream inner(TokenSlice::contents(group), group->close);
-  MK_TRY(parse_type_at(inner, nesting, true, ty.elems.emplace_back()));
-  return inner.expect_end();
+  if (!parse_type_at(inner, state, true, ty.elems.emplace_back())) return false;
+  return state.passed(inner.expect_end());
 }
 
 // `<Q as Trait>::rest` or `<Q>::rest`.
-Status parse_qualified_path_type(ParseStream& input, Nesting& nesting, Type& ty) {
+bool parse_qualified_path_type(ParseStream& input, ParseState& state, Type& ty) {
   input.next_tree();
   Type self_type;
-  MK_TRY(parse_type_at(input, nesting, true, self_type));
+  if (!parse_type_at(input, state, true, self_type)) return false;
   ty.kind = TypeKind::Path;
   size_t position = 0;
   if (input.peek_keyword("as")) {
     input.next_tree();
-    MK_TRY(parse_path_at(input, nesting, PathStyle::Type, ty.path));
+    if (!parse_path_at(input, state, PathStyle::Type, ty.path)) return false;
     position = ty.path.segments.size();
   }
-  MK_TRY(input.parse_punct('>'));
-  if (!peek_path_sep(input)) return input.error(Message::ExpectedPathSeparator);
+  if (!expect_punct(input, state, '>')) return false;
+  if (!peek_path_sep(input)) return state.fail(input, Message::ExpectedPathSeparator);
   skip_puncts(input, "::");
-  MK_TRY(parse_segment_at(input, nesting, PathStyle::Type, ty.path.segments.emplace_back()));
-  MK_TRY(parse_more_segments(input, nesting, PathStyle::Type, ty.path));
+  if (!parse_segment_at(input, state, PathStyle::Type, ty.path.segments.emplace_back())) return false;
+  if (!parse_more_segments(input, state, PathStyle::Type, ty.path)) return false;
   ty.qself = QSelf{Boxed<Type>(marrowkit::move(self_type)), position};
-  return Status::success();
+  return true;
 }
 
 // `for<'a> unsafe extern "C" fn(A, name: B) -> C`.
-Status parse_bare_fn_type(ParseStream& input, Nesting& nesting, Type& ty) {
+bool parse_bare_fn_type(ParseStream& input, ParseState& state, Type& ty) {
   ty.kind = TypeKind::BareFn;
-  if (input.peek_keyword("for")) MK_TRY(parse_bound_lifetimes(input));
+  if (input.peek_keyword("for")) {
+    TokenSlice lifetimes;
+    if (!parse_bound_lifetimes(input, state, lifetimes)) return false;
+  }
   if (input.peek_keyword("unsafe")) input.next_tree();
   if (input.peek_keyword("extern")) {
     input.next_tree();
-    ParseStream abi = input.fork();
-    if (abi.parse_string_literal()) input.advance_to(abi);
+    if (input.peek_string_literal()) input.next_tree();
   }
-  MK_TRY(input.parse_keyword("fn"));
-  MK_TRY_ASSIGN(GroupContents group, input.parse_group(Delimiter::Parenthesis));
-  ParseStream& inner = group.contents;
+  if (!input.peek_keyword("fn")) return state.fail(input.parse_keyword("fn").error());
+  input.next_tree();
+  const Token* group = expect_group(input, state, Delimiter::Parenthesis);
+  if (group == nullptr) return false;
+  ParseStream inner = group_contents(group);
   while (!inner.is_empty()) {
     Vec<Attribute> attrs;
-    MK_TRY(parse_outer_attributes(inner, attrs));
+    if (!parse_outer_attributes_at(inner, state, attrs)) return false;
     if (inner.peek_any_ident() && peek_single_colon(inner, 1)) {
       // A parameter name and its colon.
       inner.next_tree();
@@ -124,32 +123,32 @@ Status parse_bare_fn_type(ParseStream& input, Nesting& nesting, Type& ty) {
     if (inner.peek_punct_seq("...")) {
       // A C variadic; the compiler has already checked that it comes last.
       skip_puncts(inner, "...");
-    } else {
-      MK_TRY(parse_type_at(inner, nesting, true, ty.elems.emplace_back()));
+    } else if (!parse_type_at(inner, state, true, ty.elems.emplace_back())) {
+      return false;
     }
     if (inner.is_empty()) break;
-    MK_TRY(inner.parse_punct(','));
+    if (!expect_punct(inner, state, ',')) return false;
   }
   if (input.peek_punct_seq("->")) {
     skip_puncts(input, "->");
     const Token* output_start = input.position();
     Type output;
-    MK_TRY(parse_type_at(input, nesting, false, output));
+    if (!parse_type_at(input, state, false, output)) return false;
     ty.extra = input.since(output_start);
   }
-  return Status::success();
+  return true;
 }
 
 // `dyn A + B` or `impl A + B`; the keyword is next.
-Status parse_bounded_type(ParseStream& input, Nesting& nesting, TypeKind kind, bool allow_plus, Type& ty) {
+bool parse_bounded_type(ParseStream& input, ParseState& state, TypeKind kind, bool allow_plus, Type& ty) {
   ty.kind = kind;
   input.next_tree();
-  MK_TRY(parse_bounds_at(input, nesting, allow_plus, ty.bounds));
-  if (ty.bounds.empty()) return input.error(Message::ExpectedTraitBound);
-  return Status::success();
+  if (!parse_bounds_at(input, state, allow_plus, ty.bounds)) return false;
+  if (ty.bounds.empty()) return state.fail(input, Message::ExpectedTraitBound);
+  return true;
 }
 
-Status parse_path_type(ParseStream& input, Nesting& nesting, bool allow_plus, Type& ty) {
+bool parse_path_type(ParseStream& input, ParseState& state, bool allow_plus, Type& ty) {
   const Token* start = input.position();
   Path path;
   if (peek_path_sep(input)) {
@@ -157,72 +156,70 @@ Status parse_path_type(ParseStream& input, Nesting& nesting, bool allow_plus, Ty
     skip_puncts(input, "::");
   }
   reserve_segments(input, path);
-  MK_TRY(parse_segment_at(input, nesting, PathStyle::Type, path.segments.emplace_back()));
-  return finish_path_type(input, nesting, start, marrowkit::move(path), allow_plus, ty);
+  if (!parse_segment_at(input, state, PathStyle::Type, path.segments.emplace_back())) return false;
+  return finish_path_type(input, state, start, marrowkit::move(path), allow_plus, ty);
 }
 
-Status parse_type_by_first_token(ParseStream& input, Nesting& nesting, bool allow_plus, Type& ty) {
+bool parse_type_by_first_token(ParseStream& input, ParseState& state, bool allow_plus, Type& ty) {
   const Token* next = input.peek_tree();
-  if (next == nullptr) return input.error(Message::ExpectedType);
+  if (next == nullptr) return state.fail(input, Message::ExpectedType);
   switch (next->kind) {
     case TokenKind::Group:
       switch (next->delimiter) {
         case Delimiter::Parenthesis:
-          return parse_parenthesized_type(input, nesting, ty);
+          return parse_parenthesized_type(input, state, ty);
         case Delimiter::Bracket:
-          return parse_bracketed_type(input, nesting, ty);
+          return parse_bracketed_type(input, state, ty);
         case Delimiter::None:
-          return parse_invisible_group_type(input, nesting, ty);
+          return parse_invisible_group_type(input, state, ty);
         case Delimiter::Brace:
           break;
       }
       break;
     case TokenKind::Punct:
-      if (next->is_punct('&')) return parse_reference_type(input, nesting, ty);
-      if (next->is_punct('*')) return parse_pointer_type(input, nesting, ty);
-      if (next->is_punct('<')) return parse_qualified_path_type(input, nesting, ty);
+      if (next->is_punct('&')) return parse_reference_type(input, state, ty);
+      if (next->is_punct('*')) return parse_pointer_type(input, state, ty);
+      if (next->is_punct('<')) return parse_qualified_path_type(input, state, ty);
       if (next->is_punct('!')) {
         input.next_tree();
         ty.kind = TypeKind::Never;
-        return Status::success();
+        return true;
       }
-      if (peek_path_sep(input)) return parse_path_type(input, nesting, allow_plus, ty);
+      if (peek_path_sep(input)) return parse_path_type(input, state, allow_plus, ty);
       break;
     case TokenKind::Ident:
       if (next->text == "_") {
         input.next_tree();
         ty.kind = TypeKind::Infer;
-        return Status::success();
+        return true;
       }
       if (next->text == "fn" || next->text == "unsafe" || next->text == "extern" || next->text == "for") {
-        return parse_bare_fn_type(input, nesting, ty);
+        return parse_bare_fn_type(input, state, ty);
       }
-      if (next->text == "dyn")
-        return parse_bounded_type(input, nesting, TypeKind::TraitObject, allow_plus, ty);
-      if (next->text == "impl")
-        return parse_bounded_type(input, nesting, TypeKind::ImplTrait, allow_plus, ty);
-      if (peek_segment_ident(input, PathStyle::Type)) return parse_path_type(input, nesting, allow_plus, ty);
+      if (next->text == "dyn") return parse_bounded_type(input, state, TypeKind::TraitObject, allow_plus, ty);
+      if (next->text == "impl") return parse_bounded_type(input, state, TypeKind::ImplTrait, allow_plus, ty);
+      if (peek_segment_ident(input, PathStyle::Type)) return parse_path_type(input, state, allow_plus, ty);
       break;
     case TokenKind::Literal:
       break;
   }
-  return input.error(Message::ExpectedType);
+  return state.fail(input, Message::ExpectedType);
 }
 
 }  // namespace
 
-Status parse_type_at(ParseStream& input, Nesting& nesting, bool allow_plus, Type& ty) {
-  NestingLevel level(nesting);
-  if (level.too_deep()) return nested_too_deeply(input);
+bool parse_type_at(ParseStream& input, ParseState& state, bool allow_plus, Type& ty) {
+  NestingLevel level(state);
+  if (level.too_deep()) return nested_too_deeply(input, state);
   const Token* start = input.position();
-  MK_TRY(parse_type_by_first_token(input, nesting, allow_plus, ty));
+  if (!parse_type_by_first_token(input, state, allow_plus, ty)) return false;
   ty.tokens = input.since(start);
-  return Status::success();
+  return true;
 }
 
-Status finish_path_type(ParseStream& input, Nesting& nesting, const Token* start, Path path, bool allow_plus,
-                        Type& ty) {
-  MK_TRY(parse_more_segments(input, nesting, PathStyle::Type, path));
+bool finish_path_type(ParseStream& input, ParseState& state, const Token* start, Path path, bool allow_plus,
+                      Type& ty) {
+  if (!parse_more_segments(input, state, PathStyle::Type, path)) return false;
   path.tokens = input.since(start);
   ty.kind = TypeKind::Path;
   const Token* bang = input.peek_tree();
@@ -240,28 +237,28 @@ Status finish_path_type(ParseStream& input, Nesting& nesting, const Token* start
     first.path = marrowkit::move(path);
     ty.bounds.push_back(marrowkit::move(first));
     input.next_tree();
-    MK_TRY(parse_bounds_at(input, nesting, true, ty.bounds));
+    if (!parse_bounds_at(input, state, true, ty.bounds)) return false;
     ty.tokens = input.since(start);
-    return Status::success();
+    return true;
   }
   ty.path = marrowkit::move(path);
   ty.tokens = input.since(start);
-  return Status::success();
+  return true;
 }
 
 }  // namespace grammar
 
 Result<Type> parse_type(ParseStream& input) {
-  grammar::Nesting nesting;
+  grammar::ParseState state;
   Type ty;
-  MK_TRY(grammar::parse_type_at(input, nesting, true, ty));
+  if (!grammar::parse_type_at(input, state, true, ty)) return marrowkit::move(state.error);
   return ty;
 }
 
 Result<Type> parse_type_no_bounds(ParseStream& input) {
-  grammar::Nesting nesting;
+  grammar::ParseState state;
   Type ty;
-  MK_TRY(grammar::parse_type_at(input, nesting, false, ty));
+  if (!grammar::parse_type_at(input, state, false, ty)) return marrowkit::move(state.error);
   return ty;
 }
 

@@ -1,0 +1,60 @@
+// A parse's failure, and the parse stream's parsers failing into it.
+
+#include "syntax/grammar.h"
+
+namespace marrowkit::syntax::grammar {
+
+bool ParseState::fail(Error failure) {
+  error = marrowkit::move(failure);
+  return false;
+}
+
+bool ParseState::fail(const ParseStream& input, Message message) { return fail(input.error(message)); }
+
+bool ParseState::fail(const Lookahead& lookahead) { return fail(lookahead.error()); }
+
+bool ParseState::passed(Status status) {
+  if (status) return true;
+  return fail(marrowkit::move(status).error());
+}
+
+Status ParseState::status(bool parsed) {
+  if (parsed) return Status::success();
+  return marrowkit::move(error);
+}
+
+bool nested_too_deeply(const ParseStream& input, ParseState& state) {
+  const Token* next = input.peek_tree();
+  return state.fail(Error::at(next != nullptr ? next->span : input.end_span(), Message::TypeNestedTooDeeply));
+}
+
+bool expect_punct(ParseStream& input, ParseState& state, char c) {
+  if (!input.peek_punct(c)) return state.fail(input.parse_punct(c).error());
+  input.next_tree();
+  return true;
+}
+
+const Token* expect_ident(ParseStream& input, ParseState& state) {
+  if (input.peek_ident()) return input.next_tree();
+  state.fail(input.parse_ident().error());
+  return nullptr;
+}
+
+const Token* expect_group(ParseStream& input, ParseState& state, Delimiter delimiter) {
+  if (input.peek_group(delimiter)) return input.next_tree();
+  state.fail(input.parse_group(delimiter).error());
+  return nullptr;
+}
+
+ParseStream group_contents(const Token* group) {
+  return ParseStream(TokenSlice::contents(group), group->close);
+}
+
+Lifetime take_lifetime(ParseStream& input) {
+  Lifetime lifetime;
+  lifetime.apostrophe = input.next_tree();
+  lifetime.ident = input.next_tree();
+  return lifetime;
+}
+
+}  // namespace marrowkit::syntax::grammar
