@@ -53,6 +53,8 @@ bool expect_punct(ParseStream& input, ParseState& state, char c);
 // These two return the token, null on failure.
 const Token* expect_ident(ParseStream& input, ParseState& state);
 const Token* expect_group(ParseStream& input, ParseState& state, Delimiter delimiter);
+// An empty type in `box`, for a parser to fill there rather than move in.
+Type& fill_box(Boxed<Type>& box);
 // A stream over the tokens inside `group`'s delimiters.
 ParseStream group_contents(const Token* group);
 // The lifetime that is next, as peek_lifetime saw.

@@ -142,13 +142,12 @@ bool parse_expr_path_at(ParseStream& input, grammar::ParseState& state, ExprPath
   const Token* start = input.position();
   if (input.peek_punct('<')) {
     input.next_tree();
-    Type self_type;
-    if (!grammar::parse_type_at(input, state, true, self_type)) return false;
-    size_t position = 0;
+    QSelf& qself = expr.qself.emplace();
+    if (!grammar::parse_type_at(input, state, true, grammar::fill_box(qself.type))) return false;
     if (input.peek_keyword("as")) {
       input.next_tree();
       if (!grammar::parse_path_at(input, state, grammar::PathStyle::Type, expr.path)) return false;
-      position = expr.path.segments.size();
+      qself.position = expr.path.segments.size();
     }
     if (!grammar::expect_punct(input, state, '>')) return false;
     if (!grammar::peek_path_sep(input)) return state.fail(input, Message::ExpectedPathSeparator);
@@ -159,7 +158,6 @@ bool parse_expr_path_at(ParseStream& input, grammar::ParseState& state, ExprPath
       return false;
     }
     expr.path.tokens = input.since(start);
-    expr.qself = QSelf{Boxed<Type>(marrowkit::move(self_type)), position};
   } else if (!grammar::parse_path_at(input, state, grammar::PathStyle::Expr, expr.path)) {
     return false;
   }

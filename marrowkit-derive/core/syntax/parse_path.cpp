@@ -50,9 +50,7 @@ bool parse_parenthesized_arguments(ParseStream& input, ParseState& state, PathSe
   }
   if (input.peek_punct_seq("->")) {
     skip_puncts(input, "->");
-    Type output;
-    if (!parse_type_at(input, state, false, output)) return false;
-    segment.output = Boxed<Type>(marrowkit::move(output));
+    if (!parse_type_at(input, state, false, fill_box(segment.output))) return false;
   }
   segment.arguments_kind = PathArgumentsKind::Parenthesized;
   return true;
@@ -73,10 +71,10 @@ bool parse_generic_argument(ParseStream& input, ParseState& state, GenericArgume
   if (input.peek_group(Delimiter::None)) {
     // An invisible group holds a type or, failing that, a const expression.
     ParseStream fork = input.fork();
-    if (Type type; parse_type_at(fork, state, true, type)) {
+    if (parse_type_at(fork, state, true, fill_box(argument.type))) {
       input.advance_to(fork);
-      argument.type = Boxed<Type>(marrowkit::move(type));
     } else {
+      argument.type = Boxed<Type>();
       input.next_tree();
       argument.kind = GenericArgumentKind::Const;
     }
@@ -91,9 +89,7 @@ bool parse_generic_argument(ParseStream& input, ParseState& state, GenericArgume
   bool may_name_item = input.peek_ident() &&
                        (peek_single_eq(input, 1) || peek_single_colon(input, 1) || input.peek_punct('<', 1));
   if (!may_name_item) {
-    Type type;
-    if (!parse_type_at(input, state, true, type)) return false;
-    argument.type = Boxed<Type>(marrowkit::move(type));
+    if (!parse_type_at(input, state, true, fill_box(argument.type))) return false;
     argument.tokens = input.since(start);
     return true;
   }
@@ -108,10 +104,8 @@ bool parse_generic_argument(ParseStream& input, ParseState& state, GenericArgume
     if (parse_const_value(input)) {
       argument.kind = GenericArgumentKind::AssocConst;
     } else {
-      Type type;
-      if (!parse_type_at(input, state, true, type)) return false;
+      if (!parse_type_at(input, state, true, fill_box(argument.type))) return false;
       argument.kind = GenericArgumentKind::AssocType;
-      argument.type = Boxed<Type>(marrowkit::move(type));
     }
   } else if (peek_single_colon(input)) {
     input.next_tree();
@@ -121,9 +115,8 @@ bool parse_generic_argument(ParseStream& input, ParseState& state, GenericArgume
   } else {
     Path path;
     path.segments.push_back(marrowkit::move(segment));
-    Type type;
-    if (!finish_path_type(input, state, start, marrowkit::move(path), true, type)) return false;
-    argument.type = Boxed<Type>(marrowkit::move(type));
+    if (!finish_path_type(input, state, start, marrowkit::move(path), true, fill_box(argument.type)))
+      return false;
   }
   argument.tokens = input.since(start);
   return true;

@@ -46,6 +46,11 @@ const Token* expect_group(ParseStream& input, ParseState& state, Delimiter delim
   return nullptr;
 }
 
+Type& fill_box(Boxed<Type>& box) {
+  box = Boxed<Type>(Type());
+  return *box;
+}
+
 ParseStream group_contents(const Token* group) {
   return ParseStream(TokenSlice::contents(group), group->close);
 }

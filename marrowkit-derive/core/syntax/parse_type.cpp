@@ -77,22 +77,19 @@ bool parse_invisible_group_type(ParseStream& input, ParseState& state, Type& ty)
 // `<Q as Trait>::rest` or `<Q>::rest`.
 bool parse_qualified_path_type(ParseStream& input, ParseState& state, Type& ty) {
   input.next_tree();
-  Type self_type;
-  if (!parse_type_at(input, state, true, self_type)) return false;
+  QSelf& qself = ty.qself.emplace();
+  if (!parse_type_at(input, state, true, fill_box(qself.type))) return false;
   ty.kind = TypeKind::Path;
-  size_t position = 0;
   if (input.peek_keyword("as")) {
     input.next_tree();
     if (!parse_path_at(input, state, PathStyle::Type, ty.path)) return false;
-    position = ty.path.segments.size();
+    qself.position = ty.path.segments.size();
   }
   if (!expect_punct(input, state, '>')) return false;
   if (!peek_path_sep(input)) return state.fail(input, Message::ExpectedPathSeparator);
   skip_puncts(input, "::");
   if (!parse_segment_at(input, state, PathStyle::Type, ty.path.segments.emplace_back())) return false;
-  if (!parse_more_segments(input, state, PathStyle::Type, ty.path)) return false;
-  ty.qself = QSelf{Boxed<Type>(marrowkit::move(self_type)), position};
-  return true;
+  return parse_more_segments(input, state, PathStyle::Type, ty.path);
 }
 
 // `for<'a> unsafe extern "C" fn(A, name: B) -> C`.
