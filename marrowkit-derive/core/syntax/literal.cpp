@@ -71,34 +71,25 @@ void append_utf8(String& out, uint32_t scalar) {
   }
 }
 
+// The escapes that stand for one character: the letter after the backslash,
+// and the character.
+constexpr char SIMPLE_ESCAPES[][2] = {
+    {'n', '\n'}, {'r', '\r'}, {'t', '\t'}, {'\\', '\\'}, {'0', '\0'}, {'\'', '\''}, {'"', '"'},
+};
+
 // Resolves the escape whose backslash is at `text[i]`, moving `i` past it.
 bool unescape_one(Str text, size_t& i, String& out) {
   size_t n = text.size();
   if (i + 1 >= n) return false;
   char c = text[i + 1];
   i += 2;
+  for (const auto& escape : SIMPLE_ESCAPES) {
+    if (escape[0] == c) {
+      out += escape[1];
+      return true;
+    }
+  }
   switch (c) {
-    case 'n':
-      out += '\n';
-      return true;
-    case 'r':
-      out += '\r';
-      return true;
-    case 't':
-      out += '\t';
-      return true;
-    case '\\':
-      out += '\\';
-      return true;
-    case '0':
-      out += '\0';
-      return true;
-    case '\'':
-      out += '\'';
-      return true;
-    case '"':
-      out += '"';
-      return true;
     case 'x': {
       if (i + 2 > n || !is_hex_digit(text[i]) || !is_hex_digit(text[i + 1])) return false;
       int value = hex_value(text[i]) * 16 + hex_value(text[i + 1]);
