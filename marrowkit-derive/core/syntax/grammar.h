@@ -27,8 +27,6 @@ struct ParseState {
   bool fail(const Lookahead& lookahead);
   // Whether a step that reports a Status passed; records its error if not.
   bool passed(Status status);
-  // The Status of a whole parse, whose grammar function returned `parsed`.
-  Status status(bool parsed);
 };
 
 // Counts one level for as long as it lives; `too_deep` says whether that
@@ -79,7 +77,8 @@ void skip_puncts(ParseStream& input, Str seq);
 // unless a `::` follows the first name.
 void reserve_segments(const ParseStream& input, Path& path);
 
-// The grammar's forms of the parsers in parse.h that other forms contain.
+// Outer attributes (appended), a visibility, generic parameters and a where
+// clause, as the declarations, fields and types that hold them parse them.
 bool parse_outer_attributes_at(ParseStream& input, ParseState& state, Vec<Attribute>& attrs);  // appended
 bool parse_visibility_at(ParseStream& input, ParseState& state, TokenSlice& vis);
 bool parse_generics_at(ParseStream& input, ParseState& state, Generics& generics);

@@ -14,25 +14,15 @@ inline constexpr int MAX_NESTING = 256;
 // with "unexpected token".
 Result<DeriveInput> parse_derive_input(TokenSlice tokens, SpanId end_span);
 
-Status parse_outer_attribute(ParseStream& input, Attribute& attr);         // into an empty `attr`
-Status parse_outer_attributes(ParseStream& input, Vec<Attribute>& attrs);  // appended
-Result<TokenSlice> parse_visibility(ParseStream& input);
-
 Result<Type> parse_type(ParseStream& input);
 // A type without `+` bounds at its top level (as after `as`, or in `&T`).
 Result<Type> parse_type_no_bounds(ParseStream& input);
-// A path in type position: `a::B<C>`, generic arguments with or without `::`.
-Result<Path> parse_type_path(ParseStream& input);
 // A path in expression position: turbofish generic arguments `::<...>` and
 // qualified paths `<T as Tr>::f`.
 Result<ExprPath> parse_expr_path(ParseStream& input);
 // If the next tokens are `::`, parses `::<...>` generic arguments; otherwise
 // consumes nothing.
 Status parse_turbofish(ParseStream& input);
-
-Status parse_generics(ParseStream& input, Generics& generics);  // `<...>`, or none, into empty `generics`
-Status parse_where_clause(ParseStream& input, Optional<WhereClause>& clause);  // into an empty `clause`
-Result<TypeParamBound> parse_type_param_bound(ParseStream& input);
 
 // Consumes a binary operator (`+=` ... `>`, not a plain `=`), longest first;
 // false and nothing consumed when none is next.

@@ -109,22 +109,4 @@ bool parse_visibility_at(ParseStream& input, ParseState& state, TokenSlice& vis)
 
 }  // namespace grammar
 
-Status parse_outer_attribute(ParseStream& input, Attribute& attr) {
-  if (!input.peek_punct('#')) return input.parse_punct('#').error();
-  grammar::ParseState state;
-  return state.status(grammar::parse_outer_attribute_at(input, state, attr));
-}
-
-Status parse_outer_attributes(ParseStream& input, Vec<Attribute>& attrs) {
-  grammar::ParseState state;
-  return state.status(grammar::parse_outer_attributes_at(input, state, attrs));
-}
-
-Result<TokenSlice> parse_visibility(ParseStream& input) {
-  grammar::ParseState state;
-  TokenSlice vis;
-  if (!grammar::parse_visibility_at(input, state, vis)) return marrowkit::move(state.error);
-  return vis;
-}
-
 }  // namespace marrowkit::syntax

@@ -130,16 +130,6 @@ bool parse_generics_at(ParseStream& input, ParseState& state, Generics& generics
 
 }  // namespace grammar
 
-Status parse_generics(ParseStream& input, Generics& generics) {
-  grammar::ParseState state;
-  return state.status(grammar::parse_generics_at(input, state, generics));
-}
-
-Status parse_where_clause(ParseStream& input, Optional<WhereClause>& clause) {
-  grammar::ParseState state;
-  return state.status(grammar::parse_where_clause_at(input, state, clause));
-}
-
 bool Generics::has_type_params() const {
   for (const GenericParam& param : params) {
     if (param.kind == GenericParamKind::Type) return true;

@@ -262,21 +262,6 @@ bool Path::is_ident(Str word) const {
          segments[0].ident != nullptr && segments[0].ident->text == word;
 }
 
-Result<Path> parse_type_path(ParseStream& input) {
-  grammar::ParseState state;
-  Path path;
-  if (!grammar::parse_path_at(input, state, grammar::PathStyle::Type, path))
-    return marrowkit::move(state.error);
-  return path;
-}
-
-Result<TypeParamBound> parse_type_param_bound(ParseStream& input) {
-  grammar::ParseState state;
-  TypeParamBound bound;
-  if (!grammar::parse_bound_at(input, state, bound)) return marrowkit::move(state.error);
-  return bound;
-}
-
 Status parse_turbofish(ParseStream& input) {
   if (!grammar::peek_path_sep(input)) return Status::success();
   ParseStream fork = input.fork();

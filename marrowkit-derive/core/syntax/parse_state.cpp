@@ -18,11 +18,6 @@ bool ParseState::passed(Status status) {
   return fail(marrowkit::move(status).error());
 }
 
-Status ParseState::status(bool parsed) {
-  if (parsed) return Status::success();
-  return marrowkit::move(error);
-}
-
 bool nested_too_deeply(const ParseStream& input, ParseState& state) {
   const Token* next = input.peek_tree();
   return state.fail(Error::at(next != nullptr ? next->span : input.end_span(), Message::TypeNestedTooDeeply));
