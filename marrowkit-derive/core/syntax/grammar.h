@@ -107,8 +107,8 @@ bool parse_bounds_at(ParseStream& input, ParseState& state, bool allow_plus, Vec
 bool peek_bound_start(const ParseStream& input);
 // `for<'a, 'b>`, into `lifetimes`; the `for` is next.
 bool parse_bound_lifetimes(ParseStream& input, ParseState& state, TokenSlice& lifetimes);
-// Lifetimes separated by `+`, a trailing `+` allowed.
-void parse_lifetime_bounds(ParseStream& input, Vec<Lifetime>* bounds);
+// Skips lifetimes separated by `+`, a trailing `+` allowed.
+void skip_lifetime_bounds(ParseStream& input);
 
 // A const generic argument or default: a block, a literal (`-1` included),
 // or an invisible group; false and nothing consumed otherwise.

@@ -147,13 +147,12 @@ enum class GenericParamKind : uint8_t { Lifetime, Type, Const };
 struct GenericParam {
   GenericParamKind kind = GenericParamKind::Type;
   Vec<Attribute> attrs;
-  const Token* ident = nullptr;   // the name (for a lifetime, the identifier after `'`)
-  Optional<Lifetime> lifetime;    // Lifetime params
-  Vec<TypeParamBound> bounds;     // Type params: after `:`
-  Vec<Lifetime> lifetime_bounds;  // Lifetime params: after `:`
-  Optional<Type> const_type;      // Const params
-  TokenSlice without_default;     // everything before ` = default`
-  TokenSlice default_value;       // after `=`, or empty
+  const Token* ident = nullptr;  // the name (for a lifetime, the identifier after `'`)
+  Optional<Lifetime> lifetime;   // Lifetime params
+  Vec<TypeParamBound> bounds;    // Type params: after `:` (a lifetime's bounds are in `tokens`)
+  Optional<Type> const_type;     // Const params
+  TokenSlice without_default;    // everything before ` = default`
+  TokenSlice default_value;      // after `=`, or empty
   TokenSlice tokens;
 };
 

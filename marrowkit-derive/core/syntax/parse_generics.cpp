@@ -34,7 +34,7 @@ bool parse_generic_param(ParseStream& input, ParseState& state, GenericParam& pa
     param.ident = lifetime.ident;
     if (peek_single_colon(input)) {
       input.next_tree();
-      parse_lifetime_bounds(input, &param.lifetime_bounds);
+      skip_lifetime_bounds(input);
     }
     param.without_default = input.since(start);
   } else if (lookahead.peek_ident()) {
@@ -77,7 +77,7 @@ bool parse_where_predicate(ParseStream& input, ParseState& state) {
   if (input.peek_lifetime()) {
     take_lifetime(input);
     if (!expect_punct(input, state, ':')) return false;
-    parse_lifetime_bounds(input, nullptr);
+    skip_lifetime_bounds(input);
     return true;
   }
   if (input.peek_keyword("for")) {

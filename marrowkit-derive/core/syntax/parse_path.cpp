@@ -200,10 +200,9 @@ bool parse_bound_lifetimes(ParseStream& input, ParseState& state, TokenSlice& li
   return true;
 }
 
-void parse_lifetime_bounds(ParseStream& input, Vec<Lifetime>* bounds) {
+void skip_lifetime_bounds(ParseStream& input) {
   while (input.peek_lifetime()) {
-    Lifetime lifetime = take_lifetime(input);
-    if (bounds != nullptr) bounds->push_back(lifetime);
+    take_lifetime(input);
     if (!input.peek_punct('+')) break;
     input.next_tree();
   }
