@@ -96,8 +96,9 @@ bool parse_segment_at(ParseStream& input, ParseState& state, PathStyle style, Pa
 // Parses `<...>` (the `<` is next) into `arguments`.
 bool parse_angle_arguments(ParseStream& input, ParseState& state, Vec<GenericArgument>& arguments);
 // The rest of a path type whose first segments are in `path` (started at
-// `start`): more segments, then a macro invocation or `+` bounds, into `ty`.
-bool finish_path_type(ParseStream& input, ParseState& state, const Token* start, Path path, bool allow_plus,
+// `start`): more segments, then a macro invocation or `+` bounds, into `ty`,
+// where `path` moves.
+bool finish_path_type(ParseStream& input, ParseState& state, const Token* start, Path& path, bool allow_plus,
                       Type& ty);
 
 bool parse_bound_at(ParseStream& input, ParseState& state, TypeParamBound& bound);

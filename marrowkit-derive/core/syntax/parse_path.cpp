@@ -97,8 +97,8 @@ bool parse_generic_argument(ParseStream& input, ParseState& state, GenericArgume
   // so it counts its own level.
   NestingLevel level(state);
   if (level.too_deep()) return nested_too_deeply(input, state);
-  PathSegment segment;
-  if (!parse_segment_at(input, state, PathStyle::Type, segment)) return false;
+  Path path;
+  if (!parse_segment_at(input, state, PathStyle::Type, path.segments.emplace_back())) return false;
   if (peek_single_eq(input)) {
     input.next_tree();
     if (parse_const_value(input)) {
@@ -113,10 +113,7 @@ bool parse_generic_argument(ParseStream& input, ParseState& state, GenericArgume
     if (!parse_bounds_at(input, state, true, bounds)) return false;
     argument.kind = GenericArgumentKind::Constraint;
   } else {
-    Path path;
-    path.segments.push_back(marrowkit::move(segment));
-    if (!finish_path_type(input, state, start, marrowkit::move(path), true, fill_box(argument.type)))
-      return false;
+    if (!finish_path_type(input, state, start, path, true, fill_box(argument.type))) return false;
   }
   argument.tokens = input.since(start);
   return true;

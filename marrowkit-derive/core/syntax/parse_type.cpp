@@ -154,7 +154,7 @@ bool parse_path_type(ParseStream& input, ParseState& state, bool allow_plus, Typ
   }
   reserve_segments(input, path);
   if (!parse_segment_at(input, state, PathStyle::Type, path.segments.emplace_back())) return false;
-  return finish_path_type(input, state, start, marrowkit::move(path), allow_plus, ty);
+  return finish_path_type(input, state, start, path, allow_plus, ty);
 }
 
 bool parse_type_by_first_token(ParseStream& input, ParseState& state, bool allow_plus, Type& ty) {
@@ -214,7 +214,7 @@ bool parse_type_at(ParseStream& input, ParseState& state, bool allow_plus, Type&
   return true;
 }
 
-bool finish_path_type(ParseStream& input, ParseState& state, const Token* start, Path path, bool allow_plus,
+bool finish_path_type(ParseStream& input, ParseState& state, const Token* start, Path& path, bool allow_plus,
                       Type& ty) {
   if (!parse_more_segments(input, state, PathStyle::Type, path)) return false;
   path.tokens = input.since(start);
