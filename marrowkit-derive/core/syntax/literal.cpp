@@ -156,7 +156,8 @@ Optional<LiteralKind> literal_kind(Str text) {
 
 Optional<Str> verbatim_string_literal_value(Str text) {
   Optional<LiteralKind> kind = literal_kind(text);
-  if (kind == LiteralKind::RawString) {
+  if (!kind) return nullopt;
+  if (*kind == LiteralKind::RawString) {
     size_t hashes = static_cast<size_t>(raw_hashes(text, 0));
     size_t open = 2 + hashes;
     size_t close = 1 + hashes;
@@ -165,7 +166,7 @@ Optional<Str> verbatim_string_literal_value(Str text) {
     if (end[0] != '"' || end.find_first_not_of('#', 1) != Str::npos) return nullopt;
     return text.substr(open, text.size() - open - close);
   }
-  if (kind != LiteralKind::String) return nullopt;
+  if (*kind != LiteralKind::String) return nullopt;
   for (size_t i = 1; i < text.size(); ++i) {
     if (text[i] == '\\') return nullopt;
     if (text[i] == '"') {
@@ -180,7 +181,7 @@ Optional<String> string_literal_value(Str text) {
   if (Optional<Str> verbatim = verbatim_string_literal_value(text)) {
     return String(*verbatim);
   }
-  if (literal_kind(text) != LiteralKind::String) return nullopt;
+  if (!text.starts_with('"')) return nullopt;  // no plain string literal
   String value;
   value.reserve(text.size());
   size_t i = 1;

@@ -18,7 +18,7 @@ constexpr Array<Str, 28> BINARY_OPERATORS = {
 bool is_numeric_literal(const Token* t) {
   if (t == nullptr || !t->is_literal()) return false;
   Optional<LiteralKind> kind = literal_kind(t->text);
-  return kind == LiteralKind::Integer || kind == LiteralKind::Float;
+  return kind && (*kind == LiteralKind::Integer || *kind == LiteralKind::Float);
 }
 
 // A literal expression filling the whole of `tokens`.

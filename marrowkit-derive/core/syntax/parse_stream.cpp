@@ -60,7 +60,7 @@ const Token* literal_inside(const Token* tree) {
 bool is_string_literal_token(const Token* literal) {
   if (literal == nullptr) return false;
   Optional<LiteralKind> kind = literal_kind(literal->text);
-  return kind == LiteralKind::String || kind == LiteralKind::RawString;
+  return kind && (*kind == LiteralKind::String || *kind == LiteralKind::RawString);
 }
 
 Message delimiter_expectation(Delimiter delimiter) {

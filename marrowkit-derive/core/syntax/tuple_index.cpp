@@ -6,7 +6,8 @@
 namespace marrowkit::syntax {
 
 Result<TupleIndex> tuple_index_from_text(Str digits, SpanId span) {
-  if (literal_kind(digits) != LiteralKind::Integer || !numeric_suffix(digits).empty()) {
+  Optional<LiteralKind> kind = literal_kind(digits);
+  if (!kind || *kind != LiteralKind::Integer || !numeric_suffix(digits).empty()) {
     return Error::at(span, Message::ExpectedUnsuffixedInteger);
   }
   uint32_t base = 10;
@@ -34,7 +35,8 @@ Result<TupleIndex> tuple_index_from_text(Str digits, SpanId span) {
 Result<TupleIndex> parse_tuple_index(ParseStream& input) {
   ParseStream fork = input.fork();
   auto literal = fork.parse_literal();
-  if (!literal || literal_kind((*literal)->text) != LiteralKind::Integer) {
+  Optional<LiteralKind> kind = literal ? literal_kind((*literal)->text) : nullopt;
+  if (!kind || *kind != LiteralKind::Integer) {
     return input.error(Message::ExpectedIntegerLiteral);
   }
   MK_TRY_ASSIGN(TupleIndex index, tuple_index_from_text((*literal)->text, (*literal)->span));
