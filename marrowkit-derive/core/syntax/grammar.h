@@ -90,6 +90,10 @@ bool parse_type_at(ParseStream& input, ParseState& state, bool allow_plus, Type&
 // These parse into their last argument, which must be empty, as
 // parse_type_at does.
 bool parse_path_at(ParseStream& input, ParseState& state, PathStyle style, Path& path);
+// `<Q as Trait>::rest` or `<Q>::rest`, the `<` next: Q into `qself`, the
+// trait's path and the rest into `path`, the rest's segments in `style`.
+bool parse_qualified_path(ParseStream& input, ParseState& state, PathStyle style, Optional<QSelf>& qself,
+                          Path& path);
 // Parses `:: segment` pairs after the segments already in `path`.
 bool parse_more_segments(ParseStream& input, ParseState& state, PathStyle style, Path& path);
 bool parse_segment_at(ParseStream& input, ParseState& state, PathStyle style, PathSegment& segment);

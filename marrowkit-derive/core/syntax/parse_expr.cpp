@@ -141,22 +141,8 @@ bool parse_expr_path_at(ParseStream& input, grammar::ParseState& state, ExprPath
   if (input.peek_group(Delimiter::None)) return parse_grouped_expr_path(input, state, expr);
   const Token* start = input.position();
   if (input.peek_punct('<')) {
-    input.next_tree();
-    QSelf& qself = expr.qself.emplace();
-    if (!grammar::parse_type_at(input, state, true, grammar::fill_box(qself.type))) return false;
-    if (input.peek_keyword("as")) {
-      input.next_tree();
-      if (!grammar::parse_path_at(input, state, grammar::PathStyle::Type, expr.path)) return false;
-      qself.position = expr.path.segments.size();
-    }
-    if (!grammar::expect_punct(input, state, '>')) return false;
-    if (!grammar::peek_path_sep(input)) return state.fail(input, Message::ExpectedPathSeparator);
-    grammar::skip_puncts(input, "::");
-    if (!grammar::parse_segment_at(input, state, grammar::PathStyle::Expr,
-                                   expr.path.segments.emplace_back()) ||
-        !grammar::parse_more_segments(input, state, grammar::PathStyle::Expr, expr.path)) {
+    if (!grammar::parse_qualified_path(input, state, grammar::PathStyle::Expr, expr.qself, expr.path))
       return false;
-    }
     expr.path.tokens = input.since(start);
   } else if (!grammar::parse_path_at(input, state, grammar::PathStyle::Expr, expr.path)) {
     return false;

@@ -175,6 +175,23 @@ bool parse_path_at(ParseStream& input, ParseState& state, PathStyle style, Path&
   return true;
 }
 
+bool parse_qualified_path(ParseStream& input, ParseState& state, PathStyle style, Optional<QSelf>& qself,
+                          Path& path) {
+  input.next_tree();
+  QSelf& self = qself.emplace();
+  if (!parse_type_at(input, state, true, fill_box(self.type))) return false;
+  if (input.peek_keyword("as")) {
+    input.next_tree();
+    if (!parse_path_at(input, state, PathStyle::Type, path)) return false;
+    self.position = path.segments.size();
+  }
+  if (!expect_punct(input, state, '>')) return false;
+  if (!peek_path_sep(input)) return state.fail(input, Message::ExpectedPathSeparator);
+  skip_puncts(input, "::");
+  return parse_segment_at(input, state, style, path.segments.emplace_back()) &&
+         parse_more_segments(input, state, style, path);
+}
+
 bool peek_bound_start(const ParseStream& input) {
   return input.peek_lifetime() || input.peek_punct('?') || input.peek_group(Delimiter::Parenthesis) ||
          input.peek_group(Delimiter::None) || input.peek_keyword("for") || peek_path_sep(input) ||

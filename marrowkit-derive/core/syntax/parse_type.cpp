@@ -74,24 +74,6 @@ bool parse_invisible_group_type(ParseStream& input, ParseState& state, Type& ty)
   return state.passed(inner.expect_end());
 }
 
-// `<Q as Trait>::rest` or `<Q>::rest`.
-bool parse_qualified_path_type(ParseStream& input, ParseState& state, Type& ty) {
-  input.next_tree();
-  QSelf& qself = ty.qself.emplace();
-  if (!parse_type_at(input, state, true, fill_box(qself.type))) return false;
-  ty.kind = TypeKind::Path;
-  if (input.peek_keyword("as")) {
-    input.next_tree();
-    if (!parse_path_at(input, state, PathStyle::Type, ty.path)) return false;
-    qself.position = ty.path.segments.size();
-  }
-  if (!expect_punct(input, state, '>')) return false;
-  if (!peek_path_sep(input)) return state.fail(input, Message::ExpectedPathSeparator);
-  skip_puncts(input, "::");
-  if (!parse_segment_at(input, state, PathStyle::Type, ty.path.segments.emplace_back())) return false;
-  return parse_more_segments(input, state, PathStyle::Type, ty.path);
-}
-
 // `for<'a> unsafe extern "C" fn(A, name: B) -> C`.
 bool parse_bare_fn_type(ParseStream& input, ParseState& state, Type& ty) {
   ty.kind = TypeKind::BareFn;
@@ -176,7 +158,10 @@ bool parse_type_by_first_token(ParseStream& input, ParseState& state, bool allow
     case TokenKind::Punct:
       if (next->is_punct('&')) return parse_reference_type(input, state, ty);
       if (next->is_punct('*')) return parse_pointer_type(input, state, ty);
-      if (next->is_punct('<')) return parse_qualified_path_type(input, state, ty);
+      if (next->is_punct('<')) {
+        ty.kind = TypeKind::Path;
+        return parse_qualified_path(input, state, PathStyle::Type, ty.qself, ty.path);
+      }
       if (next->is_punct('!')) {
         input.next_tree();
         ty.kind = TypeKind::Never;
