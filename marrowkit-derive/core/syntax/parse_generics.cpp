@@ -29,9 +29,8 @@ bool parse_generic_param(ParseStream& input, ParseState& state, GenericParam& pa
   Lookahead lookahead(input);
   if (lookahead.peek_lifetime()) {
     param.kind = GenericParamKind::Lifetime;
-    Lifetime lifetime = take_lifetime(input);
-    param.lifetime = lifetime;
-    param.ident = lifetime.ident;
+    param.lifetime = take_lifetime(input);
+    param.ident = param.lifetime->ident;
     if (peek_single_colon(input)) {
       input.next_tree();
       skip_lifetime_bounds(input);
