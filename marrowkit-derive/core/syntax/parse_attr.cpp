@@ -74,11 +74,7 @@ bool parse_visibility_at(ParseStream& input, ParseState& state, TokenSlice& vis)
   if (input.peek_group(Delimiter::None)) {
     // A macro's `$vis:vis`, empty when the visibility was omitted.
     const Token* group = input.peek_tree();
-    TokenSlice inside = TokenSlice::contents(group);
-    while (!inside.empty() && inside.begin_ptr()->is_group(Delimiter::None) &&
-           inside.begin_ptr()->tree_size() == inside.entry_count()) {
-      inside = TokenSlice::contents(inside.begin_ptr());
-    }
+    TokenSlice inside = innermost_contents(group);
     if (inside.empty() || inside.begin_ptr()->is_ident("pub")) {
       ParseStream whole(inside, group->close);
       TokenSlice inner_vis;

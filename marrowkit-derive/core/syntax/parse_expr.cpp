@@ -61,12 +61,7 @@ bool parse_literal_expr(ParseStream& input) {
   }
   if (t->is_group(Delimiter::None)) {
     // A literal that a macro substituted, perhaps inside several invisible groups.
-    TokenSlice inside = TokenSlice::contents(t);
-    while (!inside.empty() && inside.begin_ptr()->is_group(Delimiter::None) &&
-           inside.begin_ptr()->tree_size() == inside.entry_count()) {
-      inside = TokenSlice::contents(inside.begin_ptr());
-    }
-    if (is_whole_literal_expr(inside)) {
+    if (is_whole_literal_expr(innermost_contents(t))) {
       input.next_tree();
       return true;
     }

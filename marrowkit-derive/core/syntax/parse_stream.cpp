@@ -95,6 +95,15 @@ const Token* inside_invisible_groups(const Token* tree) {
   return tree;
 }
 
+TokenSlice innermost_contents(const Token* group) {
+  TokenSlice inside = TokenSlice::contents(group);
+  while (!inside.empty() && inside.begin_ptr()->is_group(Delimiter::None) &&
+         inside.begin_ptr()->tree_size() == inside.entry_count()) {
+    inside = TokenSlice::contents(inside.begin_ptr());
+  }
+  return inside;
+}
+
 bool is_reserved_word(Str word) {
   if (word.empty()) return false;
   const WordRun run = WORDS_BY_FIRST_BYTE[static_cast<unsigned char>(word[0])];

@@ -19,6 +19,8 @@ bool is_reserved_in_some_edition(Str word);
 // invisible groups around it, as a macro hands over a substituted fragment
 // (`$l:literal`, `$e:expr`). Null for null.
 const Token* inside_invisible_groups(const Token* tree);
+// The contents of `group`, and of each invisible group that fills them in turn.
+TokenSlice innermost_contents(const Token* group);
 
 // A lifetime as two tokens: a joint apostrophe and an identifier.
 struct Lifetime {
