@@ -214,10 +214,9 @@ bool finish_path_type(ParseStream& input, ParseState& state, const Token* start,
   } else if (allow_plus && input.peek_punct('+')) {
     // A trait object without `dyn`, as older editions write it.
     ty.kind = TypeKind::TraitObject;
-    TypeParamBound first;
+    TypeParamBound& first = ty.bounds.emplace_back();
     first.tokens = path.tokens;
     first.path = marrowkit::move(path);
-    ty.bounds.push_back(marrowkit::move(first));
     input.next_tree();
     if (!parse_bounds_at(input, state, true, ty.bounds)) return false;
     ty.tokens = input.since(start);
