@@ -24,20 +24,20 @@ bool nested_too_deeply(const ParseStream& input, ParseState& state) {
 }
 
 bool expect_punct(ParseStream& input, ParseState& state, char c) {
-  if (!input.peek_punct(c)) return state.fail(input.parse_punct(c).error());
+  if (!input.peek_punct(c)) return state.fail(input.expected(Str(&c, 1)));
   input.next_tree();
   return true;
 }
 
 const Token* expect_ident(ParseStream& input, ParseState& state) {
   if (input.peek_ident()) return input.next_tree();
-  state.fail(input.parse_ident().error());
+  state.fail(input, Message::ExpectedIdentifier);
   return nullptr;
 }
 
 const Token* expect_group(ParseStream& input, ParseState& state, Delimiter delimiter) {
   if (input.peek_group(delimiter)) return input.next_tree();
-  state.fail(input.parse_group(delimiter).error());
+  state.fail(input.expected_group(delimiter));
   return nullptr;
 }
 

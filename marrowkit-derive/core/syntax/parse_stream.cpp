@@ -77,14 +77,6 @@ Message delimiter_expectation(Delimiter delimiter) {
   return Message::ExpectedGroup;
 }
 
-String backticked(Str prefix, Str text) {
-  String message(prefix);
-  message += '`';
-  message += text;
-  message += '`';
-  return message;
-}
-
 }  // namespace
 
 const Token* inside_invisible_groups(const Token* tree) {
@@ -183,12 +175,12 @@ const Token* ParseStream::next_tree() {
 }
 
 Result<const Token*> ParseStream::parse_punct(char c) {
-  if (!peek_punct(c)) return error(backticked("expected ", Str(&c, 1)));
+  if (!peek_punct(c)) return expected(Str(&c, 1));
   return next_tree();
 }
 
 Result<const Token*> ParseStream::parse_punct_seq(Str seq) {
-  if (!peek_punct_seq(seq)) return error(backticked("expected ", seq));
+  if (!peek_punct_seq(seq)) return expected(seq);
   const Token* first = pos_;
   for (size_t i = 0; i < seq.size(); ++i) next_tree();
   return first;
@@ -205,7 +197,7 @@ Result<const Token*> ParseStream::parse_any_ident() {
 }
 
 Result<const Token*> ParseStream::parse_keyword(Str word) {
-  if (!peek_keyword(word)) return error(backticked("expected ", word));
+  if (!peek_keyword(word)) return expected(word);
   return next_tree();
 }
 
@@ -232,7 +224,7 @@ Result<const Token*> ParseStream::parse_string_literal() {
 }
 
 Result<GroupContents> ParseStream::parse_group(Delimiter delimiter) {
-  if (!peek_group(delimiter)) return error(delimiter_expectation(delimiter));
+  if (!peek_group(delimiter)) return expected_group(delimiter);
   return parse_any_group();
 }
 
@@ -250,6 +242,17 @@ Error ParseStream::error(Str message) const {
     return Error::at(end_span_, marrowkit::move(text));
   }
   return Error::at(t->span, String(message));
+}
+
+Error ParseStream::expected(Str text) const {
+  String message("expected `");
+  message += text;
+  message += '`';
+  return error(message);
+}
+
+Error ParseStream::expected_group(Delimiter delimiter) const {
+  return error(delimiter_expectation(delimiter));
 }
 
 Status ParseStream::expect_end() const {
@@ -306,7 +309,7 @@ Error Lookahead::error() const {
 }
 
 Result<const Token*> CustomKeyword::parse(ParseStream& input) const {
-  if (!peek(input)) return input.error(backticked("expected ", word));
+  if (!peek(input)) return input.expected(word);
   return input.next_tree();
 }
 

@@ -89,6 +89,10 @@ class ParseStream {
   // `end_span` when the stream is exhausted.
   Error error(Str message) const;
   Error error(Message message) const { return error(message_text(message)); }
+  // The errors the parsers above fail with: "expected `text`", and the
+  // expectation of a group with `delimiter`.
+  Error expected(Str text) const;
+  Error expected_group(Delimiter delimiter) const;
   // Succeeds when nothing is left, else "unexpected token" at the first tree left.
   Status expect_end() const;
 

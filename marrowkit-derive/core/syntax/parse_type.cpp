@@ -86,7 +86,7 @@ bool parse_bare_fn_type(ParseStream& input, ParseState& state, Type& ty) {
     input.next_tree();
     if (input.peek_string_literal()) input.next_tree();
   }
-  if (!input.peek_keyword("fn")) return state.fail(input.parse_keyword("fn").error());
+  if (!input.peek_keyword("fn")) return state.fail(input.expected("fn"));
   input.next_tree();
   const Token* group = expect_group(input, state, Delimiter::Parenthesis);
   if (group == nullptr) return false;

@@ -33,14 +33,12 @@ Result<TupleIndex> tuple_index_from_text(Str digits, SpanId span) {
 }
 
 Result<TupleIndex> parse_tuple_index(ParseStream& input) {
-  ParseStream fork = input.fork();
-  auto literal = fork.parse_literal();
-  Optional<LiteralKind> kind = literal ? literal_kind((*literal)->text) : nullopt;
-  if (!kind || *kind != LiteralKind::Integer) {
-    return input.error(Message::ExpectedIntegerLiteral);
-  }
-  MK_TRY_ASSIGN(TupleIndex index, tuple_index_from_text((*literal)->text, (*literal)->span));
-  input.advance_to(fork);
+  const Token* literal = inside_invisible_groups(input.peek_tree());
+  Optional<LiteralKind> kind =
+      literal != nullptr && literal->is_literal() ? literal_kind(literal->text) : nullopt;
+  if (!kind || *kind != LiteralKind::Integer) return input.error(Message::ExpectedIntegerLiteral);
+  Result<TupleIndex> index = tuple_index_from_text(literal->text, literal->span);
+  if (index) input.next_tree();
   return index;
 }
 
