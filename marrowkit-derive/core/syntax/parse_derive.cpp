@@ -23,21 +23,14 @@ size_t count_items(const ParseStream& contents) {
 }
 
 // The parsers below fill the node they are given, which is empty.
-bool parse_named_field(ParseStream& input, grammar::ParseState& state, Field& field) {
+bool parse_field(ParseStream& input, grammar::ParseState& state, FieldsKind kind, Field& field) {
   const Token* start = input.position();
   if (!grammar::parse_outer_attributes_at(input, state, field.attrs)) return false;
   if (!grammar::parse_visibility_at(input, state, field.vis)) return false;
-  field.ident = grammar::expect_ident(input, state);
-  if (field.ident == nullptr || !grammar::expect_punct(input, state, ':')) return false;
-  if (!grammar::parse_type_at(input, state, true, field.ty)) return false;
-  field.tokens = input.since(start);
-  return true;
-}
-
-bool parse_unnamed_field(ParseStream& input, grammar::ParseState& state, Field& field) {
-  const Token* start = input.position();
-  if (!grammar::parse_outer_attributes_at(input, state, field.attrs)) return false;
-  if (!grammar::parse_visibility_at(input, state, field.vis)) return false;
+  if (kind == FieldsKind::Named) {
+    field.ident = grammar::expect_ident(input, state);
+    if (field.ident == nullptr || !grammar::expect_punct(input, state, ':')) return false;
+  }
   if (!grammar::parse_type_at(input, state, true, field.ty)) return false;
   field.tokens = input.since(start);
   return true;
@@ -52,10 +45,7 @@ bool parse_fields(ParseStream& input, grammar::ParseState& state, FieldsKind kin
   ParseStream inner = grammar::group_contents(fields.group);
   fields.fields.reserve(count_items(inner));
   while (!inner.is_empty()) {
-    Field& field = fields.fields.emplace_back();
-    bool parsed = kind == FieldsKind::Named ? parse_named_field(inner, state, field)
-                                            : parse_unnamed_field(inner, state, field);
-    if (!parsed) return false;
+    if (!parse_field(inner, state, kind, fields.fields.emplace_back())) return false;
     if (inner.is_empty()) break;
     if (!grammar::expect_punct(inner, state, ',')) return false;
   }
