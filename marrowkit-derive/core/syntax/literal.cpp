@@ -4,6 +4,9 @@
 
 namespace marrowkit::syntax {
 
+// The scanners index the text's characters through a plain pointer: in the
+// cold build each of Str's inlined accesses loads the view again.
+
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -18,35 +21,37 @@ int hex_value(char c) {
 // The number of `#` of a raw literal whose `r` is at `at`, or -1 when the
 // text there is no raw literal opening (`r"`, `r#"`, ...).
 int raw_hashes(Str text, size_t at) {
-  if (at >= text.size() || text[at] != 'r') return -1;
+  const char* s = text.data();
+  if (at >= text.size() || s[at] != 'r') return -1;
   size_t i = at + 1;
-  while (i < text.size() && text[i] == '#') ++i;
-  if (i >= text.size() || text[i] != '"') return -1;
+  while (i < text.size() && s[i] == '#') ++i;
+  if (i >= text.size() || s[i] != '"') return -1;
   return static_cast<int>(i - at - 1);
 }
 
 // Where the digits of a numeric literal end and its suffix begins.
 size_t numeric_suffix_start(Str text) {
+  const char* s = text.data();
   size_t n = text.size();
-  if (n == 0 || !is_digit(text[0])) return n;
+  if (n == 0 || !is_digit(s[0])) return n;
   size_t i = 0;
-  if (n >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'o' || text[1] == 'b')) {
-    bool hex = text[1] == 'x';
+  if (n >= 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'o' || s[1] == 'b')) {
+    bool hex = s[1] == 'x';
     i = 2;
-    while (i < n && (text[i] == '_' || (hex ? is_hex_digit(text[i]) : is_digit(text[i])))) ++i;
+    while (i < n && (s[i] == '_' || (hex ? is_hex_digit(s[i]) : is_digit(s[i])))) ++i;
     return i;
   }
-  while (i < n && (is_digit(text[i]) || text[i] == '_')) ++i;
-  if (i < n && text[i] == '.') {
+  while (i < n && (is_digit(s[i]) || s[i] == '_')) ++i;
+  if (i < n && s[i] == '.') {
     ++i;
-    while (i < n && (is_digit(text[i]) || text[i] == '_')) ++i;
+    while (i < n && (is_digit(s[i]) || s[i] == '_')) ++i;
   }
-  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+  if (i < n && (s[i] == 'e' || s[i] == 'E')) {
     size_t j = i + 1;
-    if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
-    while (j < n && text[j] == '_') ++j;
-    if (j < n && is_digit(text[j])) {
-      while (j < n && (is_digit(text[j]) || text[j] == '_')) ++j;
+    if (j < n && (s[j] == '+' || s[j] == '-')) ++j;
+    while (j < n && s[j] == '_') ++j;
+    if (j < n && is_digit(s[j])) {
+      while (j < n && (is_digit(s[j]) || s[j] == '_')) ++j;
       i = j;
     }
   }
@@ -79,9 +84,10 @@ constexpr char SIMPLE_ESCAPES[][2] = {
 
 // Resolves the escape whose backslash is at `text[i]`, moving `i` past it.
 bool unescape_one(Str text, size_t& i, String& out) {
+  const char* s = text.data();
   size_t n = text.size();
   if (i + 1 >= n) return false;
-  char c = text[i + 1];
+  char c = s[i + 1];
   i += 2;
   for (const auto& escape : SIMPLE_ESCAPES) {
     if (escape[0] == c) {
@@ -91,22 +97,22 @@ bool unescape_one(Str text, size_t& i, String& out) {
   }
   switch (c) {
     case 'x': {
-      if (i + 2 > n || !is_hex_digit(text[i]) || !is_hex_digit(text[i + 1])) return false;
-      int value = hex_value(text[i]) * 16 + hex_value(text[i + 1]);
+      if (i + 2 > n || !is_hex_digit(s[i]) || !is_hex_digit(s[i + 1])) return false;
+      int value = hex_value(s[i]) * 16 + hex_value(s[i + 1]);
       if (value > 0x7F) return false;
       out += static_cast<char>(value);
       i += 2;
       return true;
     }
     case 'u': {
-      if (i >= n || text[i] != '{') return false;
+      if (i >= n || s[i] != '{') return false;
       ++i;
       uint32_t value = 0;
       int digits = 0;
-      for (; i < n && text[i] != '}'; ++i) {
-        if (text[i] == '_' && digits > 0) continue;
-        if (!is_hex_digit(text[i]) || ++digits > 6) return false;
-        value = value * 16 + static_cast<uint32_t>(hex_value(text[i]));
+      for (; i < n && s[i] != '}'; ++i) {
+        if (s[i] == '_' && digits > 0) continue;
+        if (!is_hex_digit(s[i]) || ++digits > 6) return false;
+        value = value * 16 + static_cast<uint32_t>(hex_value(s[i]));
       }
       if (i >= n || digits == 0) return false;
       ++i;  // the `}`
@@ -117,7 +123,7 @@ bool unescape_one(Str text, size_t& i, String& out) {
     case '\r':
     case '\n':
       // A line continuation skips the line break and the next line's indentation.
-      while (i < n && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) ++i;
+      while (i < n && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
       return true;
     default:
       return false;
@@ -127,12 +133,13 @@ bool unescape_one(Str text, size_t& i, String& out) {
 }  // namespace
 
 Optional<LiteralKind> literal_kind(Str text) {
+  const char* s = text.data();
   if (text.empty()) return nullopt;
-  char c = text[0];
+  char c = s[0];
   if (c == '"') return LiteralKind::String;
   if (c == '\'') return LiteralKind::Char;
   if (is_digit(c)) {
-    if (text.size() >= 2 && c == '0' && (text[1] == 'x' || text[1] == 'o' || text[1] == 'b')) {
+    if (text.size() >= 2 && c == '0' && (s[1] == 'x' || s[1] == 'o' || s[1] == 'b')) {
       return LiteralKind::Integer;
     }
     size_t digits_end = numeric_suffix_start(text);
@@ -143,18 +150,19 @@ Optional<LiteralKind> literal_kind(Str text) {
   }
   if (c == 'r' && raw_hashes(text, 0) >= 0) return LiteralKind::RawString;
   if (c == 'b' && text.size() >= 2) {
-    if (text[1] == '"') return LiteralKind::ByteString;
-    if (text[1] == '\'') return LiteralKind::Byte;
+    if (s[1] == '"') return LiteralKind::ByteString;
+    if (s[1] == '\'') return LiteralKind::Byte;
     if (raw_hashes(text, 1) >= 0) return LiteralKind::RawByteString;
   }
   if (c == 'c' && text.size() >= 2) {
-    if (text[1] == '"') return LiteralKind::CString;
+    if (s[1] == '"') return LiteralKind::CString;
     if (raw_hashes(text, 1) >= 0) return LiteralKind::RawCString;
   }
   return nullopt;
 }
 
 Optional<Str> verbatim_string_literal_value(Str text) {
+  const char* s = text.data();
   Optional<LiteralKind> kind = literal_kind(text);
   if (!kind) return nullopt;
   if (*kind == LiteralKind::RawString) {
@@ -168,8 +176,8 @@ Optional<Str> verbatim_string_literal_value(Str text) {
   }
   if (*kind != LiteralKind::String) return nullopt;
   for (size_t i = 1; i < text.size(); ++i) {
-    if (text[i] == '\\') return nullopt;
-    if (text[i] == '"') {
+    if (s[i] == '\\') return nullopt;
+    if (s[i] == '"') {
       if (i + 1 != text.size()) return nullopt;
       return text.substr(1, i - 1);
     }
@@ -178,6 +186,7 @@ Optional<Str> verbatim_string_literal_value(Str text) {
 }
 
 Optional<String> string_literal_value(Str text) {
+  const char* s = text.data();
   if (Optional<Str> verbatim = verbatim_string_literal_value(text)) {
     return String(*verbatim);
   }
@@ -186,7 +195,7 @@ Optional<String> string_literal_value(Str text) {
   value.reserve(text.size());
   size_t i = 1;
   while (i < text.size()) {
-    char c = text[i];
+    char c = s[i];
     if (c == '"') {
       // A suffix after the closing quote makes it no plain string literal.
       if (i + 1 != text.size()) return nullopt;
