@@ -769,5 +769,41 @@ TEST(Lookahead, ListsEveryAlternativeOnce) {
   EXPECT_EQ(lookahead.error().message, "expected one of: `a`, `b`, `c`, `d`, `e`, `f`, `g`, `h`");
 }
 
+// A tuple index is an unsuffixed integer of at most 32 bits, in any base.
+TEST(TupleIndex, ReadsUnsuffixedIntegersOfAtMost32Bits) {
+  struct Case {
+    const char* digits;
+    uint32_t value;  // when `message` is null
+    const char* message;
+  };
+  const Case cases[] = {
+      {"0", 0, nullptr},
+      {"1_000", 1000, nullptr},
+      {"4294967295", 4294967295u, nullptr},
+      {"0xFFFF_FFFF", 4294967295u, nullptr},
+      {"0o17", 15, nullptr},
+      {"0b101", 5, nullptr},
+      {"4294967296", 0, "number too large to fit in target type"},
+      {"0x1_0000_0000", 0, "number too large to fit in target type"},
+      {"1u8", 0, "expected unsuffixed integer"},
+      {"1.5", 0, "expected unsuffixed integer"},
+      {"0b2", 0, "expected unsuffixed integer"},
+      {"0x", 0, "expected unsuffixed integer"},
+  };
+  const SpanId span{7};
+  for (const Case& c : cases) {
+    Result<TupleIndex> index = tuple_index_from_text(c.digits, span);
+    if (c.message == nullptr) {
+      ASSERT_TRUE(index.ok()) << c.digits;
+      EXPECT_EQ(index->value, c.value) << c.digits;
+      EXPECT_EQ(index->span, span) << c.digits;
+    } else {
+      ASSERT_FALSE(index.ok()) << c.digits;
+      EXPECT_EQ(index.error().message, c.message) << c.digits;
+      EXPECT_EQ(index.error().start, span) << c.digits;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace marrowkit::syntax
