@@ -5,31 +5,49 @@
 
 namespace marrowkit::syntax {
 
-Result<TupleIndex> tuple_index_from_text(Str digits, SpanId span) {
+namespace {
+
+// Reads an unsuffixed integer literal into `value`; false, with `problem`
+// set, when `digits` are no such literal or the value is over 32 bits.
+bool read_tuple_index(Str digits, uint32_t& value, Message& problem) {
+  problem = Message::ExpectedUnsuffixedInteger;
   Optional<LiteralKind> kind = literal_kind(digits);
-  if (!kind || *kind != LiteralKind::Integer || !numeric_suffix(digits).empty()) {
-    return Error::at(span, Message::ExpectedUnsuffixedInteger);
-  }
+  if (!kind || *kind != LiteralKind::Integer || !numeric_suffix(digits).empty()) return false;
+  const char* s = digits.data();
+  size_t n = digits.size();
+  size_t i = 0;
   uint32_t base = 10;
-  Str rest = digits;
-  if (rest.size() >= 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'o' || rest[1] == 'b')) {
-    base = rest[1] == 'x' ? 16 : rest[1] == 'o' ? 8 : 2;
-    rest.remove_prefix(2);
+  if (n >= 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'o' || s[1] == 'b')) {
+    base = s[1] == 'x' ? 16 : s[1] == 'o' ? 8 : 2;
+    i = 2;
   }
-  uint64_t value = 0;
+  uint64_t total = 0;
   bool any_digit = false;
-  for (char c : rest) {
+  for (; i < n; ++i) {
+    char c = s[i];
     if (c == '_') continue;
     uint32_t digit = c <= '9'   ? static_cast<uint32_t>(c - '0')
                      : c <= 'F' ? static_cast<uint32_t>(c - 'A' + 10)
                                 : static_cast<uint32_t>(c - 'a' + 10);
-    if (digit >= base) return Error::at(span, Message::ExpectedUnsuffixedInteger);
-    value = value * base + digit;
+    if (digit >= base) return false;
+    total = total * base + digit;
     any_digit = true;
-    if (value > UINT32_MAX) return Error::at(span, Message::NumberTooLarge);
+    if (total > UINT32_MAX) {
+      problem = Message::NumberTooLarge;
+      return false;
+    }
   }
-  if (!any_digit) return Error::at(span, Message::ExpectedUnsuffixedInteger);
-  return TupleIndex{static_cast<uint32_t>(value), span};
+  value = static_cast<uint32_t>(total);
+  return any_digit;
+}
+
+}  // namespace
+
+Result<TupleIndex> tuple_index_from_text(Str digits, SpanId span) {
+  uint32_t value = 0;
+  Message problem{};
+  if (!read_tuple_index(digits, value, problem)) return Error::at(span, problem);
+  return TupleIndex{value, span};
 }
 
 Result<TupleIndex> parse_tuple_index(ParseStream& input) {
