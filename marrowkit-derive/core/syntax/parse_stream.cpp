@@ -282,28 +282,16 @@ void Lookahead::append(String& message, size_t i) const {
 bool Lookahead::peek_string_literal() { return check(input_.peek_string_literal(), "string literal"); }
 
 Error Lookahead::error() const {
-  String message;
-  switch (size()) {
-    case 0:
-      if (input_.is_empty()) return input_.error(Message::ExpectedMoreTokens);
-      return Error::at(input_.peek_tree()->span, Message::UnexpectedToken);
-    case 1:
-      message = "expected ";
-      append(message, 0);
-      break;
-    case 2:
-      message = "expected ";
-      append(message, 0);
-      message += " or ";
-      append(message, 1);
-      break;
-    default:
-      message = "expected one of: ";
-      for (size_t i = 0; i < size(); ++i) {
-        if (i != 0) message += ", ";
-        append(message, i);
-      }
-      break;
+  if (size() == 0) {
+    if (input_.is_empty()) return input_.error(Message::ExpectedMoreTokens);
+    return Error::at(input_.peek_tree()->span, Message::UnexpectedToken);
+  }
+  // "expected X", "expected X or Y", "expected one of: X, Y, Z".
+  const bool listed = size() > 2;
+  String message(listed ? "expected one of: " : "expected ");
+  for (size_t i = 0; i < size(); ++i) {
+    if (i != 0) message += listed ? ", " : " or ";
+    append(message, i);
   }
   return input_.error(message);
 }
