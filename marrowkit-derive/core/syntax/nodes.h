@@ -150,7 +150,6 @@ struct GenericParam {
   const Token* ident = nullptr;  // the name (for a lifetime, the identifier after `'`)
   Optional<Lifetime> lifetime;   // Lifetime params
   Vec<TypeParamBound> bounds;    // Type params: after `:` (a lifetime's bounds are in `tokens`)
-  Optional<Type> const_type;     // Const params
   TokenSlice without_default;    // everything before ` = default`
   TokenSlice default_value;      // after `=`, or empty
   TokenSlice tokens;

@@ -56,7 +56,8 @@ bool parse_generic_param(ParseStream& input, ParseState& state, GenericParam& pa
     input.next_tree();
     param.ident = expect_ident(input, state);
     if (param.ident == nullptr || !expect_punct(input, state, ':')) return false;
-    if (!parse_type_at(input, state, true, param.const_type.emplace())) return false;
+    Type const_type;
+    if (!parse_type_at(input, state, true, const_type)) return false;
     param.without_default = input.since(start);
     if (peek_single_eq(input)) {
       input.next_tree();
