@@ -57,6 +57,11 @@ class FromImpls {
   TokenStream lifetime_lints_;
 };
 
+// Inserts the bounds that displaying generic fields needs: the traits that
+// `traits` applies to them, or Display for the first field where `traits` is
+// null (a transparent display).
+void insert_field_display_bounds(InferredBounds& bounds, const FieldTraits* traits, const Vec<Field>& fields);
+
 // Destructuring pattern `{ a, b }`, `( _0, _1 )` or `{ }`.
 TokenStream fields_pat(const Vec<Field>& fields, Context& cx);
 // Appends `{ member: source, backtrace: ... , }` for a generated From conversion.

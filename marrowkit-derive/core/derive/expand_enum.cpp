@@ -126,17 +126,10 @@ void append_display_arm(TokenStream& arms, const Token& type_ident, const Varian
 
 // The bounds that displaying the variant's generic fields needs.
 void insert_display_bounds(const Variant& variant, InferredBounds& display_bounds) {
-  const FieldTraits transparent_traits{{0, Trait::Display}};
-  const FieldTraits* field_traits = &transparent_traits;
   if (variant.attrs.display) {
-    field_traits = &variant.attrs.display->field_traits;
-  } else if (variant.attrs.fmt) {
-    return;
-  }
-  for (const auto& [index, trait] : *field_traits) {
-    if (index < variant.fields.size() && variant.fields[index].contains_generic) {
-      display_bounds.insert(*variant.fields[index].ty, trait);
-    }
+    insert_field_display_bounds(display_bounds, &variant.attrs.display->field_traits, variant.fields);
+  } else if (!variant.attrs.fmt) {
+    insert_field_display_bounds(display_bounds, nullptr, variant.fields);
   }
 }
 

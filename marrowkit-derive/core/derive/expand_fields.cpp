@@ -1,6 +1,7 @@
 #include "base/string.h"
 
 #include "derive/expand.h"
+#include "derive/generics.h"
 #include "quote/quote.h"
 
 namespace marrowkit::derive {
@@ -73,6 +74,17 @@ void append_transparent_display(TokenStream& out, const TokenStream& field, Span
       .spanned(cx.spans.at_call_site(transparent))
       .emit("::marrowkit::__private21::transparent_display ( #field ) . marrowkit_fmt ( __formatter )",
             field);
+}
+
+void insert_field_display_bounds(InferredBounds& bounds, const FieldTraits* traits,
+                                 const Vec<Field>& fields) {
+  if (traits == nullptr) {
+    if (!fields.empty() && fields.front().contains_generic) bounds.insert(*fields.front().ty, Trait::Display);
+    return;
+  }
+  for (const auto& [index, trait] : *traits) {
+    if (index < fields.size() && fields[index].contains_generic) bounds.insert(*fields[index].ty, trait);
+  }
 }
 
 TokenStream fields_pat(const Vec<Field>& fields, Context& cx) {

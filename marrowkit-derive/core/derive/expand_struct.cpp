@@ -89,23 +89,12 @@ TokenStream provide_method(const Field* source, const Field& backtrace, Context&
 
 void append_display_impl(TokenStream& out, const Struct& input, const Token& type_ident,
                          const TokenStream& impl_generics, const TokenStream& ty_generics, Context& cx) {
-  const FieldTraits* field_traits = nullptr;
-  const FieldTraits transparent_traits{{0, Trait::Display}};
   const bool transparent = input.attrs.transparent && !input.fields.empty();
-  if (transparent) {
-    field_traits = &transparent_traits;
-  } else if (input.attrs.display) {
-    field_traits = &input.attrs.display->field_traits;
-  } else {
-    return;
-  }
+  if (!transparent && !input.attrs.display) return;
 
   InferredBounds display_bounds;
-  for (const auto& [index, trait] : *field_traits) {
-    if (index < input.fields.size() && input.fields[index].contains_generic) {
-      display_bounds.insert(*input.fields[index].ty, trait);
-    }
-  }
+  insert_field_display_bounds(display_bounds, transparent ? nullptr : &input.attrs.display->field_traits,
+                              input.fields);
   // A transparent display reads the field itself; any other reads it through
   // the pattern, whose `let` allows `deprecated`.
   TokenStream field_lints;
