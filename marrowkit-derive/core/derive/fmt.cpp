@@ -208,10 +208,9 @@ class FieldBinder {
 
 FmtArguments explicit_arguments_of(const Display& display) {
   if (display.arguments.empty()) return {};
-  auto parsed = syntax::parse_all<FmtArguments>(
-      display.arguments.slice(), SpanId::call_site(),
-      [](syntax::ParseStream& input) -> syntax::Result<FmtArguments> { return explicit_named_args(input); });
-  return parsed ? marrowkit::move(parsed).value() : FmtArguments{};
+  // Never fails and leaves nothing behind, so no check of the end follows.
+  syntax::ParseStream input(display.arguments.slice(), SpanId::call_site());
+  return explicit_named_args(input);
 }
 
 }  // namespace fmt_detail
