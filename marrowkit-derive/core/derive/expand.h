@@ -20,8 +20,8 @@ Token call_site_ident(const Token& ident, Context& cx);
 // The runtime module's path segment `__private21`, always at the call site.
 void append_private(TokenStream& out);
 
-TokenStream impl_struct(Struct input, Context& cx);
-TokenStream impl_enum(Enum input, Context& cx);
+TokenStream impl_struct(const Struct& input, Context& cx);
+TokenStream impl_enum(const Enum& input, Context& cx);
 
 class InferredBounds;
 

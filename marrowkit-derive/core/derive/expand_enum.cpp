@@ -164,7 +164,7 @@ void append_display_impl(TokenStream& out, const Enum& input, const Token& type_
 }  // namespace enum_gen
 }  // namespace
 
-TokenStream impl_enum(Enum input, Context& cx) {
+TokenStream impl_enum(const Enum& input, Context& cx) {
   const syntax::Generics& generics = *input.generics;
   Token type_ident = call_site_ident(input.ident, cx);
   TokenStream impl_generics, ty_generics;

@@ -126,7 +126,7 @@ void append_display_impl(TokenStream& out, const Struct& input, const Token& typ
 }  // namespace struct_gen
 }  // namespace
 
-TokenStream impl_struct(Struct input, Context& cx) {
+TokenStream impl_struct(const Struct& input, Context& cx) {
   const syntax::Generics& generics = *input.generics;
   Token type_ident = call_site_ident(input.ident, cx);
   TokenStream impl_generics, ty_generics;
