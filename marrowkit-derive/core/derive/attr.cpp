@@ -122,10 +122,4 @@ syntax::Status collect_attrs(const Vec<syntax::Attribute>& attributes, Context& 
   return syntax::Status::success();
 }
 
-syntax::Result<Attrs> collect_attrs(const Vec<syntax::Attribute>& attributes, Context& cx) {
-  Attrs attrs;
-  MK_TRY(collect_attrs(attributes, cx, attrs));
-  return attrs;
-}
-
 }  // namespace marrowkit::derive

@@ -97,21 +97,8 @@ void append_display(TokenStream& out, const Display& display) {
   q.emit("match ( #values ) { ( #names ) => #write }", values, names, write);
 }
 
-TokenStream display_tokens(const Display& display) {
-  TokenStream out;
-  append_display(out, display);
-  return out;
-}
-
 void append_use_as_display(TokenStream& out, bool needed) {
   if (needed) quote::Builder(out).emit("use ::marrowkit::__private21::AsDisplay as _ ;");
-}
-
-Optional<TokenStream> use_as_display(bool needed) {
-  if (!needed) return nullopt;
-  TokenStream out;
-  append_use_as_display(out, true);
-  return out;
 }
 
 }  // namespace marrowkit::derive
