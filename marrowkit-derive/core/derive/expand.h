@@ -62,6 +62,14 @@ class FromImpls {
 // null (a transparent display).
 void insert_field_display_bounds(InferredBounds& bounds, const FieldTraits* traits, const Vec<Field>& fields);
 
+// Inserts the bound that `source()` needs of a generic source field: a
+// transparent one is an `Error` itself, any other (its `T`, if an Option)
+// becomes a `dyn Error + 'static`.
+void insert_source_bound(InferredBounds& bounds, const Field& source, bool transparent);
+// Appends `. as_ref ( ) ?`, at the member, to the receiver of an Option-typed
+// source; whether it did.
+bool append_as_ref_if_option(TokenStream& receiver, const Field& source, Context& cx);
+
 // Destructuring pattern `{ a, b }`, `( _0, _1 )` or `{ }`.
 TokenStream fields_pat(const Vec<Field>& fields, Context& cx);
 // Appends `{ member: source, backtrace: ... , }` for a generated From conversion.

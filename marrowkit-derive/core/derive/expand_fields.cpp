@@ -87,6 +87,21 @@ void insert_field_display_bounds(InferredBounds& bounds, const FieldTraits* trai
   }
 }
 
+void insert_source_bound(InferredBounds& bounds, const Field& source, bool transparent) {
+  if (!source.contains_generic) return;
+  if (transparent) {
+    bounds.insert(*source.ty, quote::quote("::marrowkit::__private21::Error"));
+  } else {
+    bounds.insert(unoptional_type(*source.ty), quote::quote("::marrowkit::__private21::Error + 'static"));
+  }
+}
+
+bool append_as_ref_if_option(TokenStream& receiver, const Field& source, Context& cx) {
+  if (!field_is_option(source)) return false;
+  quote::Builder(receiver).located_at(cx.spans, source.member.span()).emit(". as_ref ( ) ?");
+  return true;
+}
+
 TokenStream fields_pat(const Vec<Field>& fields, Context& cx) {
   TokenStream out;
   out.reserve(2 * fields.size() + 1);

@@ -14,7 +14,7 @@ TokenStream source_method(const Struct& input, const Field* source, InferredBoun
   TokenStream body;
   if (input.attrs.transparent && !input.fields.empty()) {
     const Field& only = input.fields.front();
-    if (only.contains_generic) error_bounds.insert(*only.ty, quote::quote("::marrowkit::__private21::Error"));
+    insert_source_bound(error_bounds, only, /*transparent=*/true);
     const SpanId transparent = cx.spans.at_call_site(input.attrs.transparent->span);
     TokenStream dyn_error;
     append_dyn_error(dyn_error, SourceRole::Transparent, Receiver::InPlace,
@@ -23,15 +23,10 @@ TokenStream source_method(const Struct& input, const Field* source, InferredBoun
     body = quote::quote_spanned(transparent, "::marrowkit::__private21::Error::source ( #dyn_error )",
                                 dyn_error);
   } else if (source != nullptr) {
-    if (source->contains_generic) {
-      error_bounds.insert(unoptional_type(*source->ty),
-                          quote::quote("::marrowkit::__private21::Error + 'static"));
-    }
-    // An Option-typed source is its `as_ref ( ) ?`, at the member.
+    insert_source_bound(error_bounds, *source, /*transparent=*/false);
     const SpanId location = cx.spans.at_call_site(source_span(*source));
     TokenStream receiver = quote::quote_spanned(location, "self . #member", member_tokens(*source, cx));
-    const bool option = field_is_option(*source);
-    if (option) quote::Builder(receiver).located_at(cx.spans, source->member.span()).emit(". as_ref ( ) ?");
+    const bool option = append_as_ref_if_option(receiver, *source, cx);
     TokenStream dyn_error;
     append_dyn_error(dyn_error, source_role(*source), option ? Receiver::ByReference : Receiver::InPlace,
                      receiver, location, cx);
