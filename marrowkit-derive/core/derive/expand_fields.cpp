@@ -21,20 +21,18 @@ bool field_is_option(const Field& field) { return field.ty != nullptr && type_is
 
 namespace {
 
-// The runtime's constructors, one pair per role (marrowkit/src/source.rs).
+// The runtime's constructors, one pair per role (marrowkit/src/source.rs):
+// by role, in the enum's order, the one that borrows a field in place and
+// the one that takes a reference.
+constexpr Str SOURCE_CONSTRUCTORS[][2] = {{"named_source", "named_source_ref"},
+                                          {"marked_source", "marked_source_ref"},
+                                          {"from_source", "from_source_ref"},
+                                          {"transparent_source", "transparent_source_ref"}};
+static_assert(sizeof(SOURCE_CONSTRUCTORS) / sizeof(SOURCE_CONSTRUCTORS[0]) ==
+              static_cast<size_t>(SourceRole::Transparent) + 1);
+
 Str source_constructor(SourceRole role, Receiver receiver) {
-  const bool in_place = receiver == Receiver::InPlace;
-  switch (role) {
-    case SourceRole::Named:
-      return in_place ? "named_source" : "named_source_ref";
-    case SourceRole::SourceAttr:
-      return in_place ? "marked_source" : "marked_source_ref";
-    case SourceRole::FromAttr:
-      return in_place ? "from_source" : "from_source_ref";
-    case SourceRole::Transparent:
-      return in_place ? "transparent_source" : "transparent_source_ref";
-  }
-  return "named_source";
+  return SOURCE_CONSTRUCTORS[static_cast<size_t>(role)][receiver == Receiver::InPlace ? 0 : 1];
 }
 
 }  // namespace
