@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "derive/attr.h"
+#include "derive/values.h"
 #include "test_support.h"
 
 namespace marrowkit::derive {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "derive/ast.h"
+#include "derive/values.h"
 #include "syntax/parse.h"
 #include "test_support.h"
 

@@ -130,6 +130,12 @@ const RewriteCase REWRITES[] = {
     {"\"{e\u0301} {\u0301e} {€e}\"",  "",               "e",      "{e\u0301} {\u0301e} {€e}", "", "", "wa"},
     {R"(r"a\b{x}")",                "",                    "x",      "a\\b{__display_x}",
      "__display_x = x . as_display ( )", "0 Display", "wa"},
+    // Of two fields with one name the first is bound, among few fields and
+    // among as many as are sorted by name, a raw name by its unraw form.
+    {R"("{x:?}")",                  "",                    "x y x",  "{__field_x:?}",       "__field_x = x", "0 Debug", "w"},
+    {R"("{a:?} {i:?} {j:?} {z}")",  "",                    "a b c d e f g h i a r#j",
+     "{__field_a:?} {__field_i:?} {__field_j:?} {z}", "__field_a = a; __field_i = i; __field_j = j",
+     "0 Debug, 8 Debug, 10 Debug", "wa"},
 };
 // clang-format on
 

@@ -135,10 +135,4 @@ syntax::Status input_from_syn(const syntax::DeriveInput& node, Context& cx, Inpu
   return error_spanning(node.tokens, Message::UnionNotSupported);
 }
 
-syntax::Result<Input> input_from_syn(const syntax::DeriveInput& node, Context& cx) {
-  Input input;
-  MK_TRY(input_from_syn(node, cx, input));
-  return input;
-}
-
 }  // namespace marrowkit::derive

@@ -62,8 +62,8 @@ struct Input {
   Enum enumeration;
 };
 
-// The model of `node`, into empty `input` or as a value.
+// The model of `node`, into empty `input` (derive/values.h has the form
+// that returns it).
 syntax::Status input_from_syn(const syntax::DeriveInput& node, Context& cx, Input& input);
-syntax::Result<Input> input_from_syn(const syntax::DeriveInput& node, Context& cx);
 
 }  // namespace marrowkit::derive

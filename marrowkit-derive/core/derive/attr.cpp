@@ -32,7 +32,7 @@ AttrMark whole_attribute_mark(const syntax::Attribute& attribute, Context& cx) {
   return AttrMark{&attribute, cx.spans.join(attribute.pound->span, attribute.bracket->span, name)};
 }
 
-syntax::Error duplicate(const syntax::Attribute& attribute, Message message) {
+syntax::Status duplicate(const syntax::Attribute& attribute, Message message) {
   return error_spanning(attribute.tokens, message);
 }
 
@@ -120,12 +120,6 @@ syntax::Status collect_attrs(const Vec<syntax::Attribute>& attributes, Context& 
     }
   }
   return syntax::Status::success();
-}
-
-syntax::Result<Attrs> collect_attrs(const Vec<syntax::Attribute>& attributes, Context& cx) {
-  Attrs attrs;
-  MK_TRY(collect_attrs(attributes, cx, attrs));
-  return attrs;
 }
 
 }  // namespace marrowkit::derive

@@ -67,9 +67,8 @@ struct Attrs {
 };
 
 // Collects the helper attributes of one node's attribute list, into empty
-// `attrs` or as a value.
+// `attrs` (derive/values.h has the form that returns them).
 syntax::Status collect_attrs(const Vec<syntax::Attribute>& attributes, Context& cx, Attrs& attrs);
-syntax::Result<Attrs> collect_attrs(const Vec<syntax::Attribute>& attributes, Context& cx);
 // Parses one `#[error(...)]` into `attrs`; a second format string,
 // `transparent` or `fmt` on the same node is an error.
 syntax::Status parse_error_attribute(Attrs& attrs, const syntax::Attribute& attribute, Context& cx);
@@ -88,11 +87,10 @@ bool follows_path_sep(TokenSlice output);
 // Whether the last tree of `output` is a joint `-`, so that a `>` next completes `->`.
 bool follows_hyphen(TokenSlice output);
 
-// Renders a rewritten Display record as the statements of a `fmt` body.
+// Renders a rewritten Display record as the statements of a `fmt` body
+// (derive/values.h has the form that returns them).
 void append_display(TokenStream& out, const Display& display);
-TokenStream display_tokens(const Display& display);
 // `use ::marrowkit::__private21::AsDisplay as _;` when `needed`.
 void append_use_as_display(TokenStream& out, bool needed);
-Optional<TokenStream> use_as_display(bool needed);
 
 }  // namespace marrowkit::derive

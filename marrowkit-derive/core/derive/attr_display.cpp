@@ -13,29 +13,10 @@ Display::~Display() = default;
 namespace {
 namespace attr_render {
 
-Str trait_name(Trait trait) {
-  switch (trait) {
-    case Trait::Debug:
-      return "Debug";
-    case Trait::Display:
-      return "Display";
-    case Trait::Octal:
-      return "Octal";
-    case Trait::LowerHex:
-      return "LowerHex";
-    case Trait::UpperHex:
-      return "UpperHex";
-    case Trait::Pointer:
-      return "Pointer";
-    case Trait::Binary:
-      return "Binary";
-    case Trait::LowerExp:
-      return "LowerExp";
-    case Trait::UpperExp:
-      return "UpperExp";
-  }
-  return "Display";
-}
+// By trait, in the enum's order: a table costs less code than a switch.
+constexpr Str TRAIT_NAMES[] = {"Debug",   "Display", "Octal",    "LowerHex", "UpperHex",
+                               "Pointer", "Binary",  "LowerExp", "UpperExp"};
+static_assert(sizeof(TRAIT_NAMES) / sizeof(TRAIT_NAMES[0]) == static_cast<size_t>(Trait::UpperExp) + 1);
 
 void append_write_expression(TokenStream& out, const Display& display) {
   const quote::Builder q(out);
@@ -58,7 +39,7 @@ void append_trait(TokenStream& out, Trait trait) {
   out.push_puncts("::", span);
   out.push_ident("fmt", span);
   out.push_puncts("::", span);
-  out.push_ident(attr_render::trait_name(trait), span);
+  out.push_ident(attr_render::TRAIT_NAMES[static_cast<size_t>(trait)], span);
 }
 
 TokenStream trait_tokens(Trait trait) {
@@ -97,21 +78,8 @@ void append_display(TokenStream& out, const Display& display) {
   q.emit("match ( #values ) { ( #names ) => #write }", values, names, write);
 }
 
-TokenStream display_tokens(const Display& display) {
-  TokenStream out;
-  append_display(out, display);
-  return out;
-}
-
 void append_use_as_display(TokenStream& out, bool needed) {
   if (needed) quote::Builder(out).emit("use ::marrowkit::__private21::AsDisplay as _ ;");
-}
-
-Optional<TokenStream> use_as_display(bool needed) {
-  if (!needed) return nullopt;
-  TokenStream out;
-  append_use_as_display(out, true);
-  return out;
 }
 
 }  // namespace marrowkit::derive

@@ -15,8 +15,8 @@ syntax::Result<TokenStream> try_expand(const syntax::DeriveInput& node, Context&
   Input input;
   MK_TRY(input_from_syn(node, cx, input));
   MK_TRY(validate(input));
-  if (input.is_enum) return impl_enum(marrowkit::move(input.enumeration), cx);
-  return impl_struct(marrowkit::move(input.structure), cx);
+  if (input.is_enum) return impl_enum(input.enumeration, cx);
+  return impl_struct(input.structure, cx);
 }
 
 Token call_site_ident(const Token& ident, Context& cx) {

@@ -20,8 +20,8 @@ Token call_site_ident(const Token& ident, Context& cx);
 // The runtime module's path segment `__private21`, always at the call site.
 void append_private(TokenStream& out);
 
-TokenStream impl_struct(Struct input, Context& cx);
-TokenStream impl_enum(Enum input, Context& cx);
+TokenStream impl_struct(const Struct& input, Context& cx);
+TokenStream impl_enum(const Enum& input, Context& cx);
 
 class InferredBounds;
 
@@ -56,6 +56,19 @@ class FromImpls {
   TokenStream where_clause_;
   TokenStream lifetime_lints_;
 };
+
+// Inserts the bounds that displaying generic fields needs: the traits that
+// `traits` applies to them, or Display for the first field where `traits` is
+// null (a transparent display).
+void insert_field_display_bounds(InferredBounds& bounds, const FieldTraits* traits, const Vec<Field>& fields);
+
+// Inserts the bound that `source()` needs of a generic source field: a
+// transparent one is an `Error` itself, any other (its `T`, if an Option)
+// becomes a `dyn Error + 'static`.
+void insert_source_bound(InferredBounds& bounds, const Field& source, bool transparent);
+// Appends `. as_ref ( ) ?`, at the member, to the receiver of an Option-typed
+// source; whether it did.
+bool append_as_ref_if_option(TokenStream& receiver, const Field& source, Context& cx);
 
 // Destructuring pattern `{ a, b }`, `( _0, _1 )` or `{ }`.
 TokenStream fields_pat(const Vec<Field>& fields, Context& cx);

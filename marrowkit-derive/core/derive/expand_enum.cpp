@@ -14,7 +14,7 @@ void append_source_arm(TokenStream& arms, const Token& type_ident, const Variant
   quote::Builder q(arms);
   if (variant.attrs.transparent && !variant.fields.empty()) {
     const Field& only = variant.fields.front();
-    if (only.contains_generic) error_bounds.insert(*only.ty, quote::quote("::marrowkit::__private21::Error"));
+    insert_source_bound(error_bounds, only, /*transparent=*/true);
     q.emit("#ty :: #variant { #member : transparent } =>", type_ident, variant.ident,
            member_tokens(only, cx));
     const SpanId transparent = cx.spans.at_call_site(variant.attrs.transparent->span);
@@ -24,15 +24,10 @@ void append_source_arm(TokenStream& arms, const Token& type_ident, const Variant
     q.spanned(transparent).emit("::marrowkit::__private21::Error::source ( #dyn_error )", dyn_error);
     q.emit(",");
   } else if (const Field* source = source_field(variant.fields)) {
-    if (source->contains_generic) {
-      error_bounds.insert(unoptional_type(*source->ty),
-                          quote::quote("::marrowkit::__private21::Error + 'static"));
-    }
-    // The binding is a reference to the field; an Option-typed source is its
-    // `as_ref ( ) ?`, at the member.
+    insert_source_bound(error_bounds, *source, /*transparent=*/false);
+    // The binding is a reference to the field.
     TokenStream receiver = quote::quote("source");
-    if (field_is_option(*source))
-      quote::Builder(receiver).located_at(cx.spans, source->member.span()).emit(". as_ref ( ) ?");
+    append_as_ref_if_option(receiver, *source, cx);
     TokenStream dyn_error;
     append_dyn_error(dyn_error, source_role(*source), Receiver::ByReference, receiver, source_span(*source),
                      cx);
@@ -126,17 +121,10 @@ void append_display_arm(TokenStream& arms, const Token& type_ident, const Varian
 
 // The bounds that displaying the variant's generic fields needs.
 void insert_display_bounds(const Variant& variant, InferredBounds& display_bounds) {
-  const FieldTraits transparent_traits{{0, Trait::Display}};
-  const FieldTraits* field_traits = &transparent_traits;
   if (variant.attrs.display) {
-    field_traits = &variant.attrs.display->field_traits;
-  } else if (variant.attrs.fmt) {
-    return;
-  }
-  for (const auto& [index, trait] : *field_traits) {
-    if (index < variant.fields.size() && variant.fields[index].contains_generic) {
-      display_bounds.insert(*variant.fields[index].ty, trait);
-    }
+    insert_field_display_bounds(display_bounds, &variant.attrs.display->field_traits, variant.fields);
+  } else if (!variant.attrs.fmt) {
+    insert_field_display_bounds(display_bounds, nullptr, variant.fields);
   }
 }
 
@@ -171,7 +159,7 @@ void append_display_impl(TokenStream& out, const Enum& input, const Token& type_
 }  // namespace enum_gen
 }  // namespace
 
-TokenStream impl_enum(Enum input, Context& cx) {
+TokenStream impl_enum(const Enum& input, Context& cx) {
   const syntax::Generics& generics = *input.generics;
   Token type_ident = call_site_ident(input.ident, cx);
   TokenStream impl_generics, ty_generics;

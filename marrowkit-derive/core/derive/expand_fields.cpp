@@ -1,6 +1,7 @@
 #include "base/string.h"
 
 #include "derive/expand.h"
+#include "derive/generics.h"
 #include "quote/quote.h"
 
 namespace marrowkit::derive {
@@ -20,20 +21,18 @@ bool field_is_option(const Field& field) { return field.ty != nullptr && type_is
 
 namespace {
 
-// The runtime's constructors, one pair per role (marrowkit/src/source.rs).
+// The runtime's constructors, one pair per role (marrowkit/src/source.rs):
+// by role, in the enum's order, the one that borrows a field in place and
+// the one that takes a reference.
+constexpr Str SOURCE_CONSTRUCTORS[][2] = {{"named_source", "named_source_ref"},
+                                          {"marked_source", "marked_source_ref"},
+                                          {"from_source", "from_source_ref"},
+                                          {"transparent_source", "transparent_source_ref"}};
+static_assert(sizeof(SOURCE_CONSTRUCTORS) / sizeof(SOURCE_CONSTRUCTORS[0]) ==
+              static_cast<size_t>(SourceRole::Transparent) + 1);
+
 Str source_constructor(SourceRole role, Receiver receiver) {
-  const bool in_place = receiver == Receiver::InPlace;
-  switch (role) {
-    case SourceRole::Named:
-      return in_place ? "named_source" : "named_source_ref";
-    case SourceRole::SourceAttr:
-      return in_place ? "marked_source" : "marked_source_ref";
-    case SourceRole::FromAttr:
-      return in_place ? "from_source" : "from_source_ref";
-    case SourceRole::Transparent:
-      return in_place ? "transparent_source" : "transparent_source_ref";
-  }
-  return "named_source";
+  return SOURCE_CONSTRUCTORS[static_cast<size_t>(role)][receiver == Receiver::InPlace ? 0 : 1];
 }
 
 }  // namespace
@@ -73,6 +72,32 @@ void append_transparent_display(TokenStream& out, const TokenStream& field, Span
       .spanned(cx.spans.at_call_site(transparent))
       .emit("::marrowkit::__private21::transparent_display ( #field ) . marrowkit_fmt ( __formatter )",
             field);
+}
+
+void insert_field_display_bounds(InferredBounds& bounds, const FieldTraits* traits,
+                                 const Vec<Field>& fields) {
+  if (traits == nullptr) {
+    if (!fields.empty() && fields.front().contains_generic) bounds.insert(*fields.front().ty, Trait::Display);
+    return;
+  }
+  for (const auto& [index, trait] : *traits) {
+    if (index < fields.size() && fields[index].contains_generic) bounds.insert(*fields[index].ty, trait);
+  }
+}
+
+void insert_source_bound(InferredBounds& bounds, const Field& source, bool transparent) {
+  if (!source.contains_generic) return;
+  if (transparent) {
+    bounds.insert(*source.ty, quote::quote("::marrowkit::__private21::Error"));
+  } else {
+    bounds.insert(unoptional_type(*source.ty), quote::quote("::marrowkit::__private21::Error + 'static"));
+  }
+}
+
+bool append_as_ref_if_option(TokenStream& receiver, const Field& source, Context& cx) {
+  if (!field_is_option(source)) return false;
+  quote::Builder(receiver).located_at(cx.spans, source.member.span()).emit(". as_ref ( ) ?");
+  return true;
 }
 
 TokenStream fields_pat(const Vec<Field>& fields, Context& cx) {

@@ -14,7 +14,7 @@ TokenStream source_method(const Struct& input, const Field* source, InferredBoun
   TokenStream body;
   if (input.attrs.transparent && !input.fields.empty()) {
     const Field& only = input.fields.front();
-    if (only.contains_generic) error_bounds.insert(*only.ty, quote::quote("::marrowkit::__private21::Error"));
+    insert_source_bound(error_bounds, only, /*transparent=*/true);
     const SpanId transparent = cx.spans.at_call_site(input.attrs.transparent->span);
     TokenStream dyn_error;
     append_dyn_error(dyn_error, SourceRole::Transparent, Receiver::InPlace,
@@ -23,15 +23,10 @@ TokenStream source_method(const Struct& input, const Field* source, InferredBoun
     body = quote::quote_spanned(transparent, "::marrowkit::__private21::Error::source ( #dyn_error )",
                                 dyn_error);
   } else if (source != nullptr) {
-    if (source->contains_generic) {
-      error_bounds.insert(unoptional_type(*source->ty),
-                          quote::quote("::marrowkit::__private21::Error + 'static"));
-    }
-    // An Option-typed source is its `as_ref ( ) ?`, at the member.
+    insert_source_bound(error_bounds, *source, /*transparent=*/false);
     const SpanId location = cx.spans.at_call_site(source_span(*source));
     TokenStream receiver = quote::quote_spanned(location, "self . #member", member_tokens(*source, cx));
-    const bool option = field_is_option(*source);
-    if (option) quote::Builder(receiver).located_at(cx.spans, source->member.span()).emit(". as_ref ( ) ?");
+    const bool option = append_as_ref_if_option(receiver, *source, cx);
     TokenStream dyn_error;
     append_dyn_error(dyn_error, source_role(*source), option ? Receiver::ByReference : Receiver::InPlace,
                      receiver, location, cx);
@@ -89,23 +84,12 @@ TokenStream provide_method(const Field* source, const Field& backtrace, Context&
 
 void append_display_impl(TokenStream& out, const Struct& input, const Token& type_ident,
                          const TokenStream& impl_generics, const TokenStream& ty_generics, Context& cx) {
-  const FieldTraits* field_traits = nullptr;
-  const FieldTraits transparent_traits{{0, Trait::Display}};
   const bool transparent = input.attrs.transparent && !input.fields.empty();
-  if (transparent) {
-    field_traits = &transparent_traits;
-  } else if (input.attrs.display) {
-    field_traits = &input.attrs.display->field_traits;
-  } else {
-    return;
-  }
+  if (!transparent && !input.attrs.display) return;
 
   InferredBounds display_bounds;
-  for (const auto& [index, trait] : *field_traits) {
-    if (index < input.fields.size() && input.fields[index].contains_generic) {
-      display_bounds.insert(*input.fields[index].ty, trait);
-    }
-  }
+  insert_field_display_bounds(display_bounds, transparent ? nullptr : &input.attrs.display->field_traits,
+                              input.fields);
   // A transparent display reads the field itself; any other reads it through
   // the pattern, whose `let` allows `deprecated`.
   TokenStream field_lints;
@@ -137,7 +121,7 @@ void append_display_impl(TokenStream& out, const Struct& input, const Token& typ
 }  // namespace struct_gen
 }  // namespace
 
-TokenStream impl_struct(Struct input, Context& cx) {
+TokenStream impl_struct(const Struct& input, Context& cx) {
   const syntax::Generics& generics = *input.generics;
   Token type_ident = call_site_ident(input.ident, cx);
   TokenStream impl_generics, ty_generics;

@@ -50,20 +50,6 @@ Optional<uint32_t> parse_u32(Str digits) {
   return static_cast<uint32_t>(value);
 }
 
-// A field's member and where it stands in the field list, ordered by member
-// (tuple indices first, then names without their raw prefix) so that equal
-// members meet.
-struct MemberPosition {
-  MemberUnraw member;
-  uint32_t position = 0;
-};
-
-bool operator<(const MemberPosition& a, const MemberPosition& b) {
-  if (a.member.is_named() != b.member.is_named()) return b.member.is_named();
-  if (!a.member.is_named()) return a.member.index() < b.member.index();
-  return a.member.ident().unraw() < b.member.ident().unraw();
-}
-
 // Binds the fields that placeholders name: each field gets one local per
 // kind (display adapter, pointer, plain value), bound to the field's
 // binding, and the traits the placeholders apply to it are recorded.
@@ -92,12 +78,11 @@ class FieldBinder {
     if (uses_adapter) any_adapter_ = true;
     if (member.equals_text("self") && trait == Trait::Display) displays_self_ = true;
 
-    const MemberPosition* found = member_positions().find(MemberPosition{member});
-    if (found == nullptr) {
+    const uint32_t index = position_of(member);
+    if (index == NO_FIELD) {
       output += member.display();
       return;
     }
-    const uint32_t index = found->position;
     traits_of_[index] |= 1u << static_cast<unsigned>(trait);
 
     const uint8_t kind = uses_adapter ? 1 : trait == Trait::Pointer ? 2 : 4;
@@ -126,16 +111,50 @@ class FieldBinder {
   }
 
  private:
-  // The first of two fields with one member keeps it. Built at the first
-  // placeholder that names a member: most literals have few or none.
-  const SortedSet<MemberPosition>& member_positions() {
-    if (!member_positions_) {
-      Vec<MemberPosition> members;
-      members.reserve(fields_.size());
-      for (uint32_t i = 0; i < fields_.size(); ++i) members.push_back(MemberPosition{fields_[i].member, i});
-      member_positions_.emplace(marrowkit::move(members));
+  static constexpr uint32_t NO_FIELD = UINT32_MAX;
+
+  // Most structs and variants have this few fields, which a scan finds
+  // sooner than a sort and a search.
+  static constexpr size_t FEW_FIELDS = 8;
+
+  // Where the field with `member` stands, or NO_FIELD. A tuple field's
+  // member is its position; of two fields with one name the first keeps it.
+  // Many names are sorted at the first placeholder that names one: most
+  // literals have few or none.
+  uint32_t position_of(const MemberUnraw& member) {
+    if (!member.is_named()) {
+      const uint32_t index = member.index();
+      const bool found = index < fields_.size() && !fields_[index].member.is_named() &&
+                         fields_[index].member.index() == index;
+      return found ? index : NO_FIELD;
     }
-    return *member_positions_;
+    const Str name = member.ident().unraw();
+    if (fields_.size() <= FEW_FIELDS) {
+      for (uint32_t i = 0; i < fields_.size(); ++i) {
+        if (fields_[i].member.is_named() && fields_[i].member.ident().unraw() == name) return i;
+      }
+      return NO_FIELD;
+    }
+    if (!names_sorted_) sort_names();
+    const Str* found = names_.find(name);
+    return found == nullptr ? NO_FIELD : position_of_name_[static_cast<size_t>(found - names_.begin())];
+  }
+
+  void sort_names() {
+    names_sorted_ = true;
+    Vec<Str> names;
+    names.reserve(fields_.size());
+    for (const Field& field : fields_) {
+      if (field.member.is_named()) names.push_back(field.member.ident().unraw());
+    }
+    names_ = SortedSet<Str>(marrowkit::move(names));
+    // Last to first, so that the first field with a name writes its position last.
+    position_of_name_.resize(names_.size());
+    for (uint32_t i = static_cast<uint32_t>(fields_.size()); i-- > 0;) {
+      const MemberUnraw& member = fields_[i].member;
+      if (!member.is_named()) continue;
+      position_of_name_[static_cast<size_t>(names_.find(member.ident().unraw()) - names_.begin())] = i;
+    }
   }
 
   // What a local is bound to: the field's binding, at the literal, resolving
@@ -172,7 +191,10 @@ class FieldBinder {
   const SpanId literal_span_;
   Context& cx_;
   Optional<SpanId> at_literal_;
-  Optional<SortedSet<MemberPosition>> member_positions_;
+  // The fields' names, and for each the position of the first field with it.
+  SortedSet<Str> names_;
+  Vec<uint32_t> position_of_name_;
+  bool names_sorted_ = false;
   // For each field, the traits it is formatted with and the locals bound to
   // it, a bit per trait and per kind of local (adapter, pointer or plain): a
   // local's name follows from its field and its kind.
@@ -186,10 +208,9 @@ class FieldBinder {
 
 FmtArguments explicit_arguments_of(const Display& display) {
   if (display.arguments.empty()) return {};
-  auto parsed = syntax::parse_all<FmtArguments>(
-      display.arguments.slice(), SpanId::call_site(),
-      [](syntax::ParseStream& input) -> syntax::Result<FmtArguments> { return explicit_named_args(input); });
-  return parsed ? marrowkit::move(parsed).value() : FmtArguments{};
+  // Never fails and leaves nothing behind, so no check of the end follows.
+  syntax::ParseStream input(display.arguments.slice(), SpanId::call_site());
+  return explicit_named_args(input);
 }
 
 }  // namespace fmt_detail

@@ -17,11 +17,11 @@ static_assert(sizeof(TEXTS) / sizeof(TEXTS[0]) == MESSAGE_COUNT);
 
 Str message_text(Message message) { return derive_messages::TEXTS[static_cast<size_t>(message)]; }
 
-syntax::Error error_at(SpanId span, Message message) {
+syntax::Status error_at(SpanId span, Message message) {
   return syntax::Error::at(span, String(message_text(message)));
 }
 
-syntax::Error error_spanning(TokenSlice tokens, Message message) {
+syntax::Status error_spanning(TokenSlice tokens, Message message) {
   return syntax::Error::spanning(tokens, String(message_text(message)));
 }
 

@@ -22,9 +22,10 @@ inline constexpr size_t MESSAGE_COUNT = 0
 // The text of `message`, as the compiler shows it.
 Str message_text(Message message);
 
-// The error `message` at `span`, or from the first to the last token that
-// `tokens` prints.
-syntax::Error error_at(SpanId span, Message message);
-syntax::Error error_spanning(TokenSlice tokens, Message message);
+// The failure `message` at `span`, or from the first to the last token that
+// `tokens` prints: a status, which every caller returns as it is, rather than
+// an error that each would convert.
+syntax::Status error_at(SpanId span, Message message);
+syntax::Status error_spanning(TokenSlice tokens, Message message);
 
 }  // namespace marrowkit::derive

@@ -7,8 +7,21 @@ namespace marrowkit::derive {
 namespace {
 namespace valid_rules {
 
-syntax::Error at_attribute(const syntax::Attribute* attribute, Message message) {
-  return error_spanning(attribute->tokens, message);
+// The first rule a declaration breaks, as plain data: the checks return it
+// through every level and `validate` makes the one error of it, as an
+// error's moves and destructors at each return cost more code than the checks.
+struct Violation {
+  TokenSlice tokens;
+  Message message{};
+  bool found = false;
+
+  explicit operator bool() const { return found; }
+};
+
+Violation spanning(TokenSlice tokens, Message message) { return Violation{tokens, message, true}; }
+
+Violation at_attribute(const syntax::Attribute* attribute, Message message) {
+  return spanning(attribute->tokens, message);
 }
 
 bool contains_non_static_lifetime(const syntax::Type& written) {
@@ -50,7 +63,7 @@ bool contains_non_static_lifetime(const syntax::Type& written) {
 }
 
 // The attributes of a struct, an enum or a variant.
-syntax::Status check_non_field_attrs(const Attrs& attrs) {
+Violation check_non_field_attrs(const Attrs& attrs) {
   if (attrs.from) {
     return at_attribute(attrs.from->attribute, Message::FromNotOnField);
   }
@@ -70,11 +83,11 @@ syntax::Status check_non_field_attrs(const Attrs& attrs) {
   } else if (attrs.display && attrs.fmt) {
     return at_attribute(attrs.display->attribute, Message::FmtWithDisplay);
   }
-  return syntax::Status::success();
+  return {};
 }
 
 // The field attributes of one struct or variant.
-syntax::Status check_field_attrs(const Vec<Field>& fields) {
+Violation check_field_attrs(const Vec<Field>& fields) {
   const Field* from = nullptr;
   const Field* source = nullptr;
   const Field* backtrace = nullptr;
@@ -114,26 +127,28 @@ syntax::Status check_field_attrs(const Vec<Field>& fields) {
   }
   const Field* source_like = source != nullptr ? source : from;
   if (source_like != nullptr && contains_non_static_lifetime(*source_like->ty)) {
-    return error_spanning(source_like->ty->tokens, Message::NonStaticSource);
+    return spanning(source_like->ty->tokens, Message::NonStaticSource);
   }
-  return syntax::Status::success();
+  return {};
 }
 
-syntax::Status validate_field(const Field& field) {
+Violation validate_field(const Field& field) {
   const Message message = Message::DisplayOnField;
   if (field.attrs.display) return at_attribute(field.attrs.display->attribute, message);
   if (field.attrs.fmt) return at_attribute(field.attrs.fmt->attribute, message);
-  return syntax::Status::success();
+  return {};
 }
 
-syntax::Status validate_fields(const Vec<Field>& fields) {
-  MK_TRY(check_field_attrs(fields));
-  for (const Field& field : fields) MK_TRY(validate_field(field));
-  return syntax::Status::success();
+Violation validate_fields(const Vec<Field>& fields) {
+  if (const Violation violation = check_field_attrs(fields)) return violation;
+  for (const Field& field : fields) {
+    if (const Violation violation = validate_field(field)) return violation;
+  }
+  return {};
 }
 
-syntax::Status validate_struct(const Struct& input) {
-  MK_TRY(check_non_field_attrs(input.attrs));
+Violation validate_struct(const Struct& input) {
+  if (const Violation violation = check_non_field_attrs(input.attrs)) return violation;
   if (input.attrs.transparent) {
     if (input.fields.size() != 1) {
       return at_attribute(input.attrs.transparent->attribute, Message::TransparentFieldCount);
@@ -148,11 +163,11 @@ syntax::Status validate_struct(const Struct& input) {
   return validate_fields(input.fields);
 }
 
-syntax::Status validate_variant(const Variant& variant) {
-  MK_TRY(check_non_field_attrs(variant.attrs));
+Violation validate_variant(const Variant& variant) {
+  if (const Violation violation = check_non_field_attrs(variant.attrs)) return violation;
   if (variant.attrs.transparent) {
     if (variant.fields.size() != 1) {
-      return error_spanning(variant.node->tokens, Message::TransparentFieldCount);
+      return spanning(variant.node->tokens, Message::TransparentFieldCount);
     }
     if (const Field& only = variant.fields.front(); only.attrs.source) {
       return at_attribute(only.attrs.source->attribute, Message::TransparentVariantWithSource);
@@ -161,24 +176,26 @@ syntax::Status validate_variant(const Variant& variant) {
   return validate_fields(variant.fields);
 }
 
-syntax::Status validate_enum(const Enum& input) {
-  MK_TRY(check_non_field_attrs(input.attrs));
+Violation validate_enum(const Enum& input) {
+  if (const Violation violation = check_non_field_attrs(input.attrs)) return violation;
   const bool needs_display = has_display(input);
   for (const Variant& variant : input.variants) {
-    MK_TRY(validate_variant(variant));
+    if (const Violation violation = validate_variant(variant)) return violation;
     if (needs_display && !variant.attrs.display && !variant.attrs.transparent && !variant.attrs.fmt) {
-      return error_spanning(variant.node->tokens, Message::MissingDisplay);
+      return spanning(variant.node->tokens, Message::MissingDisplay);
     }
   }
-  return syntax::Status::success();
+  return {};
 }
 
 }  // namespace valid_rules
 }  // namespace
 
 syntax::Status validate(const Input& input) {
-  if (input.is_enum) return valid_rules::validate_enum(input.enumeration);
-  return valid_rules::validate_struct(input.structure);
+  const valid_rules::Violation violation = input.is_enum ? valid_rules::validate_enum(input.enumeration)
+                                                         : valid_rules::validate_struct(input.structure);
+  if (violation) return error_spanning(violation.tokens, violation.message);
+  return syntax::Status::success();
 }
 
 }  // namespace marrowkit::derive

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "base/optional.h"
+
+#include "derive/ast.h"
+#include "derive/attr.h"
+#include "syntax/nodes.h"
+#include "token/context.h"
+
+// The model builders and renderers as functions that return their results,
+// for tests and tools. The core fills what it is given instead, and includes
+// none of this, so that its units compile neither these nor their results'
+// moves and destructors.
+namespace marrowkit::derive {
+
+inline syntax::Result<Input> input_from_syn(const syntax::DeriveInput& node, Context& cx) {
+  Input input;
+  MK_TRY(input_from_syn(node, cx, input));
+  return input;
+}
+
+inline syntax::Result<Attrs> collect_attrs(const Vec<syntax::Attribute>& attributes, Context& cx) {
+  Attrs attrs;
+  MK_TRY(collect_attrs(attributes, cx, attrs));
+  return attrs;
+}
+
+inline TokenStream display_tokens(const Display& display) {
+  TokenStream out;
+  append_display(out, display);
+  return out;
+}
+
+inline Optional<TokenStream> use_as_display(bool needed) {
+  if (!needed) return nullopt;
+  TokenStream out;
+  append_use_as_display(out, true);
+  return out;
+}
+
+}  // namespace marrowkit::derive
