@@ -53,7 +53,7 @@ class Vec {
   using iterator = T*;
   using const_iterator = const T*;
 
-  Vec() = default;
+  MARROWKIT_INLINE_UNOPTIMIZED Vec() = default;
   // `count` value-initialised elements.
   explicit Vec(size_t count) { resize(count); }
   // Copies of [first, last).
@@ -67,7 +67,8 @@ class Vec {
     for (size_t i = 0; i < other.size_; ++i) new (data_ + i) T(other.data_[i]);
     size_ = other.size_;
   }
-  Vec(Vec&& other) noexcept : data_(other.data_), size_(other.size_), capacity_(other.capacity_) {
+  MARROWKIT_INLINE_UNOPTIMIZED Vec(Vec&& other) noexcept
+      : data_(other.data_), size_(other.size_), capacity_(other.capacity_) {
     other.data_ = nullptr;
     other.size_ = other.capacity_ = 0;
   }
@@ -89,7 +90,7 @@ class Vec {
     }
     return *this;
   }
-  ~Vec() { release(); }
+  MARROWKIT_INLINE_UNOPTIMIZED ~Vec() { release(); }
 
   MARROWKIT_ALWAYS_INLINE T* data() { return data_; }
   MARROWKIT_ALWAYS_INLINE const T* data() const { return data_; }
@@ -110,7 +111,7 @@ class Vec {
   MARROWKIT_ALWAYS_INLINE T& back() { return data_[size_ - 1]; }
   MARROWKIT_ALWAYS_INLINE const T& back() const { return data_[size_ - 1]; }
 
-  void reserve(size_t wanted) {
+  MARROWKIT_INLINE_UNOPTIMIZED void reserve(size_t wanted) {
     if (wanted > capacity_) grow_to(wanted);
   }
   MARROWKIT_ALWAYS_INLINE void push_back(const T& item) {
@@ -127,7 +128,7 @@ class Vec {
     return *new (data_ + size_++) T(marrowkit::forward<Args>(args)...);
   }
   MARROWKIT_ALWAYS_INLINE void pop_back() { data_[--size_].~T(); }
-  void clear() {
+  MARROWKIT_INLINE_UNOPTIMIZED void clear() {
     if constexpr (!MARROWKIT_TRIVIALLY_DESTRUCTIBLE(T)) {
       for (size_t i = 0; i < size_; ++i) data_[i].~T();
     }
