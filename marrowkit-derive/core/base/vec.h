@@ -41,6 +41,11 @@ class Span {
   size_t size_ = 0;
 };
 
+// Moves `used` bytes of `data` into a new buffer of `capacity` bytes and frees
+// `data`: the growth of every Vec of trivially copyable elements, in one
+// function rather than one per element type.
+void* grow_trivial_buffer(void* data, size_t used, size_t capacity);
+
 // The core's growable array: the part of `std::vector` the core uses, with one
 // out-of-line function per element type (growth) where the standard one has
 // a tower of them, each a call in a debug build. Elements that are trivially
@@ -188,16 +193,20 @@ class Vec {
     new (data_ + size_++) T(marrowkit::move(item));
   }
 
-  void grow_to(size_t capacity) {
-    T* grown = static_cast<T*>(::operator new(capacity * sizeof(T)));
+  MARROWKIT_INLINE_UNOPTIMIZED void grow_to(size_t capacity) {
     if constexpr (__is_trivially_copyable(T)) {
-      if (size_ != 0)
-        std::memcpy(static_cast<void*>(grown), static_cast<const void*>(data_), size_ * sizeof(T));
+      data_ = static_cast<T*>(grow_trivial_buffer(data_, size_ * sizeof(T), capacity * sizeof(T)));
+      capacity_ = capacity;
     } else {
-      for (size_t i = 0; i < size_; ++i) {
-        new (grown + i) T(marrowkit::move(data_[i]));
-        data_[i].~T();
-      }
+      grow_moving(capacity);
+    }
+  }
+
+  void grow_moving(size_t capacity) {
+    T* grown = static_cast<T*>(::operator new(capacity * sizeof(T)));
+    for (size_t i = 0; i < size_; ++i) {
+      new (grown + i) T(marrowkit::move(data_[i]));
+      data_[i].~T();
     }
     ::operator delete(static_cast<void*>(data_));
     data_ = grown;
