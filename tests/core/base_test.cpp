@@ -81,7 +81,10 @@ TEST(Vec, KeepsElementsThroughGrowthAndCopies) {
 
 TEST(Vec, TriviallyCopyableElementsAndSpans) {
   Vec<int> v;
+  v.reserve(3);
   for (int i = 0; i < 1000; ++i) v.push_back(i);
+  // Growth copies the bytes in use, no fewer.
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(v[static_cast<size_t>(i)], i);
   const int extra[] = {7, 8};
   v.append(extra, extra + 2);
   Span<const int> all(v);

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/sorted_set.h"
@@ -64,6 +65,32 @@ TEST(SortedSet, TheFirstOfEquivalentElementsStays) {
   ASSERT_NE(set.find(Keyed{1, 0}), nullptr);
   EXPECT_EQ(set.find(Keyed{1, 0})->value, 10);
   EXPECT_EQ(set.size(), 2u);
+}
+
+// Built at once from a list: sorted, and of equivalent elements the first in
+// the list stays, across runs of every length the merge makes.
+TEST(SortedSet, BuiltFromAListKeepsTheFirstOfEquivalentElements) {
+  struct BulkCase {
+    std::vector<Keyed> items;
+    std::vector<Keyed> contents;
+  };
+  const BulkCase cases[] = {
+      {{}, {}},
+      {{{1, 10}}, {{1, 10}}},
+      {{{2, 10}, {1, 20}}, {{1, 20}, {2, 10}}},
+      {{{1, 10}, {1, 20}, {0, 30}}, {{0, 30}, {1, 10}}},
+      {{{3, 1}, {1, 2}, {2, 3}, {1, 4}, {3, 5}, {0, 6}, {2, 7}}, {{0, 6}, {1, 2}, {2, 3}, {3, 1}}},
+      {{{5, 1}, {4, 2}, {3, 3}, {2, 4}, {1, 5}, {1, 6}, {2, 7}, {3, 8}, {4, 9}},
+       {{1, 5}, {2, 4}, {3, 3}, {4, 2}, {5, 1}}},
+  };
+  for (const BulkCase& c : cases) {
+    const SortedSet<Keyed> set(Vec<Keyed>(c.items.data(), c.items.data() + c.items.size()));
+    std::vector<std::pair<int, int>> got;
+    for (const Keyed& item : set) got.emplace_back(item.key, item.value);
+    std::vector<std::pair<int, int>> expected;
+    for (const Keyed& item : c.contents) expected.emplace_back(item.key, item.value);
+    EXPECT_EQ(got, expected) << c.items.size() << " items";
+  }
 }
 
 }  // namespace

@@ -57,6 +57,17 @@
 #define MARROWKIT_ALWAYS_INLINE
 #endif
 
+// Forces inlining only where the compiler does not optimise, for the
+// containers' smallest members: there each would be a function of its own
+// for every element type, and cost its unit more than the calls inlined. An
+// optimising unit inlines them where that pays; forced, they grew its hot
+// paths.
+#if (defined(__GNUC__) || defined(__clang__)) && !defined(__OPTIMIZE__)
+#define MARROWKIT_INLINE_UNOPTIMIZED __attribute__((always_inline))
+#else
+#define MARROWKIT_INLINE_UNOPTIMIZED
+#endif
+
 // The length of a string literal in constant evaluation. The builtin is
 // fast there; the standard library's constant-evaluated strlen is a loop that
 // costs compile time for every template.

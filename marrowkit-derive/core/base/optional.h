@@ -16,8 +16,8 @@ inline constexpr Nullopt nullopt{0};
 template <class T>
 class Optional {
  public:
-  Optional() {}
-  Optional(Nullopt) {}
+  MARROWKIT_INLINE_UNOPTIMIZED Optional() {}
+  MARROWKIT_INLINE_UNOPTIMIZED Optional(Nullopt) {}
   Optional(const T& value) : has_value_(true) { new (&value_) T(value); }
   Optional(T&& value) : has_value_(true) { new (&value_) T(marrowkit::move(value)); }
   Optional(const Optional& other) : has_value_(other.has_value_) {
@@ -52,7 +52,7 @@ class Optional {
     reset();
     return *this;
   }
-  ~Optional() { reset(); }
+  MARROWKIT_INLINE_UNOPTIMIZED ~Optional() { reset(); }
 
   MARROWKIT_ALWAYS_INLINE bool has_value() const { return has_value_; }
   MARROWKIT_ALWAYS_INLINE explicit operator bool() const { return has_value_; }

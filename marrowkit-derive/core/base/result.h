@@ -40,10 +40,10 @@ class [[nodiscard]] Result {
     if (this != &other) *this = Result(other);
     return *this;
   }
-  ~Result() { destroy(); }
+  MARROWKIT_INLINE_UNOPTIMIZED ~Result() { destroy(); }
 
-  bool ok() const { return ok_; }
-  explicit operator bool() const { return ok_; }
+  MARROWKIT_INLINE_UNOPTIMIZED bool ok() const { return ok_; }
+  MARROWKIT_INLINE_UNOPTIMIZED explicit operator bool() const { return ok_; }
   T& value() & { return checked_value(); }
   const T& value() const& { return const_cast<Result*>(this)->checked_value(); }
   T&& value() && { return marrowkit::move(checked_value()); }

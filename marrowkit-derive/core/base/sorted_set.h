@@ -7,6 +7,11 @@
 
 namespace marrowkit {
 
+// Sorts `count` trivially copyable elements of `size` bytes at `items` by
+// `less`, equivalent ones in the order they came: runs of one, two, four, ...
+// elements merged pairwise.
+void sort_stably(void* items, size_t count, size_t size, bool (*less)(const void*, const void*));
+
 // A set as a sorted vector, for the sets of one declaration: its type
 // parameters, the members of one field list, the names of one attribute's
 // arguments. Elements are ordered by `<`, and of two equivalent ones the
@@ -23,30 +28,19 @@ class SortedSet {
     for (const T& item : items) insert(item);
   }
   // The set of `items`, however many and in whatever order, in n log n
-  // steps: runs of one, two, four, ... items merged pairwise, equivalent ones
-  // kept in the order they came, and then the first of each kept.
-  explicit SortedSet(Vec<T> items) {
-    const size_t n = items.size();
-    Vec<T> merged;
-    for (size_t width = 1; width < n; width *= 2) {
-      merged.clear();
-      merged.reserve(n);
-      for (size_t start = 0; start < n; start += 2 * width) {
-        const size_t middle = start + width < n ? start + width : n;
-        const size_t end = middle + width < n ? middle + width : n;
-        size_t left = start;
-        size_t right = middle;
-        while (left < middle && right < end) {
-          merged.push_back(marrowkit::move(items[items[right] < items[left] ? right++ : left++]));
-        }
-        while (left < middle) merged.push_back(marrowkit::move(items[left++]));
-        while (right < end) merged.push_back(marrowkit::move(items[right++]));
-      }
-      items.swap(merged);
+  // steps; of equivalent ones the first is kept. Their elements are sorted
+  // as bytes by one function for every element type, so they must be
+  // trivially copyable.
+  explicit SortedSet(Vec<T> items) requires(__is_trivially_copyable(T)) {
+    sort_stably(items.data(), items.size(), sizeof(T), [](const void* a, const void* b) {
+      return *static_cast<const T*>(a) < *static_cast<const T*>(b);
+    });
+    size_t kept = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (kept == 0 || items[kept - 1] < items[i]) items[kept++] = items[i];
     }
-    for (T& item : items) {
-      if (items_.empty() || items_.back() < item) items_.push_back(marrowkit::move(item));
-    }
+    while (items.size() > kept) items.pop_back();
+    items_ = marrowkit::move(items);
   }
 
   // Adds `item` unless an equivalent element is there; whether it was added.

@@ -41,6 +41,11 @@ class Span {
   size_t size_ = 0;
 };
 
+// Moves `used` bytes of `data` into a new buffer of `capacity` bytes and frees
+// `data`: the growth of every Vec of trivially copyable elements, in one
+// function rather than one per element type.
+void* grow_trivial_buffer(void* data, size_t used, size_t capacity);
+
 // The core's growable array: the part of `std::vector` the core uses, with one
 // out-of-line function per element type (growth) where the standard one has
 // a tower of them, each a call in a debug build. Elements that are trivially
@@ -53,7 +58,7 @@ class Vec {
   using iterator = T*;
   using const_iterator = const T*;
 
-  Vec() = default;
+  MARROWKIT_INLINE_UNOPTIMIZED Vec() = default;
   // `count` value-initialised elements.
   explicit Vec(size_t count) { resize(count); }
   // Copies of [first, last).
@@ -67,7 +72,8 @@ class Vec {
     for (size_t i = 0; i < other.size_; ++i) new (data_ + i) T(other.data_[i]);
     size_ = other.size_;
   }
-  Vec(Vec&& other) noexcept : data_(other.data_), size_(other.size_), capacity_(other.capacity_) {
+  MARROWKIT_INLINE_UNOPTIMIZED Vec(Vec&& other) noexcept
+      : data_(other.data_), size_(other.size_), capacity_(other.capacity_) {
     other.data_ = nullptr;
     other.size_ = other.capacity_ = 0;
   }
@@ -89,7 +95,7 @@ class Vec {
     }
     return *this;
   }
-  ~Vec() { release(); }
+  MARROWKIT_INLINE_UNOPTIMIZED ~Vec() { release(); }
 
   MARROWKIT_ALWAYS_INLINE T* data() { return data_; }
   MARROWKIT_ALWAYS_INLINE const T* data() const { return data_; }
@@ -110,7 +116,7 @@ class Vec {
   MARROWKIT_ALWAYS_INLINE T& back() { return data_[size_ - 1]; }
   MARROWKIT_ALWAYS_INLINE const T& back() const { return data_[size_ - 1]; }
 
-  void reserve(size_t wanted) {
+  MARROWKIT_INLINE_UNOPTIMIZED void reserve(size_t wanted) {
     if (wanted > capacity_) grow_to(wanted);
   }
   MARROWKIT_ALWAYS_INLINE void push_back(const T& item) {
@@ -127,7 +133,7 @@ class Vec {
     return *new (data_ + size_++) T(marrowkit::forward<Args>(args)...);
   }
   MARROWKIT_ALWAYS_INLINE void pop_back() { data_[--size_].~T(); }
-  void clear() {
+  MARROWKIT_INLINE_UNOPTIMIZED void clear() {
     if constexpr (!MARROWKIT_TRIVIALLY_DESTRUCTIBLE(T)) {
       for (size_t i = 0; i < size_; ++i) data_[i].~T();
     }
@@ -187,16 +193,20 @@ class Vec {
     new (data_ + size_++) T(marrowkit::move(item));
   }
 
-  void grow_to(size_t capacity) {
-    T* grown = static_cast<T*>(::operator new(capacity * sizeof(T)));
+  MARROWKIT_INLINE_UNOPTIMIZED void grow_to(size_t capacity) {
     if constexpr (__is_trivially_copyable(T)) {
-      if (size_ != 0)
-        std::memcpy(static_cast<void*>(grown), static_cast<const void*>(data_), size_ * sizeof(T));
+      data_ = static_cast<T*>(grow_trivial_buffer(data_, size_ * sizeof(T), capacity * sizeof(T)));
+      capacity_ = capacity;
     } else {
-      for (size_t i = 0; i < size_; ++i) {
-        new (grown + i) T(marrowkit::move(data_[i]));
-        data_[i].~T();
-      }
+      grow_moving(capacity);
+    }
+  }
+
+  void grow_moving(size_t capacity) {
+    T* grown = static_cast<T*>(::operator new(capacity * sizeof(T)));
+    for (size_t i = 0; i < size_; ++i) {
+      new (grown + i) T(marrowkit::move(data_[i]));
+      data_[i].~T();
     }
     ::operator delete(static_cast<void*>(data_));
     data_ = grown;
