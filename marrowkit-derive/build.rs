@@ -88,6 +88,16 @@ fn main() {
         request = start_probe(&rustc, &out_dir, "request", "lib", REQUEST_PROBE);
         join = start_probe(&rustc, &out_dir, "join", "proc-macro", JOIN_PROBE);
     }
+    // The shim's `codec::wire`: the core's list of tags and flags, which lexes
+    // as Rust, as the argument of the macro that makes constants of its rows.
+    // Should either file fail, so does the C++ build, which includes the list
+    // and writes its units beside this one.
+    let wire_def = core_dir.join("bridge").join("wire.def");
+    if let Ok(rows) = fs::read_to_string(&wire_def) {
+        let wire_rows = out_dir.join("wire.rs");
+        let text = tool::joined(&["wire_rows! {\n", &rows, "}\n"]);
+        let _ = fs::write(&wire_rows, &text);
+    }
     let built = build_core(&core_dir, &out_dir);
     let request = passed(request);
     let join = passed(join);

@@ -16,133 +16,47 @@
 
 use proc_macro::Delimiter;
 
-// The tags and flags are the core's own, read from its list at compile time:
-// a value missing from the list fails the build.
+// The tags and flags are the core's own, from its list
+// (`core/bridge/wire.def`), which the build script hands to `wire_rows!`: a
+// value missing from the list fails the build. Read by const evaluation, the
+// list cost the shim's compile ten times what the macro costs (a twentieth of
+// the whole). Constants keep the rows' names; rows the shim does not use are
+// no fault.
+#[allow(non_upper_case_globals, dead_code)]
 mod wire {
-    const DEF: &[u8] = include_bytes!("../core/bridge/wire.def");
-
-    // Const evaluation is slow, each of its steps costing thousands of the
-    // compiler's instructions: the list is read once, with no calls in its
-    // loops, and each value then looks only at rows of its name's length.
-    const MAX_ROWS: usize = 32;
-    struct Row {
-        // `<kind>(<name>` is at `kind..kind + kind_len + 1 + name_len`.
-        kind: usize,
-        kind_len: usize,
-        name_len: usize,
-        value: u8,
+    // Each row `MK_WIRE_<kind>(<name>, <number>)` becomes a constant of its
+    // name; the preprocessor's lines are skipped. A row or line is one step of
+    // the macro's recursion, which the compiler allows 128 of.
+    macro_rules! wire_rows {
+        () => {};
+        (# ifndef $name:ident $($rest:tt)*) => { wire_rows! { $($rest)* } };
+        (# define $name:ident ($($params:tt)*) $($rest:tt)*) => { wire_rows! { $($rest)* } };
+        (# endif $($rest:tt)*) => { wire_rows! { $($rest)* } };
+        (# undef $name:ident $($rest:tt)*) => { wire_rows! { $($rest)* } };
+        ($kind:ident ($name:ident, $value:literal) $($rest:tt)*) => {
+            pub const $name: u8 = $value;
+            wire_rows! { $($rest)* }
+        };
     }
-    struct Rows {
-        rows: [Row; MAX_ROWS],
-        count: usize,
-    }
-    const ROWS: Rows = read_rows();
-
-    // Rows are the lines `MK_WIRE_<kind>(<name>, <number>)`.
-    const fn read_rows() -> Rows {
-        const NONE: Row = Row { kind: 0, kind_len: 0, name_len: 0, value: 0 };
-        let mut rows = Rows { rows: [NONE; MAX_ROWS], count: 0 };
-        let def = DEF;
-        let len = def.len();
-        // `rest` is the list from `at` on, a line's start.
-        let mut rest = def;
-        let mut at = 0;
-        while at < len {
-            if let [b'M', b'K', b'_', b'W', b'I', b'R', b'E', b'_', ..] = *rest {
-                let kind = at + 8;
-                let mut open = kind;
-                while open < len && def[open] != b'(' {
-                    open += 1;
-                }
-                let mut comma = open;
-                while comma < len && def[comma] != b',' {
-                    comma += 1;
-                }
-                let mut i = comma + 2;
-                let mut value: u32 = 0;
-                while i < len && def[i] >= b'0' && def[i] <= b'9' && value <= 255 {
-                    value = value * 10 + (def[i] - b'0') as u32;
-                    i += 1;
-                }
-                assert!(i < len && def[i] == b')' && value <= 255, "a wire.def row holds no byte");
-                assert!(rows.count < MAX_ROWS, "wire.def holds more rows than the shim reads");
-                rows.rows[rows.count] =
-                    Row { kind, kind_len: open - kind, name_len: comma - open - 1, value: value as u8 };
-                rows.count += 1;
-            }
-            // On to the next line, eight bytes a step while none ends it:
-            // the steps, not the bytes, are what const evaluation pays for.
-            while let [a, b, c, d, e, f, g, h, ref tail @ ..] = *rest {
-                if a == b'\n'
-                    || b == b'\n'
-                    || c == b'\n'
-                    || d == b'\n'
-                    || e == b'\n'
-                    || f == b'\n'
-                    || g == b'\n'
-                    || h == b'\n'
-                {
-                    break;
-                }
-                rest = tail;
-                at += 8;
-            }
-            while let [c, ref tail @ ..] = *rest {
-                rest = tail;
-                at += 1;
-                if c == b'\n' {
-                    break;
-                }
-            }
-        }
-        rows
-    }
-
-    // The number in the row `MK_WIRE_<kind>(<name>, number)`.
-    pub const fn value(kind: &[u8], name: &[u8]) -> u8 {
-        let rows = &ROWS;
-        let def = DEF;
-        let kind_len = kind.len();
-        let name_len = name.len();
-        let mut r = 0;
-        while r < rows.count {
-            let row = &rows.rows[r];
-            if row.kind_len == kind_len && row.name_len == name_len {
-                let mut i = 0;
-                while i < kind_len && def[row.kind + i] == kind[i] {
-                    i += 1;
-                }
-                let mut j = 0;
-                let name_at = row.kind + kind_len + 1;
-                while i == kind_len && j < name_len && def[name_at + j] == name[j] {
-                    j += 1;
-                }
-                if i == kind_len && j == name_len {
-                    return row.value;
-                }
-            }
-            r += 1;
-        }
-        panic!("no such row in wire.def")
-    }
+    include!(concat!(env!("OUT_DIR"), "/wire.rs"));
 }
 
-pub const FLAG_GENERIC_MEMBER_ACCESS: u32 = 1 << wire::value(b"FLAG", b"GenericMemberAccess");
-pub const FLAG_CAN_JOIN: u32 = 1 << wire::value(b"FLAG", b"CanJoin");
+pub const FLAG_GENERIC_MEMBER_ACCESS: u32 = 1 << wire::GenericMemberAccess;
+pub const FLAG_CAN_JOIN: u32 = 1 << wire::CanJoin;
 
 pub mod tag {
-    use super::wire::value;
-    pub const IDENT: u8 = value(b"RECORD", b"Ident");
-    pub const PUNCT: u8 = value(b"RECORD", b"Punct");
-    pub const LITERAL: u8 = value(b"RECORD", b"Literal");
-    pub const GROUP: u8 = value(b"RECORD", b"Group");
-    pub const TEXT: u8 = value(b"RECORD", b"Text");
+    use super::wire;
+    pub const IDENT: u8 = wire::Ident;
+    pub const PUNCT: u8 = wire::Punct;
+    pub const LITERAL: u8 = wire::Literal;
+    pub const GROUP: u8 = wire::Group;
+    pub const TEXT: u8 = wire::Text;
 }
 
 mod op {
-    use super::wire::value;
-    pub const RESOLVED_AT: u8 = value(b"SPAN_OP", b"ResolvedAt");
-    pub const JOIN: u8 = value(b"SPAN_OP", b"Join");
+    use super::wire;
+    pub const RESOLVED_AT: u8 = wire::ResolvedAt;
+    pub const JOIN: u8 = wire::Join;
 }
 
 // Trait impls only where the tests compare values: each derive costs the
@@ -634,19 +548,29 @@ mod tests {
         assert_eq!(output.next(), None);
     }
 
-    // The const reader against a plain one, for every row of the list.
+    // Each of the shim's tags and flags is the value of its own row.
     #[test]
     fn wire_values() {
         let def = include_str!("../core/bridge/wire.def");
-        let mut rows = 0;
-        for line in def.lines() {
-            let Some(row) = line.strip_prefix("MK_WIRE_").and_then(|row| row.strip_suffix(')')) else { continue };
-            let (kind, rest) = row.split_once('(').unwrap();
-            let (name, number) = rest.split_once(", ").unwrap();
-            assert_eq!(wire::value(kind.as_bytes(), name.as_bytes()).to_string(), number, "{line}");
-            rows += 1;
+        let row = |kind: &str, name: &str| -> u32 {
+            let prefix = format!("MK_WIRE_{kind}({name}, ");
+            let line = def.lines().find_map(|line| line.strip_prefix(&prefix)).expect(&prefix);
+            line.strip_suffix(')').unwrap().parse().unwrap()
+        };
+        let used = [
+            ("GenericMemberAccess", 1 << row("FLAG", "GenericMemberAccess"), FLAG_GENERIC_MEMBER_ACCESS),
+            ("CanJoin", 1 << row("FLAG", "CanJoin"), FLAG_CAN_JOIN),
+            ("Ident", row("RECORD", "Ident"), tag::IDENT as u32),
+            ("Punct", row("RECORD", "Punct"), tag::PUNCT as u32),
+            ("Literal", row("RECORD", "Literal"), tag::LITERAL as u32),
+            ("Group", row("RECORD", "Group"), tag::GROUP as u32),
+            ("Text", row("RECORD", "Text"), tag::TEXT as u32),
+            ("ResolvedAt", row("SPAN_OP", "ResolvedAt"), op::RESOLVED_AT as u32),
+            ("Join", row("SPAN_OP", "Join"), op::JOIN as u32),
+        ];
+        for (name, expected, value) in used {
+            assert_eq!(value, expected, "{name}");
         }
-        assert!(rows > 0);
     }
 
     // The core keeps these lists in one file; the shim's copies must match it.
