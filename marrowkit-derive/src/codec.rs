@@ -386,17 +386,22 @@ const IDENT_START: u8 = 2;
 
 static IDENT_BYTES: [u8; 256] = ident_bytes();
 
+// Const evaluation pays for every step: the ranges are filled, the other
+// bytes left zero.
 const fn ident_bytes() -> [u8; 256] {
     let mut table = [0; 256];
-    let mut c = 0;
-    while c < 256 {
-        table[c] = match c as u8 {
-            b'a'..=b'z' | b'A'..=b'Z' | b'_' => IDENT_START,
-            b'0'..=b'9' => IDENT_CONTINUE,
-            _ => 0,
-        };
+    let mut c = b'0';
+    while c <= b'9' {
+        table[c as usize] = IDENT_CONTINUE;
         c += 1;
     }
+    let mut c = b'a';
+    while c <= b'z' {
+        table[c as usize] = IDENT_START;
+        table[(c - b'a' + b'A') as usize] = IDENT_START;
+        c += 1;
+    }
+    table[b'_' as usize] = IDENT_START;
     table
 }
 
