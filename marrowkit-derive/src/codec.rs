@@ -247,7 +247,7 @@ impl<'a> Output<'a> {
             [other, ..] => self.fail(format!("the core's output has an unknown token record {other} at byte {at}")),
             [] => match self.group_end {
                 usize::MAX => Event::End,
-                _ => self.fail("the core's output ends inside a group".to_string()),
+                _ => self.fail("the core's output ends inside a group".to_owned()),
             },
         }
     }
