@@ -73,10 +73,13 @@ fn main() {
     let out_dir = PathBuf::from(env::var_os("OUT_DIR").expect("cargo sets OUT_DIR"));
     let core_dir = manifest_dir.join("core");
 
-    println!("cargo:rerun-if-changed=build.rs");
-    println!("cargo:rerun-if-changed=build");
-    println!("cargo:rerun-if-changed=core");
-    println!("cargo:rerun-if-env-changed=RUSTC_BOOTSTRAP");
+    // One print for the fixed lines: each `println!` is code of its own.
+    println!(
+        "cargo:rerun-if-changed=build.rs\n\
+         cargo:rerun-if-changed=build\n\
+         cargo:rerun-if-changed=core\n\
+         cargo:rerun-if-env-changed=RUSTC_BOOTSTRAP"
+    );
 
     // The probes are short rustc runs; they overlap with the C++ build.
     let rustc = match env::var_os("RUSTC") {
@@ -102,8 +105,10 @@ fn main() {
     let request = passed(request);
     let join = passed(join);
 
-    println!("cargo:rustc-check-cfg=cfg(error_generic_member_access)");
-    println!("cargo:rustc-check-cfg=cfg(marrowkit_span_join)");
+    println!(
+        "cargo:rustc-check-cfg=cfg(error_generic_member_access)\n\
+         cargo:rustc-check-cfg=cfg(marrowkit_span_join)"
+    );
     if request {
         println!("cargo:rustc-cfg=error_generic_member_access");
     }
