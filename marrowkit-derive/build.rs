@@ -69,10 +69,6 @@ fn join(a: proc_macro::Span, b: proc_macro::Span) -> Option<proc_macro::Span> {
 "#;
 
 fn main() {
-    let manifest_dir = PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").expect("cargo sets CARGO_MANIFEST_DIR"));
-    let out_dir = PathBuf::from(env::var_os("OUT_DIR").expect("cargo sets OUT_DIR"));
-    let core_dir = manifest_dir.join("core");
-
     // One print for the fixed lines: each `println!` is code of its own.
     println!(
         "cargo:rerun-if-changed=build.rs\n\
@@ -80,6 +76,10 @@ fn main() {
          cargo:rerun-if-changed=core\n\
          cargo:rerun-if-env-changed=RUSTC_BOOTSTRAP"
     );
+
+    let manifest_dir = PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").expect("cargo sets CARGO_MANIFEST_DIR"));
+    let out_dir = PathBuf::from(env::var_os("OUT_DIR").expect("cargo sets OUT_DIR"));
+    let core_dir = manifest_dir.join("core");
 
     // The probes are short rustc runs; they overlap with the C++ build.
     let rustc = match env::var_os("RUSTC") {
