@@ -69,14 +69,17 @@ fn join(a: proc_macro::Span, b: proc_macro::Span) -> Option<proc_macro::Span> {
 "#;
 
 fn main() {
+    // One print for the fixed lines: each `println!` is code of its own.
+    println!(
+        "cargo:rerun-if-changed=build.rs\n\
+         cargo:rerun-if-changed=build\n\
+         cargo:rerun-if-changed=core\n\
+         cargo:rerun-if-env-changed=RUSTC_BOOTSTRAP"
+    );
+
     let manifest_dir = PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").expect("cargo sets CARGO_MANIFEST_DIR"));
     let out_dir = PathBuf::from(env::var_os("OUT_DIR").expect("cargo sets OUT_DIR"));
     let core_dir = manifest_dir.join("core");
-
-    println!("cargo:rerun-if-changed=build.rs");
-    println!("cargo:rerun-if-changed=build");
-    println!("cargo:rerun-if-changed=core");
-    println!("cargo:rerun-if-env-changed=RUSTC_BOOTSTRAP");
 
     // The probes are short rustc runs; they overlap with the C++ build.
     let rustc = match env::var_os("RUSTC") {
@@ -88,12 +91,24 @@ fn main() {
         request = start_probe(&rustc, &out_dir, "request", "lib", REQUEST_PROBE);
         join = start_probe(&rustc, &out_dir, "join", "proc-macro", JOIN_PROBE);
     }
+    // The shim's `codec::wire`: the core's list of tags and flags, which lexes
+    // as Rust, as the argument of the macro that makes constants of its rows.
+    // Should either file fail, so does the C++ build, which includes the list
+    // and writes its units beside this one.
+    let wire_def = core_dir.join("bridge").join("wire.def");
+    if let Ok(rows) = fs::read_to_string(&wire_def) {
+        let wire_rows = out_dir.join("wire.rs");
+        let text = tool::joined(&["wire_rows! {\n", &rows, "}\n"]);
+        let _ = fs::write(&wire_rows, &text);
+    }
     let built = build_core(&core_dir, &out_dir);
     let request = passed(request);
     let join = passed(join);
 
-    println!("cargo:rustc-check-cfg=cfg(error_generic_member_access)");
-    println!("cargo:rustc-check-cfg=cfg(marrowkit_span_join)");
+    println!(
+        "cargo:rustc-check-cfg=cfg(error_generic_member_access)\n\
+         cargo:rustc-check-cfg=cfg(marrowkit_span_join)"
+    );
     if request {
         println!("cargo:rustc-cfg=error_generic_member_access");
     }
@@ -182,19 +197,7 @@ fn build_core(core_dir: &Path, out_dir: &Path) -> Result<(), String> {
     library::build_static_library(&BuildEnv::from_cargo(), "marrowkit_core", &[core_dir], &units, out_dir, jobs)
 }
 
+// Out of line, so that a build without tests does not parse them.
 #[cfg(test)]
-mod tests {
-    use super::takes_feature_gates;
-
-    #[test]
-    fn only_compilers_that_print_unstable_cfgs_take_feature_gates() {
-        // What cargo sets from a stable compiler's cfgs, then a nightly's.
-        let stable: &[&str] = &["CARGO_CFG_DEBUG_ASSERTIONS", "CARGO_CFG_PANIC", "CARGO_CFG_TARGET_HAS_ATOMIC"];
-        let nightly: &[&str] = &["CARGO_CFG_PANIC", "CARGO_CFG_FMT_DEBUG", "CARGO_CFG_RELOCATION_MODEL"];
-        let release_nightly: &[&str] = &["CARGO_CFG_PANIC", "CARGO_CFG_TARGET_THREAD_LOCAL"];
-        let told: &[&str] = &["CARGO_CFG_PANIC", "RUSTC_BOOTSTRAP"];
-        for (vars, expected) in [(stable, false), (nightly, true), (release_nightly, true), (told, true)] {
-            assert_eq!(takes_feature_gates(&|name| vars.contains(&name)), expected, "{vars:?}");
-        }
-    }
-}
+#[path = "build/build_tests.rs"]
+mod tests;

@@ -16,133 +16,47 @@
 
 use proc_macro::Delimiter;
 
-// The tags and flags are the core's own, read from its list at compile time:
-// a value missing from the list fails the build.
+// The tags and flags are the core's own, from its list
+// (`core/bridge/wire.def`), which the build script hands to `wire_rows!`: a
+// value missing from the list fails the build. Read by const evaluation, the
+// list cost the shim's compile ten times what the macro costs (a twentieth of
+// the whole). Constants keep the rows' names; rows the shim does not use are
+// no fault.
+#[allow(non_upper_case_globals, dead_code)]
 mod wire {
-    const DEF: &[u8] = include_bytes!("../core/bridge/wire.def");
-
-    // Const evaluation is slow, each of its steps costing thousands of the
-    // compiler's instructions: the list is read once, with no calls in its
-    // loops, and each value then looks only at rows of its name's length.
-    const MAX_ROWS: usize = 32;
-    struct Row {
-        // `<kind>(<name>` is at `kind..kind + kind_len + 1 + name_len`.
-        kind: usize,
-        kind_len: usize,
-        name_len: usize,
-        value: u8,
+    // Each row `MK_WIRE_<kind>(<name>, <number>)` becomes a constant of its
+    // name; the preprocessor's lines are skipped. A row or line is one step of
+    // the macro's recursion, which the compiler allows 128 of.
+    macro_rules! wire_rows {
+        () => {};
+        (# ifndef $name:ident $($rest:tt)*) => { wire_rows! { $($rest)* } };
+        (# define $name:ident ($($params:tt)*) $($rest:tt)*) => { wire_rows! { $($rest)* } };
+        (# endif $($rest:tt)*) => { wire_rows! { $($rest)* } };
+        (# undef $name:ident $($rest:tt)*) => { wire_rows! { $($rest)* } };
+        ($kind:ident ($name:ident, $value:literal) $($rest:tt)*) => {
+            pub const $name: u8 = $value;
+            wire_rows! { $($rest)* }
+        };
     }
-    struct Rows {
-        rows: [Row; MAX_ROWS],
-        count: usize,
-    }
-    const ROWS: Rows = read_rows();
-
-    // Rows are the lines `MK_WIRE_<kind>(<name>, <number>)`.
-    const fn read_rows() -> Rows {
-        const NONE: Row = Row { kind: 0, kind_len: 0, name_len: 0, value: 0 };
-        let mut rows = Rows { rows: [NONE; MAX_ROWS], count: 0 };
-        let def = DEF;
-        let len = def.len();
-        // `rest` is the list from `at` on, a line's start.
-        let mut rest = def;
-        let mut at = 0;
-        while at < len {
-            if let [b'M', b'K', b'_', b'W', b'I', b'R', b'E', b'_', ..] = *rest {
-                let kind = at + 8;
-                let mut open = kind;
-                while open < len && def[open] != b'(' {
-                    open += 1;
-                }
-                let mut comma = open;
-                while comma < len && def[comma] != b',' {
-                    comma += 1;
-                }
-                let mut i = comma + 2;
-                let mut value: u32 = 0;
-                while i < len && def[i] >= b'0' && def[i] <= b'9' && value <= 255 {
-                    value = value * 10 + (def[i] - b'0') as u32;
-                    i += 1;
-                }
-                assert!(i < len && def[i] == b')' && value <= 255, "a wire.def row holds no byte");
-                assert!(rows.count < MAX_ROWS, "wire.def holds more rows than the shim reads");
-                rows.rows[rows.count] =
-                    Row { kind, kind_len: open - kind, name_len: comma - open - 1, value: value as u8 };
-                rows.count += 1;
-            }
-            // On to the next line, eight bytes a step while none ends it:
-            // the steps, not the bytes, are what const evaluation pays for.
-            while let [a, b, c, d, e, f, g, h, ref tail @ ..] = *rest {
-                if a == b'\n'
-                    || b == b'\n'
-                    || c == b'\n'
-                    || d == b'\n'
-                    || e == b'\n'
-                    || f == b'\n'
-                    || g == b'\n'
-                    || h == b'\n'
-                {
-                    break;
-                }
-                rest = tail;
-                at += 8;
-            }
-            while let [c, ref tail @ ..] = *rest {
-                rest = tail;
-                at += 1;
-                if c == b'\n' {
-                    break;
-                }
-            }
-        }
-        rows
-    }
-
-    // The number in the row `MK_WIRE_<kind>(<name>, number)`.
-    pub const fn value(kind: &[u8], name: &[u8]) -> u8 {
-        let rows = &ROWS;
-        let def = DEF;
-        let kind_len = kind.len();
-        let name_len = name.len();
-        let mut r = 0;
-        while r < rows.count {
-            let row = &rows.rows[r];
-            if row.kind_len == kind_len && row.name_len == name_len {
-                let mut i = 0;
-                while i < kind_len && def[row.kind + i] == kind[i] {
-                    i += 1;
-                }
-                let mut j = 0;
-                let name_at = row.kind + kind_len + 1;
-                while i == kind_len && j < name_len && def[name_at + j] == name[j] {
-                    j += 1;
-                }
-                if i == kind_len && j == name_len {
-                    return row.value;
-                }
-            }
-            r += 1;
-        }
-        panic!("no such row in wire.def")
-    }
+    include!(concat!(env!("OUT_DIR"), "/wire.rs"));
 }
 
-pub const FLAG_GENERIC_MEMBER_ACCESS: u32 = 1 << wire::value(b"FLAG", b"GenericMemberAccess");
-pub const FLAG_CAN_JOIN: u32 = 1 << wire::value(b"FLAG", b"CanJoin");
+pub const FLAG_GENERIC_MEMBER_ACCESS: u32 = 1 << wire::GenericMemberAccess;
+pub const FLAG_CAN_JOIN: u32 = 1 << wire::CanJoin;
 
 pub mod tag {
-    use super::wire::value;
-    pub const IDENT: u8 = value(b"RECORD", b"Ident");
-    pub const PUNCT: u8 = value(b"RECORD", b"Punct");
-    pub const LITERAL: u8 = value(b"RECORD", b"Literal");
-    pub const GROUP: u8 = value(b"RECORD", b"Group");
-    pub const TEXT: u8 = value(b"RECORD", b"Text");
+    use super::wire;
+    pub const IDENT: u8 = wire::Ident;
+    pub const PUNCT: u8 = wire::Punct;
+    pub const LITERAL: u8 = wire::Literal;
+    pub const GROUP: u8 = wire::Group;
+    pub const TEXT: u8 = wire::Text;
 }
 
 mod op {
-    use super::wire::value;
-    pub const RESOLVED_AT: u8 = value(b"SPAN_OP", b"ResolvedAt");
-    pub const JOIN: u8 = value(b"SPAN_OP", b"Join");
+    use super::wire;
+    pub const RESOLVED_AT: u8 = wire::ResolvedAt;
+    pub const JOIN: u8 = wire::Join;
 }
 
 // Trait impls only where the tests compare values: each derive costs the
@@ -333,7 +247,7 @@ impl<'a> Output<'a> {
             [other, ..] => self.fail(format!("the core's output has an unknown token record {other} at byte {at}")),
             [] => match self.group_end {
                 usize::MAX => Event::End,
-                _ => self.fail("the core's output ends inside a group".to_string()),
+                _ => self.fail("the core's output ends inside a group".to_owned()),
             },
         }
     }
@@ -472,17 +386,22 @@ const IDENT_START: u8 = 2;
 
 static IDENT_BYTES: [u8; 256] = ident_bytes();
 
+// Const evaluation pays for every step: the ranges are filled, the other
+// bytes left zero.
 const fn ident_bytes() -> [u8; 256] {
     let mut table = [0; 256];
-    let mut c = 0;
-    while c < 256 {
-        table[c] = match c as u8 {
-            b'a'..=b'z' | b'A'..=b'Z' | b'_' => IDENT_START,
-            b'0'..=b'9' => IDENT_CONTINUE,
-            _ => 0,
-        };
+    let mut c = b'0';
+    while c <= b'9' {
+        table[c as usize] = IDENT_CONTINUE;
         c += 1;
     }
+    let mut c = b'a';
+    while c <= b'z' {
+        table[c as usize] = IDENT_START;
+        table[(c - b'a' + b'A') as usize] = IDENT_START;
+        c += 1;
+    }
+    table[b'_' as usize] = IDENT_START;
     table
 }
 
@@ -491,211 +410,7 @@ pub fn is_unraw_only(name: &str) -> bool {
     matches!(name, "_" | "crate" | "self" | "super" | "Self")
 }
 
+// Out of line, so that a build without tests does not parse them.
 #[cfg(test)]
-mod tests {
-    use super::*;
-
-    fn write_u32(bytes: &mut Vec<u8>, value: u32) {
-        bytes.extend_from_slice(&value.to_le_bytes());
-    }
-
-    fn ident(bytes: &mut Vec<u8>, span: u32, text: &str) {
-        bytes.push(tag::IDENT);
-        write_u32(bytes, span);
-        write_u32(bytes, text.len() as u32);
-        bytes.extend_from_slice(text.as_bytes());
-    }
-
-    fn group(bytes: &mut Vec<u8>, delimiter: u8, span: u32, extent: u32) {
-        bytes.push(tag::GROUP);
-        bytes.push(delimiter);
-        write_u32(bytes, span);
-        write_u32(bytes, extent);
-    }
-
-    fn events(bytes: &[u8]) -> Result<Vec<Event<'_>>, String> {
-        Output::parse(bytes)?.collect()
-    }
-
-    #[test]
-    fn reads_ops_and_nested_groups() {
-        let mut b = Vec::new();
-        write_u32(&mut b, 2);
-        b.push(0);
-        write_u32(&mut b, 3);
-        write_u32(&mut b, 0);
-        b.push(1);
-        write_u32(&mut b, 1);
-        write_u32(&mut b, 2);
-        write_u32(&mut b, 4);
-        ident(&mut b, 1, "a");
-        group(&mut b, 1, 5, 5); // { b ( c ) ! `x (y)` }
-        ident(&mut b, 0, "b");
-        group(&mut b, 0, 0, 1);
-        ident(&mut b, 0, "c");
-        b.extend_from_slice(&[tag::PUNCT, 7, 0, 0, 0, b'!', 1]);
-        b.push(tag::TEXT);
-        write_u32(&mut b, 7);
-        b.extend_from_slice(b"x ( y )");
-        group(&mut b, 3, 0, 0);
-        ident(&mut b, 0, "r#type");
-        b.push(tag::LITERAL);
-        write_u32(&mut b, 2);
-        write_u32(&mut b, 4);
-        b.extend_from_slice("\"é\"".as_bytes());
-
-        let mut output = Output::parse(&b).unwrap();
-        let mut ops = Vec::new();
-        while let Some(op) = output.next_op() {
-            ops.push(op);
-        }
-        assert_eq!(
-            ops,
-            [SpanOp::ResolvedAt { location: 3, resolution: 0 }, SpanOp::Join { first: 1, last: 2, fallback: 4 }]
-        );
-        use Event::*;
-        assert_eq!(
-            output.collect::<Result<Vec<_>, _>>().unwrap(),
-            [
-                Ident { span: 1, text: "a", plain: true },
-                Open { delimiter: Delimiter::Brace, span: 5 },
-                Ident { span: 0, text: "b", plain: true },
-                Open { delimiter: Delimiter::Parenthesis, span: 0 },
-                Ident { span: 0, text: "c", plain: true },
-                Close,
-                Punct { span: 7, ch: '!', joint: true },
-                Text { text: "x ( y )" },
-                Close,
-                Open { delimiter: Delimiter::None, span: 0 },
-                Close,
-                Ident { span: 0, text: "r#type", plain: false },
-                Literal { span: 2, text: "\"é\"" },
-            ]
-        );
-    }
-
-    #[test]
-    fn rejects_malformed_buffers() {
-        let valid = {
-            let mut b = Vec::new();
-            write_u32(&mut b, 0);
-            group(&mut b, 0, 0, 1);
-            ident(&mut b, 0, "x");
-            b
-        };
-        assert!(events(&valid).is_ok());
-        let mut cases: Vec<(&str, Vec<u8>)> = Vec::new();
-        cases.push(("empty", Vec::new()));
-        cases.push(("truncated op count", vec![1, 0]));
-        cases.push(("op count beyond the buffer", vec![0xff, 0xff, 0xff, 0xff, 0, 0, 0, 0, 0, 0, 0, 0, 0]));
-        cases.push(("unknown op", vec![1, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0]));
-        cases.push(("truncated group", valid[..valid.len() - 1].to_vec()));
-        cases.push(("group ends after the buffer", {
-            let mut b = valid.clone();
-            b[4 + 2 + 4] = 2;
-            b
-        }));
-        cases.push(("inner group outgrows the outer", {
-            let mut b = vec![0, 0, 0, 0];
-            group(&mut b, 0, 0, 2);
-            group(&mut b, 0, 0, 2);
-            ident(&mut b, 0, "x");
-            ident(&mut b, 0, "y");
-            b
-        }));
-        cases.push(("huge extent", {
-            let mut b = vec![0, 0, 0, 0];
-            group(&mut b, 0, 0, u32::MAX);
-            b
-        }));
-        cases.push(("unknown record", vec![0, 0, 0, 0, 4]));
-        cases.push(("bad delimiter", {
-            let mut b = vec![0, 0, 0, 0];
-            group(&mut b, 4, 0, 0);
-            b
-        }));
-        cases.push(("bad punctuation", vec![0, 0, 0, 0, tag::PUNCT, 0, 0, 0, 0, b'a', 0]));
-        cases.push(("bad spacing", vec![0, 0, 0, 0, tag::PUNCT, 0, 0, 0, 0, b'+', 2]));
-        cases.push(("text past the end", vec![0, 0, 0, 0, tag::IDENT, 0, 0, 0, 0, 5, 0, 0, 0, b'a']));
-        cases.push(("invalid UTF-8", vec![0, 0, 0, 0, tag::LITERAL, 0, 0, 0, 0, 1, 0, 0, 0, 0xff]));
-        cases.push(("identifier not UTF-8", vec![0, 0, 0, 0, tag::IDENT, 0, 0, 0, 0, 2, 0, 0, 0, b'a', 0xff]));
-        cases.push(("text record past the end", vec![0, 0, 0, 0, tag::TEXT, 3, 0, 0, 0, b'a']));
-        cases.push(("text not UTF-8", vec![0, 0, 0, 0, tag::TEXT, 1, 0, 0, 0, 0xc3]));
-        for (name, bytes) in cases {
-            assert!(events(&bytes).is_err(), "{name} was accepted");
-        }
-    }
-
-    #[test]
-    fn stops_after_the_first_error() {
-        let bytes = [0, 0, 0, 0, 4, 4];
-        let mut output = Output::parse(&bytes).unwrap();
-        assert!(matches!(output.next(), Some(Err(_))));
-        assert_eq!(output.next(), None);
-    }
-
-    // The const reader against a plain one, for every row of the list.
-    #[test]
-    fn wire_values() {
-        let def = include_str!("../core/bridge/wire.def");
-        let mut rows = 0;
-        for line in def.lines() {
-            let Some(row) = line.strip_prefix("MK_WIRE_").and_then(|row| row.strip_suffix(')')) else { continue };
-            let (kind, rest) = row.split_once('(').unwrap();
-            let (name, number) = rest.split_once(", ").unwrap();
-            assert_eq!(wire::value(kind.as_bytes(), name.as_bytes()).to_string(), number, "{line}");
-            rows += 1;
-        }
-        assert!(rows > 0);
-    }
-
-    // The core keeps these lists in one file; the shim's copies must match it.
-    const LEXICAL_DEF: &str = include_str!("../core/token/lexical.def");
-
-    fn lexical_rows(row: &str) -> Vec<&'static str> {
-        LEXICAL_DEF
-            .lines()
-            .filter_map(|line| line.strip_prefix(row)?.strip_prefix("(\"")?.strip_suffix("\")"))
-            .collect()
-    }
-
-    #[test]
-    fn punctuation_bytes() {
-        let rows = lexical_rows("MK_PUNCT_CHARS");
-        assert_eq!(rows.len(), 1);
-        // The quote of a lifetime crosses as punctuation too.
-        let chars = format!("{}'", rows[0]);
-        for byte in 0..=u8::MAX {
-            assert_eq!(is_punct_byte(byte), chars.as_bytes().contains(&byte), "{byte}");
-        }
-    }
-
-    #[test]
-    fn words_without_raw_form() {
-        let words = lexical_rows("MK_WORD_WITHOUT_RAW_FORM");
-        assert!(!words.is_empty());
-        for word in words {
-            assert!(is_unraw_only(word), "{word}");
-        }
-        for word in ["type", "gen", "crates", "self_", "SELF", ""] {
-            assert!(!is_unraw_only(word), "{word}");
-        }
-    }
-
-    #[test]
-    fn identifier_checks() {
-        for name in ["a", "_", "__private21", "Self", "r2d2", "_0"] {
-            assert!(is_ascii_ident(name.as_bytes()), "{name}");
-        }
-        for name in ["", "0a", "a-b", "a b", "é", "r#a", "a\0"] {
-            assert!(!is_ascii_ident(name.as_bytes()), "{name:?}");
-        }
-        assert!(is_unraw_only("self") && is_unraw_only("_") && !is_unraw_only("type"));
-        for name in ["é", "a_é9", "0é", "ö\u{301}"] {
-            assert!(has_only_ident_bytes(name.as_bytes()), "{name:?}");
-        }
-        for name in ["a-é", "é b", "é\0", "r#é"] {
-            assert!(!has_only_ident_bytes(name.as_bytes()), "{name:?}");
-        }
-    }
-}
+#[path = "codec_tests.rs"]
+mod tests;

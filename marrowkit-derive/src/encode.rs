@@ -131,7 +131,7 @@ impl Buffer {
         let len_at = self.len + 5;
         self.len = len_at + 4;
         if let Err(fmt::Error) = fmt::write(self, format_args!("{text}")) {
-            return Err("a token of the input cannot be written as text".to_string());
+            return Err("a token of the input cannot be written as text".to_owned());
         }
         let len = self.len - len_at - 4;
         if len >= MAX_COUNT {
@@ -232,5 +232,5 @@ const MAX_COUNT: usize = u32::MAX as usize - 2;
 
 #[cold]
 fn too_large() -> String {
-    "the input is too large".to_string()
+    "the input is too large".to_owned()
 }

@@ -96,7 +96,7 @@ fn build_trees(mut output: Output<'_>, spans: &[Span]) -> Result<TokenStream, St
                 let mut group = Group::new(current.delimiter, contents);
                 group.set_span(current.span);
                 let Some(outer) = open.pop() else {
-                    return Err("the core's output closes a group it never opened".to_string());
+                    return Err("the core's output closes a group it never opened".to_owned());
                 };
                 current = outer;
                 trees.push(TokenTree::Group(group));
