@@ -24,15 +24,15 @@ use tool::{BuildEnv, Heat};
 
 // The layers the derive needs, cold ones first, so that few units mix them;
 // `lex` serves only tests and tools. Token streams, the quote engine and the
-// bridge handle every token of every expansion. The parsers build a quarter
-// faster cold (at `-O0` in debug builds) for 1.5% more instructions in an
-// expansion, which the parsers' filling their nodes in place paid for; the
-// derive's generators would cost as much again, past what the expansion may
-// cost against the floor, so they stay hot.
+// bridge handle every token of every expansion, and build hot. The rest
+// builds cold (at `-O0` in debug builds): the parsers, the derive's model and
+// generators, and the containers, whose smallest members `-O0` still inlines.
+// Cold, they cost the expansion under 1% more instructions, and the C++ build
+// a tenth less than hot.
 const LAYERS: &[(&str, Heat)] = &[
     ("syntax", Heat::Cold),
-    ("base", Heat::Hot),
-    ("derive", Heat::Hot),
+    ("base", Heat::Cold),
+    ("derive", Heat::Cold),
     ("token", Heat::Hot),
     ("quote", Heat::Hot),
     ("bridge", Heat::Hot),

@@ -15,13 +15,14 @@ use std::path::{Path, PathBuf};
 pub const MAX_UNITS: usize = 4;
 
 /// How much a byte of a core layer's source costs to compile, relatively,
-/// as g++ builds them: at -Og the parsers cost the most per byte, the
-/// derive's generators a sixth less, and the token, quote and bridge layers,
-/// plain loops over flat arrays, a third less again; cold code, at -O0, two
-/// thirds of its cost at -Og.
+/// as g++ builds them: at -Og the derive's model and generators cost the
+/// most per byte, the parsers (whose failures are a plain `false`) a little
+/// less, and the token, quote and bridge layers, plain loops over flat
+/// arrays, a third less again; cold code, at -O0, two thirds of its cost at
+/// -Og.
 pub fn core_weight(layer: &str, heat: Heat) -> u64 {
     let hot = match layer.as_bytes() {
-        b"syntax" => 21,
+        b"syntax" => 17,
         b"token" | b"quote" | b"bridge" => 12,
         _ => 18,
     };
