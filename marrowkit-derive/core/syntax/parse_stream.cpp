@@ -179,25 +179,8 @@ Result<const Token*> ParseStream::parse_punct(char c) {
   return next_tree();
 }
 
-Result<const Token*> ParseStream::parse_punct_seq(Str seq) {
-  if (!peek_punct_seq(seq)) return expected(seq);
-  const Token* first = pos_;
-  for (size_t i = 0; i < seq.size(); ++i) next_tree();
-  return first;
-}
-
-Result<const Token*> ParseStream::parse_ident() {
-  if (!peek_ident()) return error(Message::ExpectedIdentifier);
-  return next_tree();
-}
-
 Result<const Token*> ParseStream::parse_any_ident() {
   if (!peek_any_ident()) return error(Message::ExpectedIdentifier);
-  return next_tree();
-}
-
-Result<const Token*> ParseStream::parse_keyword(Str word) {
-  if (!peek_keyword(word)) return expected(word);
   return next_tree();
 }
 
@@ -209,29 +192,11 @@ Result<Lifetime> ParseStream::parse_lifetime() {
   return lifetime;
 }
 
-Result<const Token*> ParseStream::parse_literal() {
-  const Token* literal = literal_inside(peek_tree());
-  if (literal == nullptr) return error(Message::ExpectedLiteral);
-  next_tree();
-  return literal;
-}
-
 Result<const Token*> ParseStream::parse_string_literal() {
   const Token* literal = literal_inside(peek_tree());
   if (!is_string_literal_token(literal)) return error(Message::ExpectedStringLiteral);
   next_tree();
   return literal;
-}
-
-Result<GroupContents> ParseStream::parse_group(Delimiter delimiter) {
-  if (!peek_group(delimiter)) return expected_group(delimiter);
-  return parse_any_group();
-}
-
-Result<GroupContents> ParseStream::parse_any_group() {
-  if (!peek_any_group()) return error(Message::ExpectedGroup);
-  const Token* group = next_tree();
-  return GroupContents{group, ParseStream(TokenSlice::contents(group), group->close)};
 }
 
 Error ParseStream::error(Str message) const {

@@ -31,10 +31,6 @@ struct Lifetime {
   TokenSlice tokens() const { return {apostrophe, ident + 1}; }
 };
 
-// The contents of a group that was parsed, with the group entry itself.
-class ParseStream;
-struct GroupContents;
-
 // A cursor over the top-level trees of a token slice. Copying it (`fork`) is
 // cheap; `advance_to` moves it to a fork's position. `end_span` is where
 // "unexpected end of input" errors point: the closing delimiter of the
@@ -73,23 +69,16 @@ class ParseStream {
   // Consumes one tree; nullptr at the end.
   const Token* next_tree();
   // Parsers: each consumes what it names or fails without consuming.
-  Result<const Token*> parse_punct(char c);       // "expected `c`"
-  Result<const Token*> parse_punct_seq(Str seq);  // first char; "expected `seq`"
-  Result<const Token*> parse_ident();             // "expected identifier"
-  Result<const Token*> parse_any_ident();         // reserved words too
-  Result<const Token*> parse_keyword(Str word);   // "expected `word`"
-  Result<Lifetime> parse_lifetime();              // "expected lifetime"
-  Result<const Token*> parse_literal();           // "expected literal"
-  Result<const Token*> parse_string_literal();    // "expected string literal"
-  Result<GroupContents> parse_group(
-      Delimiter delimiter);  // "expected parentheses" / "expected curly braces" / "expected square brackets"
-  Result<GroupContents> parse_any_group();
+  Result<const Token*> parse_punct(char c);     // "expected `c`"
+  Result<const Token*> parse_any_ident();       // reserved words too
+  Result<Lifetime> parse_lifetime();            // "expected lifetime"
+  Result<const Token*> parse_string_literal();  // "expected string literal"
 
   // An error at the next token, or "unexpected end of input, <message>" at
   // `end_span` when the stream is exhausted.
   Error error(Str message) const;
   Error error(Message message) const { return error(message_text(message)); }
-  // The errors the parsers above fail with: "expected `text`", and the
+  // The errors the parsers fail with: "expected `text`", and the
   // expectation of a group with `delimiter`.
   Error expected(Str text) const;
   Error expected_group(Delimiter delimiter) const;
@@ -100,11 +89,6 @@ class ParseStream {
   const Token* pos_;
   const Token* end_;
   SpanId end_span_;
-};
-
-struct GroupContents {
-  const Token* group = nullptr;
-  ParseStream contents;
 };
 
 // Collects what was peeked so that a failure reads "expected X", "expected X
