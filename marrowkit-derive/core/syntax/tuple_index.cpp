@@ -55,9 +55,11 @@ Result<TupleIndex> parse_tuple_index(ParseStream& input) {
   Optional<LiteralKind> kind =
       literal != nullptr && literal->is_literal() ? literal_kind(literal->text) : nullopt;
   if (!kind || *kind != LiteralKind::Integer) return input.error(Message::ExpectedIntegerLiteral);
-  Result<TupleIndex> index = tuple_index_from_text(literal->text, literal->span);
-  if (index) input.next_tree();
-  return index;
+  uint32_t value = 0;
+  Message problem{};
+  if (!read_tuple_index(literal->text, value, problem)) return Error::at(literal->span, problem);
+  input.next_tree();
+  return TupleIndex{value, literal->span};
 }
 
 }  // namespace marrowkit::syntax
