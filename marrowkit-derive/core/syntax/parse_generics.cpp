@@ -29,7 +29,7 @@ bool parse_generic_param(ParseStream& input, ParseState& state, GenericParam& pa
   Lookahead lookahead(input);
   if (lookahead.peek_lifetime()) {
     param.kind = GenericParamKind::Lifetime;
-    param.lifetime = take_lifetime(input);
+    param.lifetime.emplace(take_lifetime(input));
     param.ident = param.lifetime->ident;
     if (peek_single_colon(input)) {
       input.next_tree();

@@ -64,7 +64,7 @@ bool parse_generic_argument(ParseStream& input, ParseState& state, GenericArgume
   const Token* start = input.position();
   if (input.peek_lifetime()) {
     argument.kind = GenericArgumentKind::Lifetime;
-    argument.lifetime = take_lifetime(input);
+    argument.lifetime.emplace(take_lifetime(input));
     argument.tokens = input.since(start);
     return true;
   }
@@ -226,7 +226,7 @@ bool parse_bound_at(ParseStream& input, ParseState& state, TypeParamBound& bound
   const Token* start = input.position();
   if (input.peek_lifetime()) {
     bound.is_lifetime = true;
-    bound.lifetime = take_lifetime(input);
+    bound.lifetime.emplace(take_lifetime(input));
     bound.tokens = input.since(start);
     return true;
   }
