@@ -152,8 +152,6 @@ bool ParseStream::peek_keyword(Str word, size_t n) const {
 // identifier; the spacing is not checked, as an apostrophe has no other use.
 bool ParseStream::peek_lifetime() const { return peek_punct('\'') && peek_any_ident(1); }
 
-bool ParseStream::peek_literal() const { return literal_inside(peek_tree()) != nullptr; }
-
 bool ParseStream::peek_string_literal() const { return is_string_literal_token(literal_inside(peek_tree())); }
 
 bool ParseStream::peek_group(Delimiter delimiter) const {

@@ -61,7 +61,6 @@ class ParseStream {
   bool peek_any_ident(size_t n = 0) const;          // reserved words included
   bool peek_keyword(Str word, size_t n = 0) const;  // exact text, never raw
   bool peek_lifetime() const;
-  bool peek_literal() const;
   bool peek_string_literal() const;
   bool peek_group(Delimiter delimiter) const;
   bool peek_any_group() const;
