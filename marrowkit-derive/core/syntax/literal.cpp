@@ -60,19 +60,19 @@ size_t numeric_suffix_start(Str text) {
 
 void append_utf8(String& out, uint32_t scalar) {
   if (scalar < 0x80) {
-    out += static_cast<char>(scalar);
+    out.push_back(static_cast<char>(scalar));
   } else if (scalar < 0x800) {
-    out += static_cast<char>(0xC0 | (scalar >> 6));
-    out += static_cast<char>(0x80 | (scalar & 0x3F));
+    out.push_back(static_cast<char>(0xC0 | (scalar >> 6)));
+    out.push_back(static_cast<char>(0x80 | (scalar & 0x3F)));
   } else if (scalar < 0x10000) {
-    out += static_cast<char>(0xE0 | (scalar >> 12));
-    out += static_cast<char>(0x80 | ((scalar >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (scalar & 0x3F));
+    out.push_back(static_cast<char>(0xE0 | (scalar >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((scalar >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (scalar & 0x3F)));
   } else {
-    out += static_cast<char>(0xF0 | (scalar >> 18));
-    out += static_cast<char>(0x80 | ((scalar >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((scalar >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (scalar & 0x3F));
+    out.push_back(static_cast<char>(0xF0 | (scalar >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((scalar >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((scalar >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (scalar & 0x3F)));
   }
 }
 
@@ -91,7 +91,7 @@ bool unescape_one(Str text, size_t& i, String& out) {
   i += 2;
   for (const auto& escape : SIMPLE_ESCAPES) {
     if (escape[0] == c) {
-      out += escape[1];
+      out.push_back(escape[1]);
       return true;
     }
   }
@@ -100,7 +100,7 @@ bool unescape_one(Str text, size_t& i, String& out) {
       if (i + 2 > n || !is_hex_digit(s[i]) || !is_hex_digit(s[i + 1])) return false;
       int value = hex_value(s[i]) * 16 + hex_value(s[i + 1]);
       if (value > 0x7F) return false;
-      out += static_cast<char>(value);
+      out.push_back(static_cast<char>(value));
       i += 2;
       return true;
     }
@@ -205,7 +205,7 @@ Optional<String> string_literal_value(Str text) {
       if (!unescape_one(text, i, value)) return nullopt;
       continue;
     }
-    value += c;
+    value.push_back(c);
     ++i;
   }
   return nullopt;

@@ -210,7 +210,7 @@ Error ParseStream::error(Str message) const {
 Error ParseStream::expected(Str text) const {
   String message("expected `");
   message += text;
-  message += '`';
+  message += "`";
   return error(message);
 }
 
@@ -237,9 +237,9 @@ bool Lookahead::record(bool matched, Alternative alternative) {
 
 void Lookahead::append(String& message, size_t i) const {
   const Alternative& alternative = at(i);
-  if (alternative.is_word) message += '`';
+  if (alternative.is_word) message += "`";
   message += alternative.text;
-  if (alternative.is_word) message += '`';
+  if (alternative.is_word) message += "`";
 }
 
 bool Lookahead::peek_string_literal() { return check(input_.peek_string_literal(), "string literal"); }
