@@ -96,11 +96,13 @@ TokenSlice innermost_contents(const Token* group) {
   return inside;
 }
 
+// The tables are read through their items, which a cold build reads in
+// place, where the arrays' operator[] would be a function of each's own.
 bool is_reserved_word(Str word) {
   if (word.empty()) return false;
-  const WordRun run = WORDS_BY_FIRST_BYTE[static_cast<unsigned char>(word[0])];
+  const WordRun run = WORDS_BY_FIRST_BYTE.items[static_cast<unsigned char>(word[0])];
   for (size_t i = run.begin; i < run.end; ++i) {
-    if (same_text(RESERVED_WORDS[i], word)) return true;
+    if (same_text(RESERVED_WORDS.items[i], word)) return true;
   }
   return false;
 }
