@@ -144,7 +144,8 @@ Optional<LiteralKind> literal_kind(Str text) {
     }
     size_t digits_end = numeric_suffix_start(text);
     Str digits = text.substr(0, digits_end);
-    bool has_fraction_or_exponent = digits.find_first_of(".eE") != Str::npos;
+    bool has_fraction_or_exponent =
+        digits.find('.') != Str::npos || digits.find('e') != Str::npos || digits.find('E') != Str::npos;
     if (has_fraction_or_exponent || text.substr(digits_end).starts_with('f')) return LiteralKind::Float;
     return LiteralKind::Integer;
   }
@@ -170,8 +171,11 @@ Optional<Str> verbatim_string_literal_value(Str text) {
     size_t open = 2 + hashes;
     size_t close = 1 + hashes;
     if (text.size() < open + close) return nullopt;
-    Str end = text.substr(text.size() - close);
-    if (end[0] != '"' || end.find_first_not_of('#', 1) != Str::npos) return nullopt;
+    const size_t quote = text.size() - close;
+    if (s[quote] != '"') return nullopt;
+    for (size_t i = quote + 1; i < text.size(); ++i) {
+      if (s[i] != '#') return nullopt;
+    }
     return text.substr(open, text.size() - open - close);
   }
   if (*kind != LiteralKind::String) return nullopt;
