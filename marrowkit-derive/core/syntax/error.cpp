@@ -5,9 +5,8 @@
 namespace marrowkit::syntax {
 
 Error Error::spanning(TokenSlice tokens, String message) {
-  const Token* first = tokens.first_tree();
-  if (first == nullptr) return Error::at(SpanId::call_site(), marrowkit::move(message));
-  return Error{marrowkit::move(message), first->span, tokens.last_tree()->span};
+  if (tokens.empty()) return Error::at(SpanId::call_site(), marrowkit::move(message));
+  return Error{marrowkit::move(message), tokens.begin_ptr()->span, tokens.last_tree()->span};
 }
 
 // Every token keeps the user's span, hygiene included. Resolving the path at
