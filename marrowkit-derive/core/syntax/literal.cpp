@@ -10,12 +10,12 @@ namespace marrowkit::syntax {
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_hex_digit(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
+// A hexadecimal digit's value, or -1 for any other character.
 int hex_value(char c) {
   if (is_digit(c)) return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return c - 'A' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
 }
 
 // The number of `#` of a raw literal whose `r` is at `at`, or -1 when the
@@ -38,7 +38,7 @@ size_t numeric_suffix_start(Str text) {
   if (n >= 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'o' || s[1] == 'b')) {
     bool hex = s[1] == 'x';
     i = 2;
-    while (i < n && (s[i] == '_' || (hex ? is_hex_digit(s[i]) : is_digit(s[i])))) ++i;
+    while (i < n && (s[i] == '_' || (hex ? hex_value(s[i]) >= 0 : is_digit(s[i])))) ++i;
     return i;
   }
   while (i < n && (is_digit(s[i]) || s[i] == '_')) ++i;
@@ -97,9 +97,11 @@ bool unescape_one(Str text, size_t& i, String& out) {
   }
   switch (c) {
     case 'x': {
-      if (i + 2 > n || !is_hex_digit(s[i]) || !is_hex_digit(s[i + 1])) return false;
-      int value = hex_value(s[i]) * 16 + hex_value(s[i + 1]);
-      if (value > 0x7F) return false;
+      if (i + 2 > n) return false;
+      const int high = hex_value(s[i]);
+      const int low = hex_value(s[i + 1]);
+      if (high < 0 || low < 0 || high * 16 + low > 0x7F) return false;
+      const int value = high * 16 + low;
       out.push_back(static_cast<char>(value));
       i += 2;
       return true;
@@ -111,8 +113,9 @@ bool unescape_one(Str text, size_t& i, String& out) {
       int digits = 0;
       for (; i < n && s[i] != '}'; ++i) {
         if (s[i] == '_' && digits > 0) continue;
-        if (!is_hex_digit(s[i]) || ++digits > 6) return false;
-        value = value * 16 + static_cast<uint32_t>(hex_value(s[i]));
+        const int digit = hex_value(s[i]);
+        if (digit < 0 || ++digits > 6) return false;
+        value = value * 16 + static_cast<uint32_t>(digit);
       }
       if (i >= n || digits == 0) return false;
       ++i;  // the `}`
