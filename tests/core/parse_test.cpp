@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "syntax/literal.h"
 #include "syntax/parse.h"
 #include "test_support.h"
 
@@ -802,6 +803,56 @@ TEST(TupleIndex, ReadsUnsuffixedIntegersOfAtMost32Bits) {
       EXPECT_EQ(index.error().message, c.message) << c.digits;
       EXPECT_EQ(index.error().start, span) << c.digits;
     }
+  }
+}
+
+// A string literal's value: escapes resolved, raw strings closed by exactly
+// their hashes, and no value for anything malformed.
+TEST(StringLiteralValue, ResolvesEscapesAndRejectsMalformedLiterals) {
+  struct Case {
+    const char* literal;
+    std::optional<std::string> value;
+  };
+  const Case cases[] = {
+      {R"("a\x41\x7F")", "aA\x7F"},
+      {R"("\x80")", std::nullopt},
+      {R"("\xG1")", std::nullopt},
+      {R"("\x4")", std::nullopt},
+      {R"("\u{41}\u{e9}\u{1F600}")", "A\xC3\xA9\xF0\x9F\x98\x80"},
+      {R"("\u{0_0_41}")", "A"},
+      {R"("\u{_41}")", std::nullopt},
+      {R"("\u{D800}")", std::nullopt},
+      {R"("\u{1234567}")", std::nullopt},
+      {R"("\u{4g}")", std::nullopt},
+      {R"(r#"a"b"#)", "a\"b"},
+      {R"(r#"a"##)", std::nullopt},
+      {R"(r##"a"#x)", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    Optional<String> value = string_literal_value(c.literal);
+    ASSERT_EQ(value.has_value(), c.value.has_value()) << c.literal;
+    if (c.value) {
+      EXPECT_EQ(std::string(Str(*value)), *c.value) << c.literal;
+    }
+  }
+}
+
+// A number is a float when its digits hold a fraction or an exponent, or its
+// suffix is a float's; a hexadecimal `E` is a digit.
+TEST(LiteralKind, TellsFloatsFromIntegers) {
+  struct Case {
+    const char* literal;
+    LiteralKind kind;
+  };
+  const Case cases[] = {
+      {"1", LiteralKind::Integer},     {"1.5", LiteralKind::Float},        {"1e5", LiteralKind::Float},
+      {"1E5", LiteralKind::Float},     {"2f32", LiteralKind::Float},       {"0x1E", LiteralKind::Integer},
+      {"0xEu8", LiteralKind::Integer}, {"1_000u64", LiteralKind::Integer},
+  };
+  for (const Case& c : cases) {
+    Optional<LiteralKind> kind = literal_kind(c.literal);
+    ASSERT_TRUE(kind.has_value()) << c.literal;
+    EXPECT_EQ(*kind, c.kind) << c.literal;
   }
 }
 
