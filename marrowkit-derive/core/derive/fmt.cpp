@@ -206,11 +206,11 @@ class FieldBinder {
   bool displays_self_ = false;
 };
 
-FmtArguments explicit_arguments_of(const Display& display) {
-  if (display.arguments.empty()) return {};
+void explicit_arguments_of(const Display& display, FmtArguments& args) {
+  if (display.arguments.empty()) return;
   // Never fails and leaves nothing behind, so no check of the end follows.
   syntax::ParseStream input(display.arguments.slice(), SpanId::call_site());
-  return explicit_named_args(input);
+  explicit_named_args(input, args);
 }
 
 }  // namespace fmt_detail
@@ -218,7 +218,8 @@ FmtArguments explicit_arguments_of(const Display& display) {
 syntax::Status expand_shorthand(Display& display, const Vec<Field>& fields, ContainerKind kind, Context& cx) {
   using namespace fmt_detail;
 
-  const FmtArguments explicit_args = explicit_arguments_of(display);
+  FmtArguments explicit_args;
+  explicit_arguments_of(display, explicit_args);
   bool all_named = true;
   for (const Field& field : fields) {
     if (!field.member.is_named()) all_named = false;
