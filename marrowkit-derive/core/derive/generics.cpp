@@ -66,8 +66,8 @@ void InferredBounds::insert(TokenStream type, TokenStream bound) {
   if (const TypeAt* known = positions_.find(Str(text))) {
     position = known->position;
   } else {
-    positions_.insert(TypeAt{marrowkit::move(text), position});
-    types_.push_back(BoundedType{marrowkit::move(type), {}});
+    types_.push_back(BoundedType{marrowkit::move(type), marrowkit::move(text), {}});
+    positions_.insert(TypeAt{Str(types_.back().text), position});
   }
   BoundedType& entry = types_[position];
   String bound_text = to_text(bound, /*mark_invisible=*/true);

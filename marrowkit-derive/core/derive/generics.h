@@ -46,19 +46,22 @@ class InferredBounds {
     TokenStream tokens;
     String text;
   };
-  // One bounded type with its bounds; a type has a few bounds at most, so
-  // they are compared in turn.
+  // One bounded type with its text and its bounds; a type has a few bounds
+  // at most, so they are compared in turn.
   struct BoundedType {
     TokenStream type;
+    String text;
     Vec<Keyed> bounds;
   };
-  // Where a type's entry is, found by the type's text.
+  // Where a type's entry is, found by the type's text. The text views the
+  // entry's own, whose characters stay in place as the entries move, so that
+  // the index is plain data without special members of its own.
   struct TypeAt {
-    String text;
+    Str text;
     size_t position = 0;
     friend bool operator<(const TypeAt& a, const TypeAt& b) { return a.text < b.text; }
-    friend bool operator<(const TypeAt& a, Str b) { return Str(a.text) < b; }
-    friend bool operator<(Str a, const TypeAt& b) { return a < Str(b.text); }
+    friend bool operator<(const TypeAt& a, Str b) { return a.text < b; }
+    friend bool operator<(Str a, const TypeAt& b) { return a < b.text; }
   };
   Vec<BoundedType> types_;  // in order of first insertion
   SortedSet<TypeAt> positions_;
