@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include "base/str.h"
 #include "base/string.h"
 #include "base/vec.h"
@@ -25,8 +26,8 @@ class ParamsInScope {
 // the bounded type and of each bound, in order of first insertion.
 class InferredBounds {
  public:
-  void insert(TokenStream type, TokenStream bound);
-  void insert(const syntax::Type& type, TokenStream bound);
+  void insert(TokenStream type, const TokenStream& bound);
+  void insert(const syntax::Type& type, const TokenStream& bound);
   void insert(const syntax::Type& type, Trait trait);
   // `Self` (call-site span) with the trait.
   void insert_self(Trait trait);
@@ -41,17 +42,16 @@ class InferredBounds {
   TokenStream repeated_bound_lints(const syntax::Generics& generics) const;
 
  private:
-  // A type or a bound with its token text, which decides whether two are the same.
-  struct Keyed {
-    TokenStream tokens;
-    String text;
-  };
-  // One bounded type with its text and its bounds; a type has a few bounds
-  // at most, so they are compared in turn.
+  // One bounded type with its text and its bounds. A type has a few bounds
+  // at most, so their texts are compared in turn; the bounds are kept joined
+  // by `+`, and their texts one after another, each ending where
+  // `bound_ends` says.
   struct BoundedType {
     TokenStream type;
     String text;
-    Vec<Keyed> bounds;
+    TokenStream bounds;
+    String bound_texts;
+    Vec<uint32_t> bound_ends;
   };
   // Where a type's entry is, found by the type's text. The text views the
   // entry's own, whose characters stay in place as the entries move, so that
