@@ -60,7 +60,7 @@ bool ParamsInScope::intersects(const syntax::Type& ty) const {
   return found;
 }
 
-void InferredBounds::insert(TokenStream type, const TokenStream& bound) {
+void InferredBounds::insert(TokenStream type, TokenStream bound) {
   String text = to_text(type, /*mark_invisible=*/true);
   size_t position = types_.size();
   if (const TypeAt* known = positions_.find(Str(text))) {
@@ -70,21 +70,27 @@ void InferredBounds::insert(TokenStream type, const TokenStream& bound) {
     positions_.insert(TypeAt{Str(types_.back().text), position});
   }
   BoundedType& entry = types_[position];
-  const String bound_text = to_text(bound, /*mark_invisible=*/true);
+  String bound_text = to_text(bound, /*mark_invisible=*/true);
   const Str known_texts = entry.bound_texts;
   size_t start = 0;
   for (const uint32_t end : entry.bound_ends) {
     if (known_texts.substr(start, end - start) == Str(bound_text)) return;
     start = end;
   }
-  if (!entry.bounds.empty()) entry.bounds.push_punct('+', Spacing::Alone, SpanId::call_site());
-  entry.bounds.append(bound);
-  entry.bound_texts += bound_text;
+  // Most types get one bound, which moves in.
+  if (entry.bound_ends.empty()) {
+    entry.bounds = marrowkit::move(bound);
+    entry.bound_texts = marrowkit::move(bound_text);
+  } else {
+    entry.bounds.push_punct('+', Spacing::Alone, SpanId::call_site());
+    entry.bounds.append(bound);
+    entry.bound_texts += bound_text;
+  }
   entry.bound_ends.push_back(static_cast<uint32_t>(entry.bound_texts.size()));
 }
 
-void InferredBounds::insert(const syntax::Type& type, const TokenStream& bound) {
-  insert(generics_detail::tokens_of(type), bound);
+void InferredBounds::insert(const syntax::Type& type, TokenStream bound) {
+  insert(generics_detail::tokens_of(type), marrowkit::move(bound));
 }
 
 void InferredBounds::insert(const syntax::Type& type, Trait trait) {

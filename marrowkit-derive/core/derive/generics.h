@@ -26,8 +26,8 @@ class ParamsInScope {
 // the bounded type and of each bound, in order of first insertion.
 class InferredBounds {
  public:
-  void insert(TokenStream type, const TokenStream& bound);
-  void insert(const syntax::Type& type, const TokenStream& bound);
+  void insert(TokenStream type, TokenStream bound);
+  void insert(const syntax::Type& type, TokenStream bound);
   void insert(const syntax::Type& type, Trait trait);
   // `Self` (call-site span) with the trait.
   void insert_self(Trait trait);
