@@ -232,12 +232,10 @@ syntax::Status expand_shorthand(Display& display, const Vec<Field>& fields, Cont
 
   const SpanId literal_span = display.format.span;
   // Without escapes the value is a view of the literal itself.
-  Optional<String> unescaped;
   Optional<Str> value = syntax::verbatim_string_literal_value(display.format.text);
-  if (!value) {
-    unescaped = syntax::string_literal_value(display.format.text);
-    if (unescaped) value = *unescaped;
-  }
+  const Optional<String> unescaped =
+      value ? Optional<String>() : syntax::string_literal_value(display.format.text);
+  if (unescaped) value = Str(*unescaped);
   if (!value) {
     // Not a string literal the rewrite can read: leave it to the compiler's
     // own format-string checking.
