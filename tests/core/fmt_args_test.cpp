@@ -3,6 +3,7 @@
 #include <string>
 
 #include "derive/fmt.h"
+#include "derive/values.h"
 #include "test_support.h"
 
 namespace marrowkit::derive {
@@ -44,6 +45,7 @@ const ArgsCase ARGS[] = {
     {", f(a = 1, b), z = 2",                     "z",     "f(a = 1, b)", "names inside groups do not count"},
     {", a b",                                    "",      nullptr,     "an unscannable list, no name"},
     {", a b, x = 1",                             "x",     nullptr,     "the fallback still finds names"},
+    {", a, b c, x = 1",                          "x",     nullptr,     "the fallback keeps no positional"},
     {", a b, f(x = 1)",                          "",      nullptr,     "the fallback skips groups whole"},
     {"x = 1",                                    "",      nullptr,     "no leading comma, nothing learnt"},
 };
@@ -69,7 +71,8 @@ TEST(ExplicitNamedArgs, TheFirstStrategyFailsWhereAnArgumentDoesNotEndAtAComma) 
   for (const char* arguments : {", a b", "x = 1", ", if c", ", a,, b"}) {
     Lexed lexed = lex_source(arguments);
     syntax::ParseStream input(lexed.slice(), SpanId::call_site());
-    EXPECT_FALSE(try_explicit_named_args(input).ok()) << arguments;
+    FmtArguments args;
+    EXPECT_FALSE(try_explicit_named_args(input, args)) << arguments;
   }
 }
 

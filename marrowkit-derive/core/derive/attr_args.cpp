@@ -44,22 +44,23 @@ syntax::ParseStream inside_fragment(const syntax::ParseStream& stream) {
 }
 
 // The two tuple indices of a float literal such as `0.1` that the lexer read
-// after a dot, as in `.0.1`; nothing for `0.1f32`, `1e3` or `1.2.3`.
+// after a dot, as in `.0.1`; false for `0.1f32`, `1e3` or `1.2.3`.
 struct IndexPair {
   uint32_t first = 0;
   uint32_t second = 0;
 };
 
-Optional<IndexPair> float_as_index_pair(const Token& literal) {
+bool float_as_index_pair(const Token& literal, IndexPair& pair) {
   const Str text = literal.text;
   const size_t dot = text.find('.');
-  if (dot == Str::npos || text.find('.', dot + 1) != Str::npos) return nullopt;
+  if (dot == Str::npos || text.find('.', dot + 1) != Str::npos) return false;
   syntax::Result<syntax::TupleIndex> first = syntax::tuple_index_from_text(text.substr(0, dot), literal.span);
-  if (!first) return nullopt;
+  if (!first) return false;
   syntax::Result<syntax::TupleIndex> second =
       syntax::tuple_index_from_text(text.substr(dot + 1), literal.span);
-  if (!second) return nullopt;
-  return IndexPair{first->value, second->value};
+  if (!second) return false;
+  pair = IndexPair{first->value, second->value};
+  return true;
 }
 
 // One left-to-right pass over format arguments, writing the rewritten trees
@@ -104,15 +105,16 @@ class ArgScanner {
           continue;
         }
         if (is_literal_of(after, syntax::LiteralKind::Float)) {
-          if (Optional<IndexPair> pair = float_as_index_pair(*after)) {
+          IndexPair pair;
+          if (float_as_index_pair(*after, pair)) {
             after_dot.next_tree();
             input.advance_to(after_dot);
             tail.mark(out_);
-            out_.push_ident(local_name(pair->first), cx_.spans.at_call_site(after->span));
+            out_.push_ident(local_name(pair.first), cx_.spans.at_call_site(after->span));
             tail.mark(out_);
             out_.push_punct('.', Spacing::Alone, after->span);
             tail.mark(out_);
-            out_.push_literal(cx_.text.save(String::number(pair->second)), after->span);
+            out_.push_literal(cx_.text.save(String::number(pair.second)), after->span);
             at_expr_start = false;
             continue;
           }

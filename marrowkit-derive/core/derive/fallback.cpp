@@ -1,7 +1,5 @@
 #include "derive/fallback.h"
 
-#include "base/vec.h"
-
 #include "derive/expand.h"
 #include "quote/quote.h"
 #include "syntax/parse.h"
@@ -19,10 +17,13 @@ TokenStream fallback_expand(const syntax::DeriveInput& node, const syntax::Error
   syntax::append_ty_generics(ty_generics, node.generics);
   TokenStream where_clause;
   syntax::append_where_clause(where_clause, node.generics);
-  Vec<TokenStream> predicates;
+  // The declared predicates, each with a comma, in one stream rather than a
+  // list for the template to repeat.
+  TokenStream predicates;
   if (node.generics.where_clause) {
     for (const syntax::WherePredicate& predicate : node.generics.where_clause->predicates) {
-      predicates.emplace_back().append(predicate.tokens);
+      predicates.append(predicate.tokens);
+      predicates.push_punct(',', Spacing::Alone, SpanId::call_site());
     }
   }
 
@@ -32,7 +33,7 @@ TokenStream fallback_expand(const syntax::DeriveInput& node, const syntax::Error
   q.emit(
       "# [ allow ( unused_qualifications ) ] # [ automatically_derived ] "
       "impl #impl_generics ::marrowkit::__private21::Error for #ty #ty_generics "
-      "where #( #predicates , )* for < 'workaround > #ty #ty_generics : ::core::fmt::Debug , { }",
+      "where #predicates for < 'workaround > #ty #ty_generics : ::core::fmt::Debug , { }",
       impl_generics, ty, ty_generics, predicates);
   q.emit(
       "# [ allow ( unused_qualifications ) ] # [ automatically_derived ] "

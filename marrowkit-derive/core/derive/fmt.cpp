@@ -40,14 +40,15 @@ Trait trait_of_spec(Str spec) {
   }
 }
 
-// Digits as an unsigned 32-bit value, leading zeros allowed; nothing when too large.
-Optional<uint32_t> parse_u32(Str digits) {
+// Digits as an unsigned 32-bit value, leading zeros allowed; false when too large.
+bool parse_u32(Str digits, uint32_t& parsed) {
   uint64_t value = 0;
   for (char c : digits) {
     value = value * 10 + static_cast<uint64_t>(c - '0');
-    if (value > UINT32_MAX) return nullopt;
+    if (value > UINT32_MAX) return false;
   }
-  return static_cast<uint32_t>(value);
+  parsed = static_cast<uint32_t>(value);
+  return true;
 }
 
 // Binds the fields that placeholders name: each field gets one local per
@@ -66,8 +67,11 @@ class FieldBinder {
 
   // The literal's location with the call site's resolution, made once.
   SpanId derived_at_literal() {
-    if (!at_literal_) at_literal_ = cx_.spans.at_call_site(literal_span_);
-    return *at_literal_;
+    if (!has_at_literal_) {
+      at_literal_ = cx_.spans.at_call_site(literal_span_);
+      has_at_literal_ = true;
+    }
+    return at_literal_;
   }
 
   // Appends what the placeholder `{member:spec}` names: the local bound to
@@ -190,7 +194,8 @@ class FieldBinder {
   const SortedSet<Str>& explicit_names_;
   const SpanId literal_span_;
   Context& cx_;
-  Optional<SpanId> at_literal_;
+  SpanId at_literal_;
+  bool has_at_literal_ = false;
   // The fields' names, and for each the position of the first field with it.
   SortedSet<Str> names_;
   Vec<uint32_t> position_of_name_;
@@ -206,11 +211,11 @@ class FieldBinder {
   bool displays_self_ = false;
 };
 
-FmtArguments explicit_arguments_of(const Display& display) {
-  if (display.arguments.empty()) return {};
+void explicit_arguments_of(const Display& display, FmtArguments& args) {
+  if (display.arguments.empty()) return;
   // Never fails and leaves nothing behind, so no check of the end follows.
   syntax::ParseStream input(display.arguments.slice(), SpanId::call_site());
-  return explicit_named_args(input);
+  explicit_named_args(input, args);
 }
 
 }  // namespace fmt_detail
@@ -218,7 +223,8 @@ FmtArguments explicit_arguments_of(const Display& display) {
 syntax::Status expand_shorthand(Display& display, const Vec<Field>& fields, ContainerKind kind, Context& cx) {
   using namespace fmt_detail;
 
-  const FmtArguments explicit_args = explicit_arguments_of(display);
+  FmtArguments explicit_args;
+  explicit_arguments_of(display, explicit_args);
   bool all_named = true;
   for (const Field& field : fields) {
     if (!field.member.is_named()) all_named = false;
@@ -226,12 +232,10 @@ syntax::Status expand_shorthand(Display& display, const Vec<Field>& fields, Cont
 
   const SpanId literal_span = display.format.span;
   // Without escapes the value is a view of the literal itself.
-  Optional<String> unescaped;
   Optional<Str> value = syntax::verbatim_string_literal_value(display.format.text);
-  if (!value) {
-    unescaped = syntax::string_literal_value(display.format.text);
-    if (unescaped) value = *unescaped;
-  }
+  const Optional<String> unescaped =
+      value ? Optional<String>() : syntax::string_literal_value(display.format.text);
+  if (unescaped) value = Str(*unescaped);
   if (!value) {
     // Not a string literal the rewrite can read: leave it to the compiler's
     // own format-string checking.
@@ -269,7 +273,8 @@ syntax::Status expand_shorthand(Display& display, const Vec<Field>& fields, Cont
     // record as it was; the compiler then reports the literal.
     if (rest.empty()) return syntax::Status::success();
 
-    Optional<MemberUnraw> member;
+    // Set by whichever of the branches below goes on to bind it.
+    MemberUnraw member = MemberUnraw::unnamed(0, literal_span);
     if (is_ascii_digit(rest.front())) {
       const Str digits = take_int(rest);
       if (!all_named && explicit_args.first_positional) {
@@ -279,9 +284,9 @@ syntax::Status expand_shorthand(Display& display, const Vec<Field>& fields, Cont
                                   ? Message::AmbiguousPositionalInTupleVariant
                                   : Message::AmbiguousPositionalInTupleStruct);
       }
-      const Optional<uint32_t> index = parse_u32(digits);
-      if (!index) return syntax::Status::success();
-      member = MemberUnraw::unnamed(*index, literal_span);
+      uint32_t index = 0;
+      if (!parse_u32(digits, index)) return syntax::Status::success();
+      member = MemberUnraw::unnamed(index, literal_span);
     } else {
       // A raw name stays as written, as does a placeholder that names nothing.
       if (rest.starts_with("r#")) continue;
@@ -303,7 +308,7 @@ syntax::Status expand_shorthand(Display& display, const Vec<Field>& fields, Cont
     const auto here = static_cast<size_t>(rest.data() - value->data());
     if (close_at < here) close_at = value->find('}', here);
     if (close_at == Str::npos) return syntax::Status::success();
-    binder.bind(*member, rest.substr(0, close_at - here), output);
+    binder.bind(member, rest.substr(0, close_at - here), output);
   }
   output += '"';
 

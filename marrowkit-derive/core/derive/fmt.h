@@ -19,10 +19,13 @@ struct FmtArguments {
   Optional<TokenStream> first_positional;
 };
 
-// Never fails: consumes all of `input` and returns what it could learn.
-FmtArguments explicit_named_args(syntax::ParseStream& input);
-syntax::Result<FmtArguments> try_explicit_named_args(syntax::ParseStream& input);
-syntax::Result<FmtArguments> fallback_explicit_named_args(syntax::ParseStream& input);
+// Never fails: consumes all of `input` and puts what it could learn into
+// empty `args` (derive/values.h has the form that returns them).
+void explicit_named_args(syntax::ParseStream& input, FmtArguments& args);
+// The two ways of reading the arguments, each false where it cannot; into
+// empty `args`.
+bool try_explicit_named_args(syntax::ParseStream& input, FmtArguments& args);
+bool fallback_explicit_named_args(syntax::ParseStream& input, FmtArguments& args);
 // The trees from `begin` to `end` of one stream, entering invisible groups
 // that `end` lies inside.
 TokenStream between(const syntax::ParseStream& begin, const syntax::ParseStream& end);

@@ -17,62 +17,60 @@ bool peek_name_eq(const syntax::ParseStream& input, size_t at) {
 
 // Consumes `name =` and records the name; the names become a set once all
 // are read.
-syntax::Status take_name_eq(syntax::ParseStream& input, Vec<Str>& names) {
-  MK_TRY_ASSIGN(IdentUnraw name, IdentUnraw::parse(input));
-  MK_TRY(input.parse_punct('='));
-  names.push_back(name.unraw());
-  return syntax::Status::success();
+bool take_name_eq(syntax::ParseStream& input, Vec<Str>& names) {
+  syntax::Result<const Token*> name = input.parse_any_ident();
+  if (!name || !input.parse_punct('=')) return false;
+  names.push_back(IdentUnraw(*name.value()).unraw());
+  return true;
 }
 
 }  // namespace fmt_args_detail
 
-FmtArguments explicit_named_args(syntax::ParseStream& input) {
+void explicit_named_args(syntax::ParseStream& input, FmtArguments& args) {
   syntax::ParseStream fork = input.fork();
-  if (auto args = try_explicit_named_args(fork)) {
+  if (try_explicit_named_args(fork, args)) {
     input.advance_to(fork);
-    return marrowkit::move(args).value();
+    return;
   }
+  // A failed first try sets no names, but may have found a positional.
+  args.first_positional.reset();
   fork = input.fork();
-  if (auto args = fallback_explicit_named_args(fork)) {
+  if (fallback_explicit_named_args(fork, args)) {
     input.advance_to(fork);
-    return marrowkit::move(args).value();
+    return;
   }
   while (input.next_tree() != nullptr) {
   }
-  return {};
 }
 
-syntax::Result<FmtArguments> try_explicit_named_args(syntax::ParseStream& input) {
-  FmtArguments args;
+bool try_explicit_named_args(syntax::ParseStream& input, FmtArguments& args) {
   Vec<Str> names;
   while (!input.is_empty()) {
-    MK_TRY(input.parse_punct(','));
+    if (!input.parse_punct(',')) return false;
     if (input.is_empty()) break;
     const syntax::ParseStream start = input.fork();
     const bool named = fmt_args_detail::peek_name_eq(input, 0);
-    if (named) MK_TRY(fmt_args_detail::take_name_eq(input, names));
+    if (named && !fmt_args_detail::take_name_eq(input, names)) return false;
     // The syntax layer parses no expressions, so the scanner alone finds
     // where each argument ends.
-    MK_TRY(scan_expr(input));
+    if (!scan_expr(input)) return false;
     if (!named && !args.first_positional) args.first_positional = between(start, input);
   }
   args.explicit_names = SortedSet<Str>(marrowkit::move(names));
-  return args;
+  return true;
 }
 
-syntax::Result<FmtArguments> fallback_explicit_named_args(syntax::ParseStream& input) {
-  FmtArguments args;
+bool fallback_explicit_named_args(syntax::ParseStream& input, FmtArguments& args) {
   Vec<Str> names;
   while (!input.is_empty()) {
     if (input.peek_punct(',') && fmt_args_detail::peek_name_eq(input, 1)) {
-      MK_TRY(input.parse_punct(','));
-      MK_TRY(fmt_args_detail::take_name_eq(input, names));
+      if (!input.parse_punct(',') || !fmt_args_detail::take_name_eq(input, names)) return false;
     } else {
       input.next_tree();
     }
   }
   args.explicit_names = SortedSet<Str>(marrowkit::move(names));
-  return args;
+  return true;
 }
 
 TokenStream between(const syntax::ParseStream& begin, const syntax::ParseStream& end) {

@@ -66,15 +66,27 @@ void InferredBounds::insert(TokenStream type, TokenStream bound) {
   if (const TypeAt* known = positions_.find(Str(text))) {
     position = known->position;
   } else {
-    positions_.insert(TypeAt{marrowkit::move(text), position});
-    types_.push_back(BoundedType{marrowkit::move(type), {}});
+    types_.push_back(BoundedType{marrowkit::move(type), marrowkit::move(text), {}, {}, {}});
+    positions_.insert(TypeAt{Str(types_.back().text), position});
   }
   BoundedType& entry = types_[position];
   String bound_text = to_text(bound, /*mark_invisible=*/true);
-  for (const Keyed& known_bound : entry.bounds) {
-    if (known_bound.text == bound_text) return;
+  const Str known_texts = entry.bound_texts;
+  size_t start = 0;
+  for (const uint32_t end : entry.bound_ends) {
+    if (known_texts.substr(start, end - start) == Str(bound_text)) return;
+    start = end;
   }
-  entry.bounds.push_back(Keyed{marrowkit::move(bound), marrowkit::move(bound_text)});
+  // Most types get one bound, which moves in.
+  if (entry.bound_ends.empty()) {
+    entry.bounds = marrowkit::move(bound);
+    entry.bound_texts = marrowkit::move(bound_text);
+  } else {
+    entry.bounds.push_punct('+', Spacing::Alone, SpanId::call_site());
+    entry.bounds.append(bound);
+    entry.bound_texts += bound_text;
+  }
+  entry.bound_ends.push_back(static_cast<uint32_t>(entry.bound_texts.size()));
 }
 
 void InferredBounds::insert(const syntax::Type& type, TokenStream bound) {
@@ -121,10 +133,7 @@ TokenStream InferredBounds::augment_where_clause(const syntax::Generics& generic
     ends_with_comma = false;
     out.append(entry.type);
     out.push_punct(':', Spacing::Alone, SpanId::call_site());
-    for (size_t i = 0; i < entry.bounds.size(); ++i) {
-      if (i > 0) out.push_punct('+', Spacing::Alone, SpanId::call_site());
-      out.append(entry.bounds[i].tokens);
-    }
+    out.append(entry.bounds);
   }
 
   return out;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include "base/str.h"
 #include "base/string.h"
 #include "base/vec.h"
@@ -41,24 +42,26 @@ class InferredBounds {
   TokenStream repeated_bound_lints(const syntax::Generics& generics) const;
 
  private:
-  // A type or a bound with its token text, which decides whether two are the same.
-  struct Keyed {
-    TokenStream tokens;
-    String text;
-  };
-  // One bounded type with its bounds; a type has a few bounds at most, so
-  // they are compared in turn.
+  // One bounded type with its text and its bounds. A type has a few bounds
+  // at most, so their texts are compared in turn; the bounds are kept joined
+  // by `+`, and their texts one after another, each ending where
+  // `bound_ends` says.
   struct BoundedType {
     TokenStream type;
-    Vec<Keyed> bounds;
-  };
-  // Where a type's entry is, found by the type's text.
-  struct TypeAt {
     String text;
+    TokenStream bounds;
+    String bound_texts;
+    Vec<uint32_t> bound_ends;
+  };
+  // Where a type's entry is, found by the type's text. The text views the
+  // entry's own, whose characters stay in place as the entries move, so that
+  // the index is plain data without special members of its own.
+  struct TypeAt {
+    Str text;
     size_t position = 0;
     friend bool operator<(const TypeAt& a, const TypeAt& b) { return a.text < b.text; }
-    friend bool operator<(const TypeAt& a, Str b) { return Str(a.text) < b; }
-    friend bool operator<(Str a, const TypeAt& b) { return a < Str(b.text); }
+    friend bool operator<(const TypeAt& a, Str b) { return a.text < b; }
+    friend bool operator<(Str a, const TypeAt& b) { return a < b.text; }
   };
   Vec<BoundedType> types_;  // in order of first insertion
   SortedSet<TypeAt> positions_;

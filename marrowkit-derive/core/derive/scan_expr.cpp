@@ -317,9 +317,8 @@ bool take_if(syntax::ParseStream& input, bool applies) {
   return applies;
 }
 
-// Evaluates `row`'s test, consuming what it matched. The parser-backed tests
-// end the scan with their parser's error.
-syntax::Result<bool> applies(const ScanRow& row, syntax::ParseStream& input, uint32_t depth) {
+// Whether `row`'s test applies, consuming what it matched.
+bool applies(const ScanRow& row, syntax::ParseStream& input, uint32_t depth) {
   switch (row.test) {
     case Word:
       return take_if(input, input.peek_keyword(row.text));
@@ -344,29 +343,39 @@ syntax::Result<bool> applies(const ScanRow& row, syntax::ParseStream& input, uin
       return syntax::parse_literal_expr(input);
     case NestedBraceGroup:
       return take_if(input, depth > 0 && input.peek_group(Delimiter::Brace));
-    case Path: {
-      auto path = syntax::parse_expr_path(input);
-      if (!path) return marrowkit::move(path).error();
-      return true;
-    }
-    case Turbofish: {
-      syntax::Status turbofish = syntax::parse_turbofish(input);
-      if (!turbofish) return marrowkit::move(turbofish).error();
-      return true;
-    }
-    case TypeNoBounds: {
-      auto type = syntax::parse_type_no_bounds(input);
-      if (!type) return marrowkit::move(type).error();
-      return true;
-    }
     case ExprStart:
       return syntax::peek_expr_start(input);
     case Always:
+    case Path:
+    case Turbofish:
+    case TypeNoBounds:
       return true;
     case ArgumentEnd:
       return input.is_empty() || input.peek_punct(',');
   }
   return false;
+}
+
+// The parser behind a row whose test always applies, which consumes the
+// operand; its error ends the scan. Other rows parse nothing.
+syntax::Status parse_operand(const ScanRow& row, syntax::ParseStream& input) {
+  switch (row.test) {
+    case Path: {
+      auto path = syntax::parse_expr_path(input);
+      if (!path) return marrowkit::move(path).error();
+      break;
+    }
+    case Turbofish:
+      return syntax::parse_turbofish(input);
+    case TypeNoBounds: {
+      auto type = syntax::parse_type_no_bounds(input);
+      if (!type) return marrowkit::move(type).error();
+      break;
+    }
+    default:
+      break;
+  }
+  return syntax::Status::success();
 }
 
 constexpr Str UNSUPPORTED = "unsupported expression";
@@ -382,13 +391,13 @@ syntax::Status scan_expr(syntax::ParseStream& input) {
   for (;;) {
     const ScanRow* selected = nullptr;
     for (const ScanRow& row : rows_of(table)) {
-      MK_TRY_ASSIGN(bool matched, applies(row, input, depth));
-      if (matched) {
+      if (applies(row, input, depth)) {
         selected = &row;
         break;
       }
     }
     if (selected == nullptr) return input.error(UNSUPPORTED);
+    MK_TRY(parse_operand(*selected, input));
     switch (selected->action) {
       case GoTo:
         table = selected->next;

@@ -3,11 +3,6 @@
 #include "token/lexical.h"
 
 namespace marrowkit::derive {
-syntax::Result<IdentUnraw> IdentUnraw::parse(syntax::ParseStream& input) {
-  MK_TRY_ASSIGN(const Token* ident, input.parse_any_ident());
-  return IdentUnraw(*ident);
-}
-
 Str IdentUnraw::unraw() const { return ident_.is_raw_ident() ? ident_.text.substr(2) : ident_.text; }
 
 Token IdentUnraw::to_local(Context& cx) const {

@@ -17,7 +17,12 @@ class IdentUnraw {
   IdentUnraw() = default;
   explicit IdentUnraw(Token ident) : ident_(ident) {}
   // Any identifier token, reserved words included; else "expected identifier".
-  static syntax::Result<IdentUnraw> parse(syntax::ParseStream& input);
+  // Inline, as only tests call it: the core's units then compile neither it
+  // nor its result's members.
+  static syntax::Result<IdentUnraw> parse(syntax::ParseStream& input) {
+    MK_TRY_ASSIGN(const Token* ident, input.parse_any_ident());
+    return IdentUnraw(*ident);
+  }
 
   const Token& token() const { return ident_; }
   Str written() const { return ident_.text; }  // `r#` included

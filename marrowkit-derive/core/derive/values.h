@@ -4,6 +4,7 @@
 
 #include "derive/ast.h"
 #include "derive/attr.h"
+#include "derive/fmt.h"
 #include "syntax/nodes.h"
 #include "token/context.h"
 
@@ -23,6 +24,12 @@ inline syntax::Result<Attrs> collect_attrs(const Vec<syntax::Attribute>& attribu
   Attrs attrs;
   MK_TRY(collect_attrs(attributes, cx, attrs));
   return attrs;
+}
+
+inline FmtArguments explicit_named_args(syntax::ParseStream& input) {
+  FmtArguments args;
+  explicit_named_args(input, args);
+  return args;
 }
 
 inline TokenStream display_tokens(const Display& display) {
