@@ -415,48 +415,34 @@ CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, Vec<uint8_t
 }
 
 InternalError internal_error(Str what) noexcept {
-  constexpr Str PREFIX = "internal error in marrowkit: ";
+  constexpr uint8_t IDENT = static_cast<uint8_t>(RecordTag::Ident);
+  constexpr uint8_t PUNCT = static_cast<uint8_t>(RecordTag::Punct);
+  // clang-format off
+  // No span operations, then the records, every one at the call site (span
+  // 0), up to the literal's length.
+  static constexpr uint8_t HEAD[] = {
+      0, 0, 0, 0,
+      PUNCT, 0, 0, 0, 0, ':', 1,
+      PUNCT, 0, 0, 0, 0, ':', 0,
+      IDENT, 0, 0, 0, 0, 4, 0, 0, 0, 'c', 'o', 'r', 'e',
+      PUNCT, 0, 0, 0, 0, ':', 1,
+      PUNCT, 0, 0, 0, 0, ':', 0,
+      IDENT, 0, 0, 0, 0, 13, 0, 0, 0, 'c', 'o', 'm', 'p', 'i', 'l', 'e', '_', 'e', 'r', 'r', 'o', 'r',
+      PUNCT, 0, 0, 0, 0, '!', 0,
+      static_cast<uint8_t>(RecordTag::Group), static_cast<uint8_t>(Delimiter::Brace), 0, 0, 0, 0, 1, 0, 0, 0,
+      static_cast<uint8_t>(RecordTag::Literal), 0, 0, 0, 0
+  };
+  // clang-format on
+  constexpr Str PREFIX = "\"internal error in marrowkit: ";
   constexpr size_t MAX_WHAT = 400;
-  // The records around the text take under 128 bytes.
-  static_assert(sizeof(InternalError::bytes) >= 128 + PREFIX.size() + MAX_WHAT);
+  static_assert(sizeof(HEAD) + 4 + PREFIX.size() + MAX_WHAT + 1 <= sizeof(InternalError::bytes));
   InternalError result;
   uint8_t* p = result.bytes.data();
-  auto u8 = [&](uint8_t v) { *p++ = v; };
-  auto u32 = [&](uint32_t v) {
-    for (int i = 0; i < 4; ++i) u8(static_cast<uint8_t>(v >> (8 * i)));
-  };
-  auto punct = [&](char c, bool joint) {
-    u8(static_cast<uint8_t>(RecordTag::Punct));
-    u32(0);
-    u8(static_cast<uint8_t>(c));
-    u8(joint ? 1 : 0);
-  };
-  auto ident = [&](Str text) {
-    u8(static_cast<uint8_t>(RecordTag::Ident));
-    u32(0);
-    u32(static_cast<uint32_t>(text.size()));
-    std::memcpy(p, text.data(), text.size());
-    p += text.size();
-  };
-
-  u32(0);  // no span operations
-  punct(':', true);
-  punct(':', false);
-  ident("core");
-  punct(':', true);
-  punct(':', false);
-  ident("compile_error");
-  punct('!', false);
-  u8(static_cast<uint8_t>(RecordTag::Group));
-  u8(static_cast<uint8_t>(Delimiter::Brace));
-  u32(0);
-  u32(1);
-  u8(static_cast<uint8_t>(RecordTag::Literal));
-  u32(0);
+  std::memcpy(p, HEAD, sizeof(HEAD));
+  p += sizeof(HEAD);
   uint8_t* const len_at = p;
-  u32(0);
+  p += 4;
   uint8_t* const text_begin = p;
-  u8('"');
   std::memcpy(p, PREFIX.data(), PREFIX.size());
   p += PREFIX.size();
   // At most MAX_WHAT bytes of escaped text, which keeps the whole buffer well
@@ -465,15 +451,14 @@ InternalError internal_error(Str what) noexcept {
   for (size_t i = 0; i < what.size() && p + 2 <= what_limit; ++i) {
     const auto c = static_cast<unsigned char>(what[i]);
     if (c == '"' || c == '\\') {
-      u8('\\');
-      u8(c);
+      *p++ = '\\';
+      *p++ = c;
     } else {
-      u8(c >= 0x20 && c < 0x7f ? c : '?');
+      *p++ = c >= 0x20 && c < 0x7f ? c : '?';
     }
   }
-  u8('"');
-  const auto len = static_cast<uint32_t>(p - text_begin);
-  for (int i = 0; i < 4; ++i) len_at[i] = static_cast<uint8_t>(len >> (8 * i));
+  *p++ = '"';
+  ByteCursor::write_u32_at(len_at, static_cast<uint32_t>(p - text_begin));
   result.size = static_cast<size_t>(p - result.bytes.data());
   return result;
 }
