@@ -126,17 +126,16 @@ struct OpenGroup {
 
 }  // namespace
 
-CodecStatus decode_input(Span<const uint8_t> bytes, Input& out) {
-  ByteReader in(bytes);
-  auto fail = [&](const char* why) { return CodecStatus(CodecError{why, in.offset()}); };
+namespace {
 
+// Why the input is malformed, or null; `in` stops where it was found.
+const char* decode_tokens(ByteReader& in, Input& out) {
   uint32_t flags = 0;
   uint32_t span_count = 0;
-  if (!in.u32(flags) || !in.u32(span_count)) return fail("the input is shorter than its header");
+  if (!in.u32(flags) || !in.u32(span_count)) return "the input is shorter than its header";
   // Every span but the call site is named by a record, which takes at least
   // four bytes for it: a larger count is a broken header, not a big input.
-  if (span_count == 0 || span_count - 1 > in.remaining() / 4)
-    return fail("the input has an impossible span count");
+  if (span_count == 0 || span_count - 1 > in.remaining() / 4) return "the input has an impossible span count";
 
   out.cx = Context(span_count, (flags & FLAG_CAN_JOIN) != 0);
   out.cx.features.generic_member_access = (flags & FLAG_GENERIC_MEMBER_ACCESS) != 0;
@@ -159,9 +158,8 @@ CodecStatus decode_input(Span<const uint8_t> bytes, Input& out) {
     switch (tag) {
       case static_cast<uint8_t>(RecordTag::Ident): {
         Str text;
-        if (!in.span(span, span_count) || !in.text(text))
-          return fail("the input has a broken identifier record");
-        if (text.empty()) return fail("the input has an empty identifier");
+        if (!in.span(span, span_count) || !in.text(text)) return "the input has a broken identifier record";
+        if (text.empty()) return "the input has an empty identifier";
         out.tokens.push_ident(text, span);
         break;
       }
@@ -169,17 +167,16 @@ CodecStatus decode_input(Span<const uint8_t> bytes, Input& out) {
         uint8_t c = 0;
         uint8_t spacing = 0;
         if (!in.span(span, span_count) || !in.u8(c) || !in.u8(spacing))
-          return fail("the input has a broken punctuation record");
+          return "the input has a broken punctuation record";
         if (!is_punct_token_char(static_cast<char>(c)) || spacing > 1)
-          return fail("the input has invalid punctuation");
+          return "the input has invalid punctuation";
         out.tokens.push_punct(static_cast<char>(c), spacing == 1 ? Spacing::Joint : Spacing::Alone, span);
         break;
       }
       case static_cast<uint8_t>(RecordTag::Literal): {
         Str text;
-        if (!in.span(span, span_count) || !in.text(text))
-          return fail("the input has a broken literal record");
-        if (text.empty()) return fail("the input has an empty literal");
+        if (!in.span(span, span_count) || !in.text(text)) return "the input has a broken literal record";
+        if (text.empty()) return "the input has an empty literal";
         out.tokens.push_literal(text, span);
         break;
       }
@@ -190,23 +187,30 @@ CodecStatus decode_input(Span<const uint8_t> bytes, Input& out) {
         uint32_t extent = 0;
         if (!in.u8(delimiter) || !in.span(span, span_count) || !in.span(open_span, span_count) ||
             !in.span(close_span, span_count) || !in.u32(extent)) {
-          return fail("the input has a broken group record");
+          return "the input has a broken group record";
         }
-        if (delimiter > static_cast<uint8_t>(Delimiter::None))
-          return fail("the input has an unknown delimiter");
+        if (delimiter > static_cast<uint8_t>(Delimiter::None)) return "the input has an unknown delimiter";
         const uint64_t end = records + extent;
         if (!open.empty() && end > open.back().end_record)
-          return fail("the input has a group that outgrows its parent");
+          return "the input has a group that outgrows its parent";
         const size_t marker =
             out.tokens.open_group(static_cast<Delimiter>(delimiter), span, open_span, close_span);
         open.push_back(OpenGroup{end, marker});
         break;
       }
       default:
-        return fail("the input has an unknown token record");
+        return "the input has an unknown token record";
     }
   }
-  if (!open.empty()) return fail("the input ends inside a group");
+  if (!open.empty()) return "the input ends inside a group";
+  return nullptr;
+}
+
+}  // namespace
+
+CodecStatus decode_input(Span<const uint8_t> bytes, Input& out) {
+  ByteReader in(bytes);
+  if (const char* why = decode_tokens(in, out)) return CodecError{why, in.offset()};
   return CodecStatus::success();
 }
 
