@@ -81,11 +81,6 @@ void TokenStream::push_puncts(Str chars, SpanId span) {
 
 void TokenStream::push_literal(Str text, SpanId span) { add_leaf(tokens_, TokenKind::Literal, text, span); }
 
-void TokenStream::push_lifetime(Str name_without_apostrophe, SpanId span) {
-  push_punct('\'', Spacing::Joint, span);
-  push_ident(name_without_apostrophe, span);
-}
-
 void TokenStream::push(const Token& leaf) {
   Token t = leaf;
   // A group pushed as a leaf would claim entries that are not there.

@@ -117,7 +117,8 @@ class TokenStream {
   // Pushes each character of `chars` as punctuation, all but the last joint.
   void push_puncts(Str chars, SpanId span);
   void push_literal(Str text, SpanId span);
-  // Pushes `'name` as a joint apostrophe and an identifier.
+  // Pushes `'name` as a joint apostrophe and an identifier (for tests; defined
+  // beside the lexer).
   void push_lifetime(Str name_without_apostrophe, SpanId span);
   void push(const Token& leaf);
 
