@@ -43,15 +43,6 @@ Token Token::ident(Str text, SpanId span) {
   return t;
 }
 
-Token Token::punct(char c, Spacing spacing, SpanId span) {
-  Token t;
-  t.kind = TokenKind::Punct;
-  t.spacing = spacing;
-  t.span = span;
-  t.text = punct_text(c);
-  return t;
-}
-
 Token Token::literal(Str text, SpanId span) {
   Token t;
   t.kind = TokenKind::Literal;

@@ -45,7 +45,6 @@ struct Token {
   uint32_t tree_size() const { return kind == TokenKind::Group ? extent + 1 : 1; }
 
   static Token ident(Str text, SpanId span);
-  static Token punct(char c, Spacing spacing, SpanId span);
   static Token literal(Str text, SpanId span);
 };
 
