@@ -142,13 +142,14 @@ const char* decode_tokens(ByteReader& in, Input& out) {
   out.tokens = TokenStream();
   out.tokens.reserve(in.remaining() / 8);
 
-  Vec<OpenGroup> open;
+  // A group record takes 18 bytes, so no more groups than that can be open.
+  const UninitArray<OpenGroup> open(in.remaining() / 18 + 1);
+  size_t depth = 0;
   uint64_t records = 0;
 
   while (true) {
-    while (!open.empty() && open.back().end_record == records) {
-      out.tokens.close_group(open.back().marker);
-      open.pop_back();
+    while (depth != 0 && open.data()[depth - 1].end_record == records) {
+      out.tokens.close_group(open.data()[--depth].marker);
     }
     if (in.done()) break;
     uint8_t tag = 0;
@@ -191,18 +192,18 @@ const char* decode_tokens(ByteReader& in, Input& out) {
         }
         if (delimiter > static_cast<uint8_t>(Delimiter::None)) return "the input has an unknown delimiter";
         const uint64_t end = records + extent;
-        if (!open.empty() && end > open.back().end_record)
+        if (depth != 0 && end > open.data()[depth - 1].end_record)
           return "the input has a group that outgrows its parent";
         const size_t marker =
             out.tokens.open_group(static_cast<Delimiter>(delimiter), span, open_span, close_span);
-        open.push_back(OpenGroup{end, marker});
+        open.data()[depth++] = OpenGroup{end, marker};
         break;
       }
       default:
         return "the input has an unknown token record";
     }
   }
-  if (!open.empty()) return "the input ends inside a group";
+  if (depth != 0) return "the input ends inside a group";
   return nullptr;
 }
 
