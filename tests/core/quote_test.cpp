@@ -205,7 +205,8 @@ TEST(Quote, ListsOfOneRepetitionMustMatch) {
     quote("#( #a #b ),*", two, three);
     ADD_FAILURE() << "no exception";
   } catch (const Defect& defect) {
-    EXPECT_NE(defect.what.find("differ in length"), Str::npos) << defect.what;
+    EXPECT_NE(defect.what.find("differ in length in the template \"#( #a #b ),*\""), Str::npos)
+        << defect.what;
   }
 }
 

@@ -126,30 +126,30 @@ struct OpenGroup {
 
 }  // namespace
 
-CodecStatus decode_input(Span<const uint8_t> bytes, Input& out) {
-  ByteReader in(bytes);
-  auto fail = [&](const char* why) { return CodecStatus(CodecError{why, in.offset()}); };
+namespace {
 
+// Why the input is malformed, or null; `in` stops where it was found.
+const char* decode_tokens(ByteReader& in, Input& out) {
   uint32_t flags = 0;
   uint32_t span_count = 0;
-  if (!in.u32(flags) || !in.u32(span_count)) return fail("the input is shorter than its header");
+  if (!in.u32(flags) || !in.u32(span_count)) return "the input is shorter than its header";
   // Every span but the call site is named by a record, which takes at least
   // four bytes for it: a larger count is a broken header, not a big input.
-  if (span_count == 0 || span_count - 1 > in.remaining() / 4)
-    return fail("the input has an impossible span count");
+  if (span_count == 0 || span_count - 1 > in.remaining() / 4) return "the input has an impossible span count";
 
   out.cx = Context(span_count, (flags & FLAG_CAN_JOIN) != 0);
   out.cx.features.generic_member_access = (flags & FLAG_GENERIC_MEMBER_ACCESS) != 0;
   out.tokens = TokenStream();
   out.tokens.reserve(in.remaining() / 8);
 
-  Vec<OpenGroup> open;
+  // A group record takes 18 bytes, so no more groups than that can be open.
+  const UninitArray<OpenGroup> open(in.remaining() / 18 + 1);
+  size_t depth = 0;
   uint64_t records = 0;
 
   while (true) {
-    while (!open.empty() && open.back().end_record == records) {
-      out.tokens.close_group(open.back().marker);
-      open.pop_back();
+    while (depth != 0 && open.data()[depth - 1].end_record == records) {
+      out.tokens.close_group(open.data()[--depth].marker);
     }
     if (in.done()) break;
     uint8_t tag = 0;
@@ -159,9 +159,8 @@ CodecStatus decode_input(Span<const uint8_t> bytes, Input& out) {
     switch (tag) {
       case static_cast<uint8_t>(RecordTag::Ident): {
         Str text;
-        if (!in.span(span, span_count) || !in.text(text))
-          return fail("the input has a broken identifier record");
-        if (text.empty()) return fail("the input has an empty identifier");
+        if (!in.span(span, span_count) || !in.text(text)) return "the input has a broken identifier record";
+        if (text.empty()) return "the input has an empty identifier";
         out.tokens.push_ident(text, span);
         break;
       }
@@ -169,17 +168,16 @@ CodecStatus decode_input(Span<const uint8_t> bytes, Input& out) {
         uint8_t c = 0;
         uint8_t spacing = 0;
         if (!in.span(span, span_count) || !in.u8(c) || !in.u8(spacing))
-          return fail("the input has a broken punctuation record");
+          return "the input has a broken punctuation record";
         if (!is_punct_token_char(static_cast<char>(c)) || spacing > 1)
-          return fail("the input has invalid punctuation");
+          return "the input has invalid punctuation";
         out.tokens.push_punct(static_cast<char>(c), spacing == 1 ? Spacing::Joint : Spacing::Alone, span);
         break;
       }
       case static_cast<uint8_t>(RecordTag::Literal): {
         Str text;
-        if (!in.span(span, span_count) || !in.text(text))
-          return fail("the input has a broken literal record");
-        if (text.empty()) return fail("the input has an empty literal");
+        if (!in.span(span, span_count) || !in.text(text)) return "the input has a broken literal record";
+        if (text.empty()) return "the input has an empty literal";
         out.tokens.push_literal(text, span);
         break;
       }
@@ -190,23 +188,30 @@ CodecStatus decode_input(Span<const uint8_t> bytes, Input& out) {
         uint32_t extent = 0;
         if (!in.u8(delimiter) || !in.span(span, span_count) || !in.span(open_span, span_count) ||
             !in.span(close_span, span_count) || !in.u32(extent)) {
-          return fail("the input has a broken group record");
+          return "the input has a broken group record";
         }
-        if (delimiter > static_cast<uint8_t>(Delimiter::None))
-          return fail("the input has an unknown delimiter");
+        if (delimiter > static_cast<uint8_t>(Delimiter::None)) return "the input has an unknown delimiter";
         const uint64_t end = records + extent;
-        if (!open.empty() && end > open.back().end_record)
-          return fail("the input has a group that outgrows its parent");
+        if (depth != 0 && end > open.data()[depth - 1].end_record)
+          return "the input has a group that outgrows its parent";
         const size_t marker =
             out.tokens.open_group(static_cast<Delimiter>(delimiter), span, open_span, close_span);
-        open.push_back(OpenGroup{end, marker});
+        open.data()[depth++] = OpenGroup{end, marker};
         break;
       }
       default:
-        return fail("the input has an unknown token record");
+        return "the input has an unknown token record";
     }
   }
-  if (!open.empty()) return fail("the input ends inside a group");
+  if (depth != 0) return "the input ends inside a group";
+  return nullptr;
+}
+
+}  // namespace
+
+CodecStatus decode_input(Span<const uint8_t> bytes, Input& out) {
+  ByteReader in(bytes);
+  if (const char* why = decode_tokens(in, out)) return CodecError{why, in.offset()};
   return CodecStatus::success();
 }
 
@@ -415,48 +420,34 @@ CodecStatus encode_output(TokenSlice tokens, const SpanTable& spans, Vec<uint8_t
 }
 
 InternalError internal_error(Str what) noexcept {
-  constexpr Str PREFIX = "internal error in marrowkit: ";
+  constexpr uint8_t IDENT = static_cast<uint8_t>(RecordTag::Ident);
+  constexpr uint8_t PUNCT = static_cast<uint8_t>(RecordTag::Punct);
+  // clang-format off
+  // No span operations, then the records, every one at the call site (span
+  // 0), up to the literal's length.
+  static constexpr uint8_t HEAD[] = {
+      0, 0, 0, 0,
+      PUNCT, 0, 0, 0, 0, ':', 1,
+      PUNCT, 0, 0, 0, 0, ':', 0,
+      IDENT, 0, 0, 0, 0, 4, 0, 0, 0, 'c', 'o', 'r', 'e',
+      PUNCT, 0, 0, 0, 0, ':', 1,
+      PUNCT, 0, 0, 0, 0, ':', 0,
+      IDENT, 0, 0, 0, 0, 13, 0, 0, 0, 'c', 'o', 'm', 'p', 'i', 'l', 'e', '_', 'e', 'r', 'r', 'o', 'r',
+      PUNCT, 0, 0, 0, 0, '!', 0,
+      static_cast<uint8_t>(RecordTag::Group), static_cast<uint8_t>(Delimiter::Brace), 0, 0, 0, 0, 1, 0, 0, 0,
+      static_cast<uint8_t>(RecordTag::Literal), 0, 0, 0, 0
+  };
+  // clang-format on
+  constexpr Str PREFIX = "\"internal error in marrowkit: ";
   constexpr size_t MAX_WHAT = 400;
-  // The records around the text take under 128 bytes.
-  static_assert(sizeof(InternalError::bytes) >= 128 + PREFIX.size() + MAX_WHAT);
+  static_assert(sizeof(HEAD) + 4 + PREFIX.size() + MAX_WHAT + 1 <= sizeof(InternalError::bytes));
   InternalError result;
   uint8_t* p = result.bytes.data();
-  auto u8 = [&](uint8_t v) { *p++ = v; };
-  auto u32 = [&](uint32_t v) {
-    for (int i = 0; i < 4; ++i) u8(static_cast<uint8_t>(v >> (8 * i)));
-  };
-  auto punct = [&](char c, bool joint) {
-    u8(static_cast<uint8_t>(RecordTag::Punct));
-    u32(0);
-    u8(static_cast<uint8_t>(c));
-    u8(joint ? 1 : 0);
-  };
-  auto ident = [&](Str text) {
-    u8(static_cast<uint8_t>(RecordTag::Ident));
-    u32(0);
-    u32(static_cast<uint32_t>(text.size()));
-    std::memcpy(p, text.data(), text.size());
-    p += text.size();
-  };
-
-  u32(0);  // no span operations
-  punct(':', true);
-  punct(':', false);
-  ident("core");
-  punct(':', true);
-  punct(':', false);
-  ident("compile_error");
-  punct('!', false);
-  u8(static_cast<uint8_t>(RecordTag::Group));
-  u8(static_cast<uint8_t>(Delimiter::Brace));
-  u32(0);
-  u32(1);
-  u8(static_cast<uint8_t>(RecordTag::Literal));
-  u32(0);
+  std::memcpy(p, HEAD, sizeof(HEAD));
+  p += sizeof(HEAD);
   uint8_t* const len_at = p;
-  u32(0);
+  p += 4;
   uint8_t* const text_begin = p;
-  u8('"');
   std::memcpy(p, PREFIX.data(), PREFIX.size());
   p += PREFIX.size();
   // At most MAX_WHAT bytes of escaped text, which keeps the whole buffer well
@@ -465,15 +456,14 @@ InternalError internal_error(Str what) noexcept {
   for (size_t i = 0; i < what.size() && p + 2 <= what_limit; ++i) {
     const auto c = static_cast<unsigned char>(what[i]);
     if (c == '"' || c == '\\') {
-      u8('\\');
-      u8(c);
+      *p++ = '\\';
+      *p++ = c;
     } else {
-      u8(c >= 0x20 && c < 0x7f ? c : '?');
+      *p++ = c >= 0x20 && c < 0x7f ? c : '?';
     }
   }
-  u8('"');
-  const auto len = static_cast<uint32_t>(p - text_begin);
-  for (int i = 0; i < 4; ++i) len_at[i] = static_cast<uint8_t>(len >> (8 * i));
+  *p++ = '"';
+  ByteCursor::write_u32_at(len_at, static_cast<uint32_t>(p - text_begin));
   result.size = static_cast<size_t>(p - result.bytes.data());
   return result;
 }

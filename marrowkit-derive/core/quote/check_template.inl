@@ -50,6 +50,10 @@ inline constexpr CharClasses TEMPLATE_CHARS = make_char_classes();
 
 constexpr CharClass class_of(char c) { return TEMPLATE_CHARS.of[static_cast<unsigned char>(c)]; }
 
+// The check itself; the crate's build trusts the checked templates and does
+// not parse it.
+#ifndef MARROWKIT_TEMPLATES_CHECKED
+
 // The end of the word (letters, digits, `_`) that starts at or before `i`.
 constexpr size_t skip_word(const char* t, size_t i, size_t n) {
   while (i < n && TEMPLATE_CHARS.of[static_cast<unsigned char>(t[i])] <= CharClass::Digit) ++i;
@@ -202,10 +206,13 @@ constexpr TemplateProblem template_problem(Str t, Span<const HoleKind> kinds = {
   return template_problem(t.data(), t.size(), kinds);
 }
 
+#endif  // MARROWKIT_TEMPLATES_CHECKED
+
 }  // namespace marrowkit::quote::detail
 
 namespace marrowkit::quote {
 
+#ifndef MARROWKIT_TEMPLATES_CHECKED
 consteval void check_template(Str text, Span<const HoleKind> kinds) {
   switch (detail::template_problem(text, kinds)) {
     case detail::TemplateProblem::None:
@@ -217,5 +224,6 @@ consteval void check_template(Str text, Span<const HoleKind> kinds) {
 #undef MK_TEMPLATE_PROBLEM
   }
 }
+#endif  // MARROWKIT_TEMPLATES_CHECKED
 
 }  // namespace marrowkit::quote

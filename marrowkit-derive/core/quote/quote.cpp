@@ -99,8 +99,11 @@ Delimiter delimiter_of(char open) {
   return open == '(' ? Delimiter::Parenthesis : open == '[' ? Delimiter::Bracket : Delimiter::Brace;
 }
 
-// A template used with the wrong arguments is a bug of the code generator.
-[[noreturn]] void generator_defect(String message, Str tmpl) {
+// A template used with the wrong arguments is a bug of the code generator;
+// `hole` names the hole at fault, if one is.
+[[noreturn]] void generator_defect(Str what, Str tmpl, Str hole = {}) {
+  String message(what);
+  if (!hole.empty()) message.append(" `").append(hole).append("`");
   message.append(" in the template \"").append(tmpl).append("\"");
   raise_defect(marrowkit::move(message));
 }
@@ -129,8 +132,6 @@ size_t expected_tokens(Str text, Span<const Arg> args) {
   return n;
 }
 
-String quoted_name(Str name) { return String("`").append(name).append("`"); }
-
 // One walk over one template. The template passed the compile-time check, so
 // its groups are balanced, nest at most MAX_TEMPLATE_DEPTH deep and hold no
 // nested repetition.
@@ -150,7 +151,7 @@ class Emitter {
     }
     // Only a template the build did not check can have more holes.
     if (bound_ == args_.size() || bound_ == detail::MAX_TEMPLATE_HOLES)
-      generator_defect("no argument for the hole " + quoted_name(name), text_);
+      generator_defect("no argument for the hole", text_, name);
     names_[bound_] = {name.data(), name.size()};
     return args_[bound_++];
   }

@@ -51,6 +51,7 @@ inline constexpr HoleKind HOLE_KIND<Span<const TokenStream>> = HoleKind::List;
 template <>
 inline constexpr HoleKind HOLE_KIND<Fill> = HoleKind::Fill;
 
+#ifndef MARROWKIT_TEMPLATES_CHECKED
 // Checks a template against the kinds of its arguments while the program is
 // compiled. A broken template fails the build through the call of one of these
 // non-constexpr functions (declared only), which the compiler's error names.
@@ -60,6 +61,7 @@ namespace malformed_template {
 #undef MK_TEMPLATE_PROBLEM
 }  // namespace malformed_template
 consteval void check_template(Str text, Span<const HoleKind> kinds);
+#endif
 
 // A token template with holes, for instance
 //   "impl #impl_generics ::core::fmt::Display for #ty #ty_generics #where_clause { #body }"

@@ -10,22 +10,31 @@ constexpr uint32_t CLASS_BITS = 2;
 constexpr uint32_t START_BIT = 2;
 constexpr uint32_t CONTINUE_BIT = 1;
 
+constexpr size_t RUN_BYTES = 3;
+constexpr size_t RUN_COUNT = (sizeof(XID_RUNS) - 1) / RUN_BYTES;
+static_assert((sizeof(XID_RUNS) - 1) % RUN_BYTES == 0);
+
+uint32_t run_at(size_t i) {
+  const auto* p = reinterpret_cast<const unsigned char*>(XID_RUNS) + i * RUN_BYTES;
+  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
+}
+
 // The class of a code point beyond ASCII: the entry of the last run that
 // begins at or before it, found by binary search.
 uint32_t class_beyond_ascii(uint32_t code) {
   const uint32_t key = (code << CLASS_BITS) | ((1u << CLASS_BITS) - 1);
   size_t low = 0;
-  size_t high = sizeof(XID_RUNS) / sizeof(XID_RUNS[0]);
+  size_t high = RUN_COUNT;
   while (low < high) {
     const size_t middle = low + (high - low) / 2;
-    if (XID_RUNS[middle] <= key) {
+    if (run_at(middle) <= key) {
       low = middle + 1;
     } else {
       high = middle;
     }
   }
   // The first run begins at U+0080, so every code point beyond ASCII has one.
-  return low == 0 ? 0 : XID_RUNS[low - 1] & ((1u << CLASS_BITS) - 1);
+  return low == 0 ? 0 : run_at(low - 1) & ((1u << CLASS_BITS) - 1);
 }
 
 bool is_ascii_start(uint32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }

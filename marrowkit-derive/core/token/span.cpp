@@ -2,14 +2,6 @@
 
 namespace marrowkit {
 
-namespace {
-
-// Line numbers start at 1, so a range on line 0 is the mark of a span without
-// a location (the call site, opaque spans, and operations over them).
-constexpr bool span_is_located(const SourceRange& range) { return range.begin.line != 0; }
-
-}  // namespace
-
 SpanTable::SpanTable(uint32_t given_count, bool can_join)
     : given_count_(given_count == 0 ? 1 : given_count), can_join_(can_join) {
   entries_.resize(given_count_);
@@ -22,14 +14,6 @@ const SpanEntry& SpanTable::entry(SpanId id) const {
 
 // Locations of operations are worked out when they are added: every entry
 // refers only to earlier ones, so a query never walks a chain.
-SpanId SpanTable::add_source(SourceRange range) {
-  SpanEntry e;
-  e.origin = SpanOrigin::Source;
-  e.range = range;
-  entries_.push_back(e);
-  return SpanId{static_cast<uint32_t>(entries_.size() - 1)};
-}
-
 SpanId SpanTable::resolved_at(SpanId location, SpanId resolution) {
   SpanEntry e;
   e.origin = SpanOrigin::ResolvedAt;
@@ -54,36 +38,13 @@ SpanId SpanTable::join(SpanId first, SpanId last, SpanId fallback) {
   e.fallback = fallback.value < entries_.size() ? fallback : SpanId::call_site();
   const SourceRange& from = entries_[e.a.value].range;
   const SourceRange& to = entries_[e.b.value].range;
-  if (can_join_ && span_is_located(from) && span_is_located(to)) {
+  if (can_join_ && from.is_located() && to.is_located()) {
     e.range = SourceRange{from.begin, to.end};
   } else {
     e.range = entries_[e.fallback.value].range;
   }
   entries_.push_back(e);
   return SpanId{static_cast<uint32_t>(entries_.size() - 1)};
-}
-
-Optional<SourceRange> SpanTable::location(SpanId id) const {
-  const SourceRange& range = entry(id).range;
-  if (!span_is_located(range)) return nullopt;
-  return range;
-}
-
-SpanId SpanTable::resolution(SpanId id) const {
-  // Each step moves to a strictly earlier id, so this ends.
-  if (id.value >= entries_.size()) return SpanId::call_site();
-  for (;;) {
-    const SpanEntry& e = entries_[id.value];
-    if (e.origin == SpanOrigin::ResolvedAt) {
-      id = e.b;
-    } else if (e.origin == SpanOrigin::Join) {
-      bool joined = can_join_ && span_is_located(entries_[e.a.value].range) &&
-                    span_is_located(entries_[e.b.value].range);
-      id = joined ? e.a : e.fallback;
-    } else {
-      return id;
-    }
-  }
 }
 
 }  // namespace marrowkit

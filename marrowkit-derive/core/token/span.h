@@ -25,6 +25,9 @@ struct SourcePoint {
 struct SourceRange {
   SourcePoint begin;
   SourcePoint end;
+  // Line numbers start at 1, so a range on line 0 is the mark of a span
+  // without a location (the call site, opaque spans, and operations over them).
+  constexpr bool is_located() const { return begin.line != 0; }
   friend constexpr bool operator==(SourceRange, SourceRange) = default;
 };
 
@@ -62,6 +65,7 @@ class SpanTable {
   // spans) rather than their fallback.
   bool can_join() const { return can_join_; }
 
+  // Defined beside the lexer, for it, tools and tests only.
   SpanId add_source(SourceRange range);
   SpanId resolved_at(SpanId location, SpanId resolution);
   // `location`'s place with the call site's name resolution, hygiene and
@@ -70,8 +74,8 @@ class SpanTable {
   SpanId at_call_site(SpanId location);
   SpanId join(SpanId first, SpanId last, SpanId fallback);
 
-  // Where a span points, for tests and tools: a source range, or nothing for
-  // the call site and opaque spans.
+  // Where a span points, for tests and tools (and defined beside the lexer): a
+  // source range, or nothing for the call site and opaque spans.
   Optional<SourceRange> location(SpanId id) const;
   // The span whose name resolution `id` has (follows resolved-at operations).
   SpanId resolution(SpanId id) const;

@@ -43,15 +43,6 @@ Token Token::ident(Str text, SpanId span) {
   return t;
 }
 
-Token Token::punct(char c, Spacing spacing, SpanId span) {
-  Token t;
-  t.kind = TokenKind::Punct;
-  t.spacing = spacing;
-  t.span = span;
-  t.text = punct_text(c);
-  return t;
-}
-
 Token Token::literal(Str text, SpanId span) {
   Token t;
   t.kind = TokenKind::Literal;
@@ -80,11 +71,6 @@ void TokenStream::push_puncts(Str chars, SpanId span) {
 }
 
 void TokenStream::push_literal(Str text, SpanId span) { add_leaf(tokens_, TokenKind::Literal, text, span); }
-
-void TokenStream::push_lifetime(Str name_without_apostrophe, SpanId span) {
-  push_punct('\'', Spacing::Joint, span);
-  push_ident(name_without_apostrophe, span);
-}
 
 void TokenStream::push(const Token& leaf) {
   Token t = leaf;

@@ -45,7 +45,6 @@ struct Token {
   uint32_t tree_size() const { return kind == TokenKind::Group ? extent + 1 : 1; }
 
   static Token ident(Str text, SpanId span);
-  static Token punct(char c, Spacing spacing, SpanId span);
   static Token literal(Str text, SpanId span);
 };
 
@@ -117,7 +116,8 @@ class TokenStream {
   // Pushes each character of `chars` as punctuation, all but the last joint.
   void push_puncts(Str chars, SpanId span);
   void push_literal(Str text, SpanId span);
-  // Pushes `'name` as a joint apostrophe and an identifier.
+  // Pushes `'name` as a joint apostrophe and an identifier (for tests; defined
+  // beside the lexer).
   void push_lifetime(Str name_without_apostrophe, SpanId span);
   void push(const Token& leaf);
 
