@@ -150,15 +150,15 @@ fn takes_feature_gates(is_set: &dyn Fn(&str) -> bool) -> bool {
 
 // Starts rustc, with the flags cargo builds this crate with, on `code`.
 fn start_probe(rustc: &OsStr, out_dir: &Path, name: &str, crate_type: &str, code: &str) -> Option<Child> {
-    let dir = out_dir.join(format!("probe-{name}"));
+    let dir = out_dir.join(tool::joined(&["probe-", name]));
     let source = dir.join("probe.rs");
     if fs::create_dir_all(&dir).is_err() || fs::write(&source, code).is_err() {
         return None;
     }
     let mut cmd = Command::new(rustc);
     cmd.arg("--edition=2021")
-        .arg(format!("--crate-name=marrowkit_probe_{name}"))
-        .arg(format!("--crate-type={crate_type}"))
+        .arg(tool::joined(&["--crate-name=marrowkit_probe_", name]))
+        .arg(tool::joined(&["--crate-type=", crate_type]))
         .arg("--emit=metadata")
         .arg("--cap-lints=allow")
         .arg("--out-dir")
