@@ -260,8 +260,7 @@ pub fn build_static_library(
 
     let library = out_dir.join(tool::library_file(env, name));
     compile::archive(&Archiver::from_env(env, &compiler), &library, &objects)?;
-    println!("cargo:rustc-link-search=native={}", out_dir.display());
-    println!("cargo:rustc-link-lib=static={name}");
+    println!("cargo:rustc-link-search=native={}\ncargo:rustc-link-lib=static={name}", out_dir.display());
     // Every kind shares the flags that choose the standard library.
     let any_flags: &[OsString] = match kinds.first() {
         Some((_, flags)) => flags,
