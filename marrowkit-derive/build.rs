@@ -99,7 +99,7 @@ fn main() {
     if let Ok(rows) = fs::read_to_string(&wire_def) {
         let wire_rows = out_dir.join("wire.rs");
         let text = tool::joined(&["wire_rows! {\n", &rows, "}\n"]);
-        let _ = fs::write(&wire_rows, &text);
+        let _ = fs::write(&wire_rows, text.as_str());
     }
     let built = build_core(&core_dir, &out_dir);
     let request = passed(request);

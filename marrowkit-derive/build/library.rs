@@ -192,7 +192,7 @@ impl Sources {
                 Err(_) => false,
             };
             if !unchanged {
-                if let Err(e) = fs::write(&unit, &text) {
+                if let Err(e) = fs::write(&unit, text.as_str()) {
                     return Err(format!("cannot write {}: {e}", unit.display()));
                 }
             }
