@@ -140,10 +140,12 @@ fn takes_feature_gates(is_set: &dyn Fn(&str) -> bool) -> bool {
     if is_set("RUSTC_BOOTSTRAP") {
         return true;
     }
-    for name in UNSTABLE_CFGS {
+    let mut rest = UNSTABLE_CFGS;
+    while let [name, more @ ..] = rest {
         if is_set(name) {
             return true;
         }
+        rest = more;
     }
     false
 }

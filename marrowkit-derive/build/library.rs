@@ -66,7 +66,13 @@ impl Sources {
                 Err(e) => return Err(cannot_read(dir, &e)),
             };
             let name = entry.file_name().to_string_lossy().into_owned();
-            if name.ends_with(".cpp") && !skip.contains(&name.as_str()) {
+            let mut skipped = false;
+            let mut rest = skip;
+            while let [file, more @ ..] = rest {
+                skipped |= *file == name.as_str();
+                rest = more;
+            }
+            if name.ends_with(".cpp") && !skipped {
                 let size = match entry.metadata() {
                     Ok(metadata) => metadata.len(),
                     Err(_) => 0,
@@ -88,21 +94,33 @@ impl Sources {
     /// Adds the core's `layers` of `core_dir`, each of the given heat, and
     /// after them the files of those layers that handle exceptions.
     pub fn add_core_layers(&mut self, core_dir: &Path, layers: &[(&str, Heat)]) -> Result<(), String> {
-        for &(layer, heat) in layers {
+        // Slice patterns in place of slice iterators, two instances for each
+        // element type.
+        let mut rest = layers;
+        while let [(layer, heat), more @ ..] = rest {
+            rest = more;
+            let (layer, heat) = (*layer, *heat);
             let mut handling: Vec<&str> = Vec::new();
-            for &(dir, file) in HANDLING_EXCEPTIONS {
-                if dir == layer {
+            let mut exceptional = HANDLING_EXCEPTIONS;
+            while let [(dir, file), others @ ..] = exceptional {
+                if *dir == layer {
                     handling.push(file);
                 }
+                exceptional = others;
             }
             let kind = UnitKind { heat, exceptions: Exceptions::PassThrough };
             let weight = core_weight(layer, heat);
             self.add_dir(&core_dir.join(layer), &tool::joined(&[layer, "/"]), weight, kind, &handling)?;
         }
         let handling = UnitKind { heat: Heat::Hot, exceptions: Exceptions::Used };
-        for &(dir, file) in HANDLING_EXCEPTIONS {
-            for &(layer, _) in layers {
-                if layer == dir {
+        let mut exceptional = HANDLING_EXCEPTIONS;
+        while let [(dir, file), others @ ..] = exceptional {
+            exceptional = others;
+            let (dir, file) = (*dir, *file);
+            let mut rest = layers;
+            while let [(layer, _), more @ ..] = rest {
+                rest = more;
+                if *layer == dir {
                     self.add_file(
                         &core_dir.join(dir),
                         &tool::joined(&[dir, "/"]),
@@ -144,8 +162,10 @@ impl Sources {
         let count = if count == 0 { 1 } else { count };
         let files = &self.files;
         let mut total: u64 = 0;
-        for (_, size, _) in files {
+        let mut rest: &[_] = files;
+        while let [(_, size, _), more @ ..] = rest {
             total += size;
+            rest = more;
         }
         let mut units = Vec::new();
         let mut costs: Vec<u64> = Vec::new();
@@ -239,21 +259,29 @@ pub fn build_static_library(
     let compiler = Compiler::from_env(env);
     // The flags of each kind of unit, made once.
     let mut kinds: Vec<(UnitKind, Vec<OsString>)> = Vec::new();
-    for &(_, kind) in units {
+    let mut rest = units;
+    while let [(_, kind), more @ ..] = rest {
+        rest = more;
         let mut known = false;
-        for (other, _) in &kinds {
-            known |= *other == kind;
+        let mut others: &[_] = &kinds;
+        while let [(other, _), more @ ..] = others {
+            known |= other == kind;
+            others = more;
         }
         if !known {
-            kinds.push((kind, tool::compile_flags(&compiler, env, include_dirs, kind)));
+            kinds.push((*kind, tool::compile_flags(&compiler, env, include_dirs, *kind)));
         }
     }
     let mut compiled: Vec<(&Path, &[OsString])> = Vec::new();
-    for (unit, kind) in units {
-        for (other, flags) in &kinds {
+    let mut rest = units;
+    while let [(unit, kind), more @ ..] = rest {
+        rest = more;
+        let mut others: &[_] = &kinds;
+        while let [(other, flags), more @ ..] = others {
             if other == kind {
                 compiled.push((unit, flags));
             }
+            others = more;
         }
     }
     let objects = compile::compile_units(&compiler, &compiled, jobs)?;
