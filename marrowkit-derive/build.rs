@@ -190,12 +190,20 @@ fn passed(probe: Option<Child>) -> bool {
     }
 }
 
+#[allow(clippy::question_mark)]
 fn build_core(core_dir: &Path, out_dir: &Path) -> Result<(), String> {
     let jobs = library::jobs();
     let mut sources = Sources::default();
-    sources.add_core_layers(core_dir, LAYERS)?;
+    // Matches in place of `?`, which brings two instances for each type it is
+    // used on.
+    if let Err(message) = sources.add_core_layers(core_dir, LAYERS) {
+        return Err(message);
+    }
     let count = if jobs < library::MAX_UNITS { jobs } else { library::MAX_UNITS };
-    let units = sources.write_units(out_dir, "unity", count, "marrowkit-derive")?;
+    let units = match sources.write_units(out_dir, "unity", count, "marrowkit-derive") {
+        Ok(units) => units,
+        Err(message) => return Err(message),
+    };
     library::build_static_library(&BuildEnv::from_cargo(), "marrowkit_core", &[core_dir], &units, out_dir, jobs)
 }
 

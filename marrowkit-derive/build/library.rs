@@ -2,6 +2,10 @@
 // the compiler driver: cutting sources into a few unity translation units of
 // similar compile cost, and compiling them into a static library that cargo
 // links.
+//
+// Written to compile cheaply, as tool.rs says: slice patterns in place of
+// slice iterators, and matches in place of `?`.
+#![allow(clippy::question_mark)]
 
 use crate::tool::{self, Archiver, BuildEnv, Compiler, Exceptions, Heat, UnitKind};
 use crate::{compile, jobserver};
@@ -94,8 +98,6 @@ impl Sources {
     /// Adds the core's `layers` of `core_dir`, each of the given heat, and
     /// after them the files of those layers that handle exceptions.
     pub fn add_core_layers(&mut self, core_dir: &Path, layers: &[(&str, Heat)]) -> Result<(), String> {
-        // Slice patterns in place of slice iterators, two instances for each
-        // element type.
         let mut rest = layers;
         while let [(layer, heat), more @ ..] = rest {
             rest = more;
@@ -110,7 +112,10 @@ impl Sources {
             }
             let kind = UnitKind { heat, exceptions: Exceptions::PassThrough };
             let weight = core_weight(layer, heat);
-            self.add_dir(&core_dir.join(layer), &tool::joined(&[layer, "/"]), weight, kind, &handling)?;
+            let added = self.add_dir(&core_dir.join(layer), &tool::joined(&[layer, "/"]), weight, kind, &handling);
+            if added.is_err() {
+                return added;
+            }
         }
         let handling = UnitKind { heat: Heat::Hot, exceptions: Exceptions::Used };
         let mut exceptional = HANDLING_EXCEPTIONS;
@@ -121,13 +126,11 @@ impl Sources {
             while let [(layer, _), more @ ..] = rest {
                 rest = more;
                 if *layer == dir {
-                    self.add_file(
-                        &core_dir.join(dir),
-                        &tool::joined(&[dir, "/"]),
-                        file,
-                        core_weight(dir, Heat::Hot),
-                        handling,
-                    )?;
+                    let weight = core_weight(dir, Heat::Hot);
+                    let added = self.add_file(&core_dir.join(dir), &tool::joined(&[dir, "/"]), file, weight, handling);
+                    if added.is_err() {
+                        return added;
+                    }
                 }
             }
         }
@@ -284,10 +287,16 @@ pub fn build_static_library(
             others = more;
         }
     }
-    let objects = compile::compile_units(&compiler, &compiled, jobs)?;
+    let objects = match compile::compile_units(&compiler, &compiled, jobs) {
+        Ok(objects) => objects,
+        Err(message) => return Err(message),
+    };
 
     let library = out_dir.join(tool::library_file(env, name));
-    compile::archive(&Archiver::from_env(env, &compiler), &library, &objects)?;
+    let archived = compile::archive(&Archiver::from_env(env, &compiler), &library, &objects);
+    if archived.is_err() {
+        return archived;
+    }
     println!("cargo:rustc-link-search=native={}\ncargo:rustc-link-lib=static={name}", out_dir.display());
     // Every kind shares the flags that choose the standard library.
     let any_flags: &[OsString] = match kinds.first() {
