@@ -184,9 +184,10 @@ fn start_probe(rustc: &OsStr, out_dir: &Path, name: &str, crate_type: &str, code
 
 // Whether the probe, if it was run, found that rustc accepted its code.
 fn passed(probe: Option<Child>) -> bool {
-    match probe.map(|mut probe| probe.wait()) {
-        Some(Ok(status)) => status.success(),
-        _ => false,
+    let Some(mut probe) = probe else { return false };
+    match probe.wait() {
+        Ok(status) => status.success(),
+        Err(_) => false,
     }
 }
 
