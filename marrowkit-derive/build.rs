@@ -99,7 +99,7 @@ fn main() {
     if let Ok(rows) = fs::read_to_string(&wire_def) {
         let wire_rows = out_dir.join("wire.rs");
         let text = tool::joined(&["wire_rows! {\n", &rows, "}\n"]);
-        let _ = fs::write(&wire_rows, &text);
+        let _ = fs::write(&wire_rows, text.as_str());
     }
     let built = build_core(&core_dir, &out_dir);
     let request = passed(request);
@@ -140,25 +140,27 @@ fn takes_feature_gates(is_set: &dyn Fn(&str) -> bool) -> bool {
     if is_set("RUSTC_BOOTSTRAP") {
         return true;
     }
-    for name in UNSTABLE_CFGS {
+    let mut rest = UNSTABLE_CFGS;
+    while let [name, more @ ..] = rest {
         if is_set(name) {
             return true;
         }
+        rest = more;
     }
     false
 }
 
 // Starts rustc, with the flags cargo builds this crate with, on `code`.
 fn start_probe(rustc: &OsStr, out_dir: &Path, name: &str, crate_type: &str, code: &str) -> Option<Child> {
-    let dir = out_dir.join(format!("probe-{name}"));
+    let dir = out_dir.join(tool::joined(&["probe-", name]));
     let source = dir.join("probe.rs");
     if fs::create_dir_all(&dir).is_err() || fs::write(&source, code).is_err() {
         return None;
     }
     let mut cmd = Command::new(rustc);
     cmd.arg("--edition=2021")
-        .arg(format!("--crate-name=marrowkit_probe_{name}"))
-        .arg(format!("--crate-type={crate_type}"))
+        .arg(tool::joined(&["--crate-name=marrowkit_probe_", name]))
+        .arg(tool::joined(&["--crate-type=", crate_type]))
         .arg("--emit=metadata")
         .arg("--cap-lints=allow")
         .arg("--out-dir")
@@ -182,18 +184,27 @@ fn start_probe(rustc: &OsStr, out_dir: &Path, name: &str, crate_type: &str, code
 
 // Whether the probe, if it was run, found that rustc accepted its code.
 fn passed(probe: Option<Child>) -> bool {
-    match probe.map(|mut probe| probe.wait()) {
-        Some(Ok(status)) => status.success(),
-        _ => false,
+    let Some(mut probe) = probe else { return false };
+    match probe.wait() {
+        Ok(status) => status.success(),
+        Err(_) => false,
     }
 }
 
+#[allow(clippy::question_mark)]
 fn build_core(core_dir: &Path, out_dir: &Path) -> Result<(), String> {
     let jobs = library::jobs();
     let mut sources = Sources::default();
-    sources.add_core_layers(core_dir, LAYERS)?;
+    // Matches in place of `?`, which brings two instances for each type it is
+    // used on.
+    if let Err(message) = sources.add_core_layers(core_dir, LAYERS) {
+        return Err(message);
+    }
     let count = if jobs < library::MAX_UNITS { jobs } else { library::MAX_UNITS };
-    let units = sources.write_units(out_dir, "unity", count, "marrowkit-derive")?;
+    let units = match sources.write_units(out_dir, "unity", count, "marrowkit-derive") {
+        Ok(units) => units,
+        Err(message) => return Err(message),
+    };
     library::build_static_library(&BuildEnv::from_cargo(), "marrowkit_core", &[core_dir], &units, out_dir, jobs)
 }
 

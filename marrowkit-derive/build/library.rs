@@ -2,6 +2,10 @@
 // the compiler driver: cutting sources into a few unity translation units of
 // similar compile cost, and compiling them into a static library that cargo
 // links.
+//
+// Written to compile cheaply, as tool.rs says: slice patterns in place of
+// slice iterators, and matches in place of `?`.
+#![allow(clippy::question_mark)]
 
 use crate::tool::{self, Archiver, BuildEnv, Compiler, Exceptions, Heat, UnitKind};
 use crate::{compile, jobserver};
@@ -66,12 +70,18 @@ impl Sources {
                 Err(e) => return Err(cannot_read(dir, &e)),
             };
             let name = entry.file_name().to_string_lossy().into_owned();
-            if name.ends_with(".cpp") && !skip.contains(&name.as_str()) {
+            let mut skipped = false;
+            let mut rest = skip;
+            while let [file, more @ ..] = rest {
+                skipped |= *file == name.as_str();
+                rest = more;
+            }
+            if name.ends_with(".cpp") && !skipped {
                 let size = match entry.metadata() {
                     Ok(metadata) => metadata.len(),
                     Err(_) => 0,
                 };
-                let name = format!("{prefix}{name}");
+                let name = tool::joined(&[prefix, &name]);
                 // Each file goes straight to its sorted place: a slice sort's
                 // or a binary search's generic code would cost the build
                 // script's compile more.
@@ -88,28 +98,39 @@ impl Sources {
     /// Adds the core's `layers` of `core_dir`, each of the given heat, and
     /// after them the files of those layers that handle exceptions.
     pub fn add_core_layers(&mut self, core_dir: &Path, layers: &[(&str, Heat)]) -> Result<(), String> {
-        for &(layer, heat) in layers {
+        let mut rest = layers;
+        while let [(layer, heat), more @ ..] = rest {
+            rest = more;
+            let (layer, heat) = (*layer, *heat);
             let mut handling: Vec<&str> = Vec::new();
-            for &(dir, file) in HANDLING_EXCEPTIONS {
-                if dir == layer {
+            let mut exceptional = HANDLING_EXCEPTIONS;
+            while let [(dir, file), others @ ..] = exceptional {
+                if *dir == layer {
                     handling.push(file);
                 }
+                exceptional = others;
             }
             let kind = UnitKind { heat, exceptions: Exceptions::PassThrough };
             let weight = core_weight(layer, heat);
-            self.add_dir(&core_dir.join(layer), &format!("{layer}/"), weight, kind, &handling)?;
+            let added = self.add_dir(&core_dir.join(layer), &tool::joined(&[layer, "/"]), weight, kind, &handling);
+            if added.is_err() {
+                return added;
+            }
         }
         let handling = UnitKind { heat: Heat::Hot, exceptions: Exceptions::Used };
-        for &(dir, file) in HANDLING_EXCEPTIONS {
-            for &(layer, _) in layers {
-                if layer == dir {
-                    self.add_file(
-                        &core_dir.join(dir),
-                        &format!("{dir}/"),
-                        file,
-                        core_weight(dir, Heat::Hot),
-                        handling,
-                    )?;
+        let mut exceptional = HANDLING_EXCEPTIONS;
+        while let [(dir, file), others @ ..] = exceptional {
+            exceptional = others;
+            let (dir, file) = (*dir, *file);
+            let mut rest = layers;
+            while let [(layer, _), more @ ..] = rest {
+                rest = more;
+                if *layer == dir {
+                    let weight = core_weight(dir, Heat::Hot);
+                    let added = self.add_file(&core_dir.join(dir), &tool::joined(&[dir, "/"]), file, weight, handling);
+                    if added.is_err() {
+                        return added;
+                    }
                 }
             }
         }
@@ -122,7 +143,7 @@ impl Sources {
             Ok(metadata) => metadata.len(),
             Err(e) => return Err(cannot_read(dir, &e)),
         };
-        self.files.push((format!("{prefix}{name}"), size * weight, kind));
+        self.files.push((tool::joined(&[prefix, name]), size * weight, kind));
         Ok(())
     }
 
@@ -144,8 +165,10 @@ impl Sources {
         let count = if count == 0 { 1 } else { count };
         let files = &self.files;
         let mut total: u64 = 0;
-        for (_, size, _) in files {
+        let mut rest: &[_] = files;
+        while let [(_, size, _), more @ ..] = rest {
             total += size;
+            rest = more;
         }
         let mut units = Vec::new();
         let mut costs: Vec<u64> = Vec::new();
@@ -158,9 +181,11 @@ impl Sources {
             // Each share takes files until it reaches its part of the total.
             let goal = total * (share as u64 + 1) / count as u64;
             // A compiler too old for the core stops at the check, with one error.
-            let mut text = format!(
-                "// Generated by {writer}'s build script.\n#include \"base/compiler.h\"\n#if MARROWKIT_COMPILER_SUPPORTED\n"
-            );
+            let mut text = tool::joined(&[
+                "// Generated by ",
+                writer,
+                "'s build script.\n#include \"base/compiler.h\"\n#if MARROWKIT_COMPILER_SUPPORTED\n",
+            ]);
             let mut empty = true;
             let mut cost = 0;
             let last = share + 1 == count;
@@ -190,7 +215,7 @@ impl Sources {
                 Err(_) => false,
             };
             if !unchanged {
-                if let Err(e) = fs::write(&unit, &text) {
+                if let Err(e) = fs::write(&unit, text.as_str()) {
                     return Err(format!("cannot write {}: {e}", unit.display()));
                 }
             }
@@ -237,29 +262,42 @@ pub fn build_static_library(
     let compiler = Compiler::from_env(env);
     // The flags of each kind of unit, made once.
     let mut kinds: Vec<(UnitKind, Vec<OsString>)> = Vec::new();
-    for &(_, kind) in units {
+    let mut rest = units;
+    while let [(_, kind), more @ ..] = rest {
+        rest = more;
         let mut known = false;
-        for (other, _) in &kinds {
-            known |= *other == kind;
+        let mut others: &[_] = &kinds;
+        while let [(other, _), more @ ..] = others {
+            known |= other == kind;
+            others = more;
         }
         if !known {
-            kinds.push((kind, tool::compile_flags(&compiler, env, include_dirs, kind)));
+            kinds.push((*kind, tool::compile_flags(&compiler, env, include_dirs, *kind)));
         }
     }
     let mut compiled: Vec<(&Path, &[OsString])> = Vec::new();
-    for (unit, kind) in units {
-        for (other, flags) in &kinds {
+    let mut rest = units;
+    while let [(unit, kind), more @ ..] = rest {
+        rest = more;
+        let mut others: &[_] = &kinds;
+        while let [(other, flags), more @ ..] = others {
             if other == kind {
                 compiled.push((unit, flags));
             }
+            others = more;
         }
     }
-    let objects = compile::compile_units(&compiler, &compiled, jobs)?;
+    let objects = match compile::compile_units(&compiler, &compiled, jobs) {
+        Ok(objects) => objects,
+        Err(message) => return Err(message),
+    };
 
     let library = out_dir.join(tool::library_file(env, name));
-    compile::archive(&Archiver::from_env(env, &compiler), &library, &objects)?;
-    println!("cargo:rustc-link-search=native={}", out_dir.display());
-    println!("cargo:rustc-link-lib=static={name}");
+    let archived = compile::archive(&Archiver::from_env(env, &compiler), &library, &objects);
+    if archived.is_err() {
+        return archived;
+    }
+    println!("cargo:rustc-link-search=native={}\ncargo:rustc-link-lib=static={name}", out_dir.display());
     // Every kind shares the flags that choose the standard library.
     let any_flags: &[OsString] = match kinds.first() {
         Some((_, flags)) => flags,

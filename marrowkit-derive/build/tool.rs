@@ -624,11 +624,11 @@ fn own_archiver(compiler: &Compiler) -> Option<String> {
     let Some(file_name) = file_name.to_str() else { return None };
     let Some(archiver) = archiver_name(compiler.family, file_name) else { return None };
     let found = match program.parent() {
-        Some(dir) if !dir.as_os_str().is_empty() => dir.join(&archiver).is_file(),
+        Some(dir) if !dir.as_os_str().is_empty() => dir.join(archiver.as_str()).is_file(),
         _ => on_path(&archiver),
     };
     if found {
-        Some(program.with_file_name(&archiver).to_string_lossy().into_owned())
+        Some(program.with_file_name(archiver.as_str()).to_string_lossy().into_owned())
     } else {
         None
     }
