@@ -55,8 +55,6 @@ const Token* expect_group(ParseStream& input, ParseState& state, Delimiter delim
 Type& fill_box(Boxed<Type>& box);
 // A stream over the tokens inside `group`'s delimiters.
 ParseStream group_contents(const Token* group);
-// The lifetime that is next, as peek_lifetime saw.
-Lifetime take_lifetime(ParseStream& input);
 
 // Which generic arguments a path takes: types take `<...>` with or without
 // `::` and `Fn(A) -> B`; expressions take `::<...>` only; attribute and

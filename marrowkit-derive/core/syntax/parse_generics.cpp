@@ -29,7 +29,7 @@ bool parse_generic_param(ParseStream& input, ParseState& state, GenericParam& pa
   Lookahead lookahead(input);
   if (lookahead.peek_lifetime()) {
     param.kind = GenericParamKind::Lifetime;
-    param.lifetime.emplace(take_lifetime(input));
+    param.lifetime.emplace(input.take_lifetime());
     param.ident = param.lifetime->ident;
     if (peek_single_colon(input)) {
       input.next_tree();
@@ -75,7 +75,7 @@ bool parse_generic_param(ParseStream& input, ParseState& state, GenericParam& pa
 // `T: Bound + Bound`, `'a: 'b` or `for<'a> T: Bound`.
 bool parse_where_predicate(ParseStream& input, ParseState& state) {
   if (input.peek_lifetime()) {
-    take_lifetime(input);
+    input.take_lifetime();
     if (!expect_punct(input, state, ':')) return false;
     skip_lifetime_bounds(input);
     return true;

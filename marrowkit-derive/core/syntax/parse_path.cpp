@@ -64,7 +64,7 @@ bool parse_generic_argument(ParseStream& input, ParseState& state, GenericArgume
   const Token* start = input.position();
   if (input.peek_lifetime()) {
     argument.kind = GenericArgumentKind::Lifetime;
-    argument.lifetime.emplace(take_lifetime(input));
+    argument.lifetime.emplace(input.take_lifetime());
     argument.tokens = input.since(start);
     return true;
   }
@@ -204,7 +204,7 @@ bool parse_bound_lifetimes(ParseStream& input, ParseState& state, TokenSlice& li
   if (!expect_punct(input, state, '<')) return false;
   while (!input.peek_punct('>')) {
     if (!input.peek_lifetime()) return state.fail(input, Message::ExpectedLifetime);
-    take_lifetime(input);
+    input.take_lifetime();
     if (input.peek_punct('>')) break;
     if (!input.peek_punct(',')) return state.fail(input, Message::ExpectedCommaOrClosingAngle);
     input.next_tree();
@@ -216,7 +216,7 @@ bool parse_bound_lifetimes(ParseStream& input, ParseState& state, TokenSlice& li
 
 void skip_lifetime_bounds(ParseStream& input) {
   while (input.peek_lifetime()) {
-    take_lifetime(input);
+    input.take_lifetime();
     if (!input.peek_punct('+')) break;
     input.next_tree();
   }
@@ -226,7 +226,7 @@ bool parse_bound_at(ParseStream& input, ParseState& state, TypeParamBound& bound
   const Token* start = input.position();
   if (input.peek_lifetime()) {
     bound.is_lifetime = true;
-    bound.lifetime.emplace(take_lifetime(input));
+    bound.lifetime.emplace(input.take_lifetime());
     bound.tokens = input.since(start);
     return true;
   }

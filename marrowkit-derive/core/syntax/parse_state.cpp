@@ -50,11 +50,4 @@ ParseStream group_contents(const Token* group) {
   return ParseStream(TokenSlice::contents(group), group->close);
 }
 
-Lifetime take_lifetime(ParseStream& input) {
-  Lifetime lifetime;
-  lifetime.apostrophe = input.next_tree();
-  lifetime.ident = input.next_tree();
-  return lifetime;
-}
-
 }  // namespace marrowkit::syntax::grammar

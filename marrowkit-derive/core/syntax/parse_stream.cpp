@@ -186,6 +186,10 @@ Result<const Token*> ParseStream::parse_any_ident() {
 
 Result<Lifetime> ParseStream::parse_lifetime() {
   if (!peek_lifetime()) return error(Message::ExpectedLifetime);
+  return take_lifetime();
+}
+
+Lifetime ParseStream::take_lifetime() {
   Lifetime lifetime;
   lifetime.apostrophe = next_tree();
   lifetime.ident = next_tree();

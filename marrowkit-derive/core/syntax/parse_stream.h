@@ -72,6 +72,8 @@ class ParseStream {
   Result<const Token*> parse_any_ident();       // reserved words too
   Result<Lifetime> parse_lifetime();            // "expected lifetime"
   Result<const Token*> parse_string_literal();  // "expected string literal"
+  // The lifetime that is next, as peek_lifetime saw.
+  Lifetime take_lifetime();
 
   // An error at the next token, or "unexpected end of input, <message>" at
   // `end_span` when the stream is exhausted.

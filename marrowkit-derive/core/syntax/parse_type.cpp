@@ -15,7 +15,7 @@ namespace {
 bool parse_reference_type(ParseStream& input, ParseState& state, Type& ty) {
   ty.kind = TypeKind::Reference;
   input.next_tree();
-  if (input.peek_lifetime()) ty.lifetime.emplace(take_lifetime(input));
+  if (input.peek_lifetime()) ty.lifetime.emplace(input.take_lifetime());
   if (input.peek_keyword("mut")) {
     input.next_tree();
     ty.is_mut = true;
