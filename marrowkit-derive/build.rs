@@ -27,8 +27,8 @@ use tool::{BuildEnv, Heat};
 // bridge handle every token of every expansion, and build hot. The rest
 // builds cold (at `-O0` in debug builds): the parsers, the derive's model and
 // generators, and the containers, whose smallest members `-O0` still inlines.
-// Cold, they cost the expansion under 1% more instructions, and the C++ build
-// a tenth less than hot.
+// Cold, `base` and `derive` cost the expansion 1.3% more instructions than
+// hot, and the C++ build a tenth less.
 const LAYERS: &[(&str, Heat)] = &[
     ("syntax", Heat::Cold),
     ("base", Heat::Cold),
