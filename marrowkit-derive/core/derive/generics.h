@@ -26,6 +26,14 @@ class ParamsInScope {
 // the bounded type and of each bound, in order of first insertion.
 class InferredBounds {
  public:
+  InferredBounds() = default;
+  // The index views the bounded types' own texts: a move keeps them where
+  // they are, a copy would view the original's.
+  InferredBounds(const InferredBounds&) = delete;
+  InferredBounds& operator=(const InferredBounds&) = delete;
+  InferredBounds(InferredBounds&&) = default;
+  InferredBounds& operator=(InferredBounds&&) = default;
+
   void insert(TokenStream type, TokenStream bound);
   void insert(const syntax::Type& type, TokenStream bound);
   void insert(const syntax::Type& type, Trait trait);
