@@ -13,6 +13,7 @@
 
 extern crate proc_macro;
 
+mod call_site;
 mod codec;
 mod encode;
 mod output;
@@ -41,6 +42,22 @@ pub fn derive_error(input: TokenStream) -> TokenStream {
         Ok(Ok(output)) => output,
         Ok(Err(message)) => output::internal_error(&message),
         Err(_) => output::internal_error("the derive panicked"),
+    }
+}
+
+// The runtime crate's items that name unstable items of the standard
+// library: kept where this crate's probe found generic member access, and
+// dropped elsewhere, so that the runtime needs no build script of its own to
+// ask again. Their tokens take the call-site span, so that this macro
+// vouches for them as the derive does for its own. Not for use by hand.
+#[doc(hidden)]
+#[proc_macro]
+#[cfg_attr(error_generic_member_access, allow_internal_unstable(error_generic_member_access))]
+pub fn __with_generic_member_access(items: TokenStream) -> TokenStream {
+    if cfg!(error_generic_member_access) {
+        call_site::at_call_site(items)
+    } else {
+        TokenStream::new()
     }
 }
 

@@ -1,13 +1,11 @@
 #![doc = include_str!("../guide.md")]
 #![no_std]
-#![cfg_attr(error_generic_member_access, feature(error_generic_member_access))]
 
 #[cfg(feature = "std")]
 extern crate std;
 
 mod as_dyn_error;
 mod display;
-#[cfg(error_generic_member_access)]
 mod provide;
 mod source;
 mod var;
@@ -49,15 +47,16 @@ pub use marrowkit_derive::Error;
 pub mod __private21 {
     pub use crate::as_dyn_error::AsDynError;
     pub use crate::display::AsDisplay;
-    #[cfg(error_generic_member_access)]
-    pub use crate::provide::MarrowkitProvide;
     pub use crate::source::{
         from_source, from_source_ref, marked_source, marked_source_ref, named_source, named_source_ref,
         transparent_display, transparent_source, transparent_source_ref,
     };
-    #[cfg(error_generic_member_access)]
-    pub use crate::source::{provided_source, provided_source_ref};
     pub use crate::var::Var;
+    // Where the compiler offers generic member access.
+    marrowkit_derive::__with_generic_member_access! {
+        pub use crate::provide::MarrowkitProvide;
+        pub use crate::source::{provided_source, provided_source_ref};
+    }
     pub use core::error::Error;
     #[cfg(feature = "std")]
     pub use std::backtrace::Backtrace;

@@ -1,3 +1,6 @@
+// Where the compiler offers generic member access; the derive's crate
+// decides, and vouches for these tokens' use of it.
+marrowkit_derive::__with_generic_member_access! {
 use core::error::{Error, Request};
 
 // Forwards a `provide` request to a source field, which may be a sized error
@@ -18,4 +21,5 @@ mod sealed {
 
     pub trait Sealed {}
     impl<T: Error + ?Sized> Sealed for T {}
+}
 }

@@ -329,25 +329,23 @@ pub fn transparent_display<V: ?Sized>(field: &V) -> TransparentDisplay<'_, V> {
 // finds it. A source that is no error is reported by `source()`, so it is
 // not reported here again; a crate with one does not build, so this last
 // step is never called.
-#[cfg(error_generic_member_access)]
-pub struct Provided;
+marrowkit_derive::__with_generic_member_access! {
+    pub struct Provided;
 
-#[cfg(error_generic_member_access)]
-#[inline]
-pub fn provided_source<V: ?Sized>(receiver: &V) -> Source<'_, V, Provided> {
-    Source::new(receiver)
-}
-
-#[cfg(error_generic_member_access)]
-#[inline]
-pub fn provided_source_ref<V: ?Sized>(receiver: &V) -> ByReference<'_, V, Provided> {
-    ByReference(Source::new(receiver))
-}
-
-#[cfg(error_generic_member_access)]
-impl<'r, V: ?Sized> NotAnError<'r, V, Provided> {
     #[inline]
-    pub fn marrowkit_source<'a>(&self) -> &'r (dyn Error + 'a) {
-        unreachable!("a source that is no error fails `source()`")
+    pub fn provided_source<V: ?Sized>(receiver: &V) -> Source<'_, V, Provided> {
+        Source::new(receiver)
+    }
+
+    #[inline]
+    pub fn provided_source_ref<V: ?Sized>(receiver: &V) -> ByReference<'_, V, Provided> {
+        ByReference(Source::new(receiver))
+    }
+
+    impl<'r, V: ?Sized> NotAnError<'r, V, Provided> {
+        #[inline]
+        pub fn marrowkit_source<'a>(&self) -> &'r (dyn Error + 'a) {
+            unreachable!("a source that is no error fails `source()`")
+        }
     }
 }
