@@ -1,36 +1,33 @@
-// Gives every token of a stream the macro's call-site span, so that the
-// tokens are this crate's own output, as the derive's are.
+// Gives the tokens of a stream the macro's call-site span, so that they are
+// this crate's own output, as the derive's are.
 
-use proc_macro::{token_stream, Delimiter, Group, Span, TokenStream, TokenTree};
+use crate::output::Tail;
+use proc_macro::{Group, Span, TokenStream, TokenTree};
+
+// The runtime's items nest a few groups deep; groups deeper than this keep
+// their own tokens' spans, which bounds the recursion whatever the input.
+const MAX_DEPTH: usize = 64;
 
 pub fn at_call_site(stream: TokenStream) -> TokenStream {
-    let span = Span::call_site();
-    // The groups being rebuilt, outermost first: each one's delimiter, the
-    // trees made before it, and the rest of the stream it sits in. A stack
-    // in place of recursion, however deep the groups nest.
-    let mut open: Vec<(Delimiter, Vec<TokenTree>, token_stream::IntoIter)> = Vec::new();
-    let mut trees: Vec<TokenTree> = Vec::new();
-    let mut rest = stream.into_iter();
-    loop {
-        match rest.next() {
-            Some(TokenTree::Group(group)) => {
-                let inner = group.stream().into_iter();
-                open.push((group.delimiter(), std::mem::take(&mut trees), std::mem::replace(&mut rest, inner)));
+    let mut trees = Vec::new();
+    push_at_call_site(stream, Span::call_site(), 0, &mut trees);
+    let mut respanned = TokenStream::new();
+    respanned.extend(Tail { items: &mut trees, from: 0 });
+    respanned
+}
+
+fn push_at_call_site(stream: TokenStream, span: Span, depth: usize, trees: &mut Vec<TokenTree>) {
+    for mut tree in stream {
+        if let TokenTree::Group(group) = &tree {
+            if depth < MAX_DEPTH {
+                let from = trees.len();
+                push_at_call_site(group.stream(), span, depth + 1, trees);
+                let mut contents = TokenStream::new();
+                contents.extend(Tail { items: trees, from });
+                tree = TokenTree::Group(Group::new(group.delimiter(), contents));
             }
-            Some(mut tree) => {
-                tree.set_span(span);
-                trees.push(tree);
-            }
-            None => match open.pop() {
-                Some((delimiter, outer, outer_rest)) => {
-                    let mut group = Group::new(delimiter, trees.into_iter().collect());
-                    group.set_span(span);
-                    trees = outer;
-                    trees.push(TokenTree::Group(group));
-                    rest = outer_rest;
-                }
-                None => return trees.into_iter().collect(),
-            },
         }
+        tree.set_span(span);
+        trees.push(tree);
     }
 }

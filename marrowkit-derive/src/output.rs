@@ -161,9 +161,9 @@ fn finish(trees: &mut Vec<TokenTree>, streams: &mut Vec<TokenStream>, group: &Op
 // plain loop: `Drain` would cost several calls per item in a debug build, and
 // more code to compile. Extending is the one way in, as an empty stream
 // extended by trees is the stream collected from them.
-struct Tail<'a, T> {
-    items: &'a mut Vec<T>,
-    from: usize,
+pub struct Tail<'a, T> {
+    pub items: &'a mut Vec<T>,
+    pub from: usize,
 }
 
 impl<T> Iterator for Tail<'_, T> {
