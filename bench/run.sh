@@ -19,8 +19,9 @@
 #        BENCH_DIR   work folder (default: a new temporary folder)
 #        BENCH_SKIP  words among "expansion build core" to leave out
 #
-# Other work on the machine disturbs timings; the best of several runs is the
-# figure to compare.
+# Other work on the machine disturbs timings: the runs of what is compared
+# alternate, so that a change in load falls on all alike, and the best of
+# several runs is the figure to compare.
 set -euo pipefail
 
 repo="$(cd "$(dirname "$0")/.." && pwd)"
@@ -79,8 +80,13 @@ if [[ "$skip" != *" expansion "* ]]; then
       echo "N = $n: the floor's implementations differ from marrowkit's; regenerate the shapes in gen.py" >&2
       exit 1
     fi
-    read -r mk_best mk_median < <(for _ in $(seq "$runs"); do expansion_seconds "$ws" with_marrowkit; done | best_median)
-    read -r fl_best fl_median < <(for _ in $(seq "$runs"); do expansion_seconds "$ws" with_floor; done | best_median)
+    rm -f "$ws/seconds-with_marrowkit" "$ws/seconds-with_floor"
+    for _ in $(seq "$runs"); do
+      expansion_seconds "$ws" with_marrowkit >>"$ws/seconds-with_marrowkit"
+      expansion_seconds "$ws" with_floor >>"$ws/seconds-with_floor"
+    done
+    read -r mk_best mk_median < <(best_median <"$ws/seconds-with_marrowkit")
+    read -r fl_best fl_median < <(best_median <"$ws/seconds-with_floor")
     ratio="$(awk -v a="$mk_best" -v b="$fl_best" 'BEGIN { printf "%.2f", a / b }')"
     results+=("$(printf 'expansion N=%-5s  marrowkit %s s (median %s)  floor %s s (median %s)  ratio %sx' \
       "$n" "$mk_best" "$mk_median" "$fl_best" "$fl_median" "$ratio")")
@@ -102,12 +108,20 @@ if [[ "$skip" != *" build "* ]]; then
     { time CARGO_INCREMENTAL="$incremental" CARGO_TARGET_DIR="$target" cargo +stable build --offline -q -j2 "$@" 2>/dev/null; } 2>&1 |
       awk '{ printf "%.3f %.3f\n", $1, $2 + $3 }'
   }
-  # Best and median wall and CPU of `runs` cold builds, as
+  # `runs` cold builds of each configuration named, one after the other in
+  # each run; `build_NAME` makes one build of configuration NAME.
+  alternate_builds() {
+    local name
+    for name in "$@"; do rm -f "$work/times-$name"; done
+    for _ in $(seq "$runs"); do
+      for name in "$@"; do "build_$name" >>"$work/times-$name"; done
+    done
+  }
+  # Best and median wall and CPU of configuration $1's builds, as
   # "wall_best wall_median cpu_best cpu_median".
-  cold_builds() {
-    local results
-    results="$(for _ in $(seq "$runs"); do cold_build "$@"; done)"
-    printf '%s %s\n' "$(cut -d' ' -f1 <<<"$results" | best_median)" "$(cut -d' ' -f2 <<<"$results" | best_median)"
+  build_summary() {
+    local times="$work/times-$1"
+    printf '%s %s\n' "$(cut -d' ' -f1 "$times" | best_median)" "$(cut -d' ' -f2 "$times" | best_median)"
   }
   ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a / b }'; }
 
@@ -115,12 +129,15 @@ if [[ "$skip" != *" build "* ]]; then
   # The floor of the smallest expansion workspace stands for a dependency-free proc-macro crate.
   floor_ws="$work/expansion-${sizes[0]}"
   [ -d "$floor_ws/floor" ] || python3 "$repo/bench/expansion/gen.py" "$floor_ws" "${sizes[0]}" "$repo"
-  read -r fw_best fw_median fc_best fc_median < <(cold_builds dependency "$work/cold-floor" \
-    --manifest-path "$floor_ws/Cargo.toml" -p floor)
-  read -r dw_best dw_median dc_best dc_median < <(cold_builds dependency "$work/cold-marrowkit" \
-    --manifest-path "$repo/Cargo.toml" -p marrowkit-derive)
-  read -r mw_best mw_median mc_best mc_median < <(cold_builds member "$work/cold-marrowkit" \
-    --manifest-path "$repo/Cargo.toml" -p marrowkit-derive)
+  build_floor() { cold_build dependency "$work/cold-floor" --manifest-path "$floor_ws/Cargo.toml" -p floor; }
+  build_dependency() {
+    cold_build dependency "$work/cold-marrowkit" --manifest-path "$repo/Cargo.toml" -p marrowkit-derive
+  }
+  build_member() { cold_build member "$work/cold-marrowkit" --manifest-path "$repo/Cargo.toml" -p marrowkit-derive; }
+  alternate_builds floor dependency member
+  read -r fw_best fw_median fc_best fc_median < <(build_summary floor)
+  read -r dw_best dw_median dc_best dc_median < <(build_summary dependency)
+  read -r mw_best mw_median mc_best mc_median < <(build_summary member)
   results+=("$(printf 'cold build, debug, -j2, wall / CPU seconds (best, median in brackets):')")
   results+=("$(printf '  dependency-free proc macro          %s (%s) / %s (%s)' "$fw_best" "$fw_median" "$fc_best" "$fc_median")")
   results+=("$(printf '  marrowkit-derive as a dependency    %s (%s) / %s (%s)   %sx / %sx the floor' \
@@ -146,12 +163,16 @@ if [[ "$skip" != *" build "* ]]; then
     for name in serde_only with_marrowkit with_derive_more; do
       CARGO_HOME="$peer_home" cargo +stable generate-lockfile -q --offline --manifest-path "$peers/$name/Cargo.toml"
     done
-    peer_builds() {
-      CARGO_HOME="$peer_home" cold_builds dependency "$peers/target-$1" --manifest-path "$peers/$1/Cargo.toml"
+    peer_build() {
+      CARGO_HOME="$peer_home" cold_build dependency "$peers/target-$1" --manifest-path "$peers/$1/Cargo.toml"
     }
-    read -r sw _ sc _ < <(peer_builds serde_only)
-    read -r kw _ kc _ < <(peer_builds with_marrowkit)
-    read -r vw _ vc _ < <(peer_builds with_derive_more)
+    build_serde_only() { peer_build serde_only; }
+    build_with_marrowkit() { peer_build with_marrowkit; }
+    build_with_derive_more() { peer_build with_derive_more; }
+    alternate_builds serde_only with_marrowkit with_derive_more
+    read -r sw _ sc _ < <(build_summary serde_only)
+    read -r kw _ kc _ < <(build_summary with_marrowkit)
+    read -r vw _ vc _ < <(build_summary with_derive_more)
     added() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%+.2f", a - b }'; }
     results+=("$(printf '  a project with serde'"'"'s derive      %s / %s' "$sw" "$sc")")
     results+=("$(printf '    plus marrowkit                   %s / %s s (best of each)' "$(added "$kw" "$sw")" "$(added "$kc" "$sc")")")
