@@ -46,11 +46,21 @@ class Span {
 // function rather than one per element type.
 void* grow_trivial_buffer(void* data, size_t used, size_t capacity);
 
+// Elements that stay whole when their bytes move to another address and the
+// old ones are forgotten: trivially copyable ones, and types that say so by
+// declaring `using MovesByBytes = void;` (made of pointers and the core's
+// containers, none pointing into itself). A Vec of them grows by memcpy, with
+// no move constructor and destructor run, nor a growth function per type.
+template <class T>
+concept MovesByBytes = __is_trivially_copyable(T) || requires {
+  typename T::MovesByBytes;
+};
+
 // The core's growable array: the part of `std::vector` the core uses, with one
 // out-of-line function per element type (growth) where the standard one has
-// a tower of them, each a call in a debug build. Elements that are trivially
-// copyable move by memcpy. Allocation failure throws std::bad_alloc, which the
-// bridge turns into an internal error.
+// a tower of them, each a call in a debug build. Elements that move by bytes
+// (MovesByBytes) grow by memcpy. Allocation failure throws std::bad_alloc,
+// which the bridge turns into an internal error.
 template <class T>
 class Vec {
  public:
@@ -194,7 +204,7 @@ class Vec {
   }
 
   MARROWKIT_INLINE_UNOPTIMIZED void grow_to(size_t capacity) {
-    if constexpr (__is_trivially_copyable(T)) {
+    if constexpr (MovesByBytes<T>) {
       data_ = static_cast<T*>(grow_trivial_buffer(data_, size_ * sizeof(T), capacity * sizeof(T)));
       capacity_ = capacity;
     } else {
