@@ -74,7 +74,7 @@ bool parse_generic_argument(ParseStream& input, ParseState& state, GenericArgume
     if (parse_type_at(fork, state, true, fill_box(argument.type))) {
       input.advance_to(fork);
     } else {
-      argument.type = Boxed<Type>();
+      argument.type.reset();
       input.next_tree();
       argument.kind = GenericArgumentKind::Const;
     }

@@ -41,10 +41,7 @@ const Token* expect_group(ParseStream& input, ParseState& state, Delimiter delim
   return nullptr;
 }
 
-Type& fill_box(Boxed<Type>& box) {
-  box = Boxed<Type>(Type());
-  return *box;
-}
+Type& fill_box(Boxed<Type>& box) { return box.emplace(); }
 
 ParseStream group_contents(const Token* group) {
   return ParseStream(TokenSlice::contents(group), group->close);
