@@ -45,6 +45,10 @@ class Span {
 // `data`: the growth of every Vec of trivially copyable elements, in one
 // function rather than one per element type.
 void* grow_trivial_buffer(void* data, size_t used, size_t capacity);
+// The same for a full buffer of `size` elements of `element_size` bytes,
+// whose `capacity` doubles (4 at first): the growth that appending one
+// element needs, compiled once rather than in each element type's append.
+void* grow_full_trivial_buffer(void* data, size_t size, size_t& capacity, size_t element_size);
 
 // Elements that stay whole when their bytes move to another address and the
 // old ones are forgotten: trivially copyable ones, and types that say so by
@@ -139,7 +143,7 @@ class Vec {
   }
   template <class... Args>
   T& emplace_back(Args&&... args) {
-    if (size_ == capacity_) grow_to(next_capacity());
+    if (size_ == capacity_) grow_full();
     return *new (data_ + size_++) T(marrowkit::forward<Args>(args)...);
   }
   MARROWKIT_ALWAYS_INLINE void pop_back() { data_[--size_].~T(); }
@@ -199,8 +203,16 @@ class Vec {
   // The slow path of push_back, kept out of line. `item` is a copy or was
   // moved here, so it never lives in the array that is about to move.
   void push_back_growing(T item) {
-    grow_to(next_capacity());
+    grow_full();
     new (data_ + size_++) T(marrowkit::move(item));
+  }
+
+  MARROWKIT_INLINE_UNOPTIMIZED void grow_full() {
+    if constexpr (MovesByBytes<T>) {
+      data_ = static_cast<T*>(grow_full_trivial_buffer(data_, size_, capacity_, sizeof(T)));
+    } else {
+      grow_moving(next_capacity());
+    }
   }
 
   MARROWKIT_INLINE_UNOPTIMIZED void grow_to(size_t capacity) {
