@@ -71,7 +71,7 @@ bool parse_invisible_group_type(ParseStream& input, ParseState& state, Type& ty)
   ParseStream inner = group_contents(input.next_tree());
   ty.kind = TypeKind::Group;
   if (!parse_type_at(inner, state, true, ty.elems.emplace_back())) return false;
-  return state.passed(inner.expect_end());
+  return expect_end(inner, state);
 }
 
 // `for<'a> unsafe extern "C" fn(A, name: B) -> C`.
