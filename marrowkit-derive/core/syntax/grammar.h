@@ -31,11 +31,11 @@ struct ParseState {
 // level is one too many.
 class NestingLevel {
  public:
-  explicit NestingLevel(ParseState& state) : state_(state) { ++state_.depth; }
+  MARROWKIT_INLINE_UNOPTIMIZED explicit NestingLevel(ParseState& state) : state_(state) { ++state_.depth; }
   NestingLevel(const NestingLevel&) = delete;
   NestingLevel& operator=(const NestingLevel&) = delete;
-  ~NestingLevel() { --state_.depth; }
-  bool too_deep() const { return state_.depth > MAX_NESTING; }
+  MARROWKIT_INLINE_UNOPTIMIZED ~NestingLevel() { --state_.depth; }
+  MARROWKIT_INLINE_UNOPTIMIZED bool too_deep() const { return state_.depth > MAX_NESTING; }
 
  private:
   ParseState& state_;
