@@ -32,4 +32,9 @@ ExprPath::~ExprPath() = default;
 
 #undef MK_MOVE_NODE_BY_BYTES
 
+void Path::take(Path& other) {
+  std::memcpy(static_cast<void*>(this), static_cast<const void*>(&other), sizeof(Path));
+  new (&other) Path();
+}
+
 }  // namespace marrowkit::syntax

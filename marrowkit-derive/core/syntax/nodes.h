@@ -55,6 +55,9 @@ struct Path {
 
   // Exactly one plain segment spelled `word`, no leading `::`, no arguments.
   bool is_ident(Str word) const;
+  // Moves `other` into this path, which must be empty, and leaves `other`
+  // empty: by bytes, as the nodes move.
+  void take(Path& other);
 };
 
 // `<Q as Trait>::rest`: `type` is Q; `position` counts the path segments

@@ -216,13 +216,13 @@ bool finish_path_type(ParseStream& input, ParseState& state, const Token* start,
     ty.kind = TypeKind::TraitObject;
     TypeParamBound& first = ty.bounds.emplace_back();
     first.tokens = path.tokens;
-    first.path = marrowkit::move(path);
+    first.path.take(path);
     input.next_tree();
     if (!parse_bounds_at(input, state, true, ty.bounds)) return false;
     ty.tokens = input.since(start);
     return true;
   }
-  ty.path = marrowkit::move(path);
+  ty.path.take(path);
   ty.tokens = input.since(start);
   return true;
 }
