@@ -94,6 +94,28 @@ TEST(Vec, TriviallyCopyableElementsAndSpans) {
   EXPECT_EQ(array.size(), 2u);
 }
 
+// An element that owns memory and declares that it moves by bytes: growth
+// copies its bytes and forgets the old ones, so each element's memory is kept
+// and freed once (the sanitizers tell a double free or a leak).
+struct OwnsByBytes {
+  using MovesByBytes = void;
+  Vec<int> items;
+};
+
+TEST(Vec, ElementsThatMoveByBytesKeepWhatTheyOwnThroughGrowth) {
+  Vec<OwnsByBytes> v;
+  for (int i = 0; i < 100; ++i) {
+    OwnsByBytes& added = v.emplace_back();
+    for (int j = 0; j <= i % 7; ++j) added.items.push_back(i * 10 + j);
+  }
+  v.reserve(1000);
+  ASSERT_EQ(v.size(), 100u);
+  for (size_t i = 0; i < v.size(); ++i) {
+    ASSERT_EQ(v[i].items.size(), i % 7 + 1) << i;
+    EXPECT_EQ(v[i].items.back(), static_cast<int>(i * 10 + i % 7)) << i;
+  }
+}
+
 TEST(String, BuildsText) {
   String s = "ab";
   s += 'c';

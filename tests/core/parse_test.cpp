@@ -521,6 +521,25 @@ TEST(ParseType, StopsWhereTheTypeEnds) {
   }
 }
 
+// Nodes move by their bytes: what moved keeps every part, and the node left
+// behind is empty, fit to be parsed into or destroyed (the sanitizers check
+// that nothing is freed twice or lost).
+TEST(ParseType, AMovedTypeKeepsItsPartsAndLeavesAnEmptyOne) {
+  Lexed g = lex_with_invisible_groups("<T as Tr>::A<fn(u8) -> u8, &'a mut [u16; 4]>");
+  ParseStream input(g.tokens.slice(), SpanId::call_site());
+  Result<Type> parsed = parse_type(input);
+  ASSERT_TRUE(parsed.ok()) << parsed.error().message;
+  const std::string picture = describe(parsed.value());
+  Type moved(std::move(parsed.value()));
+  EXPECT_EQ(describe(moved), picture);
+  EXPECT_EQ(moved.tokens.end_ptr(), g.tokens.slice().end_ptr());
+  const Type& left = parsed.value();
+  EXPECT_EQ(left.kind, TypeKind::Infer);
+  EXPECT_TRUE(!left.qself && left.path.segments.empty() && left.elems.empty() && left.tokens.empty());
+  Type again(std::move(moved));
+  EXPECT_EQ(describe(again), picture);
+}
+
 // A path that a macro substituted, as a `path` or an `expr` fragment, is the
 // path the group holds, and keeps the group in its tokens.
 TEST(ParseExprPath, AnInvisibleGroupHoldingAPathIsThatPath) {

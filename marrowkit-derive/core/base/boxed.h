@@ -12,11 +12,12 @@ class Boxed {
  public:
   Boxed() = default;
   explicit Boxed(T value) : ptr_(new T(marrowkit::move(value))) {}
-  Boxed(Boxed&& other) noexcept : ptr_(marrowkit::exchange(other.ptr_, nullptr)) {}
+  Boxed(Boxed&& other) noexcept : ptr_(other.ptr_) { other.ptr_ = nullptr; }
   Boxed& operator=(Boxed&& other) noexcept {
     if (this != &other) {
       delete ptr_;
-      ptr_ = marrowkit::exchange(other.ptr_, nullptr);
+      ptr_ = other.ptr_;
+      other.ptr_ = nullptr;
     }
     return *this;
   }
@@ -28,6 +29,18 @@ class Boxed {
   T& operator*() const { return *ptr_; }
   T* operator->() const { return ptr_; }
   explicit operator bool() const { return ptr_ != nullptr; }
+
+  // A new empty value in place of the old one, made where it stays, for a
+  // parser to fill there rather than move in.
+  T& emplace() {
+    delete ptr_;
+    ptr_ = new T();
+    return *ptr_;
+  }
+  void reset() {
+    delete ptr_;
+    ptr_ = nullptr;
+  }
 
  private:
   T* ptr_ = nullptr;

@@ -73,7 +73,12 @@ class Optional {
     has_value_ = true;
     return value_;
   }
-  void reset() {
+  // Dropping a value that needs no destructor is a store, too little for a
+  // function of its own.
+  MARROWKIT_INLINE_UNOPTIMIZED void reset() requires(MARROWKIT_TRIVIALLY_DESTRUCTIBLE(T)) {
+    has_value_ = false;
+  }
+  void reset() requires(!MARROWKIT_TRIVIALLY_DESTRUCTIBLE(T)) {
     if (has_value_) value_.~T();
     has_value_ = false;
   }

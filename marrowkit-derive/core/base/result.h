@@ -16,8 +16,12 @@ namespace marrowkit {
 template <class T, class E>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : ok_(true) { ::new (&value_) T(marrowkit::move(value)); }
-  Result(E error) : ok_(false) { ::new (&error_) E(marrowkit::move(error)); }
+  // By reference, so that a returned local or temporary moves straight in
+  // rather than through a parameter that the caller makes and destroys.
+  Result(T&& value) : ok_(true) { ::new (&value_) T(marrowkit::move(value)); }
+  Result(const T& value) : ok_(true) { ::new (&value_) T(value); }
+  Result(E&& error) : ok_(false) { ::new (&error_) E(marrowkit::move(error)); }
+  Result(const E& error) : ok_(false) { ::new (&error_) E(error); }
   Result(Result&& other) noexcept(__is_nothrow_constructible(T, T&&)) : ok_(other.ok_) {
     take(marrowkit::move(other));
   }

@@ -12,4 +12,9 @@ void* grow_trivial_buffer(void* data, size_t used, size_t capacity) {
   return grown;
 }
 
+void* grow_full_trivial_buffer(void* data, size_t size, size_t& capacity, size_t element_size) {
+  capacity = capacity == 0 ? 4 : capacity * 2;
+  return grow_trivial_buffer(data, size * element_size, capacity * element_size);
+}
+
 }  // namespace marrowkit

@@ -45,12 +45,26 @@ class Span {
 // `data`: the growth of every Vec of trivially copyable elements, in one
 // function rather than one per element type.
 void* grow_trivial_buffer(void* data, size_t used, size_t capacity);
+// The same for a full buffer of `size` elements of `element_size` bytes,
+// whose `capacity` doubles (4 at first): the growth that appending one
+// element needs, compiled once rather than in each element type's append.
+void* grow_full_trivial_buffer(void* data, size_t size, size_t& capacity, size_t element_size);
+
+// Elements that stay whole when their bytes move to another address and the
+// old ones are forgotten: trivially copyable ones, and types that say so by
+// declaring `using MovesByBytes = void;` (made of pointers and the core's
+// containers, none pointing into itself). A Vec of them grows by memcpy, with
+// no move constructor and destructor run, nor a growth function per type.
+template <class T>
+concept MovesByBytes = __is_trivially_copyable(T) || requires {
+  typename T::MovesByBytes;
+};
 
 // The core's growable array: the part of `std::vector` the core uses, with one
 // out-of-line function per element type (growth) where the standard one has
-// a tower of them, each a call in a debug build. Elements that are trivially
-// copyable move by memcpy. Allocation failure throws std::bad_alloc, which the
-// bridge turns into an internal error.
+// a tower of them, each a call in a debug build. Elements that move by bytes
+// (MovesByBytes) grow by memcpy. Allocation failure throws std::bad_alloc,
+// which the bridge turns into an internal error.
 template <class T>
 class Vec {
  public:
@@ -129,7 +143,7 @@ class Vec {
   }
   template <class... Args>
   T& emplace_back(Args&&... args) {
-    if (size_ == capacity_) grow_to(next_capacity());
+    if (size_ == capacity_) grow_full();
     return *new (data_ + size_++) T(marrowkit::forward<Args>(args)...);
   }
   MARROWKIT_ALWAYS_INLINE void pop_back() { data_[--size_].~T(); }
@@ -189,12 +203,20 @@ class Vec {
   // The slow path of push_back, kept out of line. `item` is a copy or was
   // moved here, so it never lives in the array that is about to move.
   void push_back_growing(T item) {
-    grow_to(next_capacity());
+    grow_full();
     new (data_ + size_++) T(marrowkit::move(item));
   }
 
+  MARROWKIT_INLINE_UNOPTIMIZED void grow_full() {
+    if constexpr (MovesByBytes<T>) {
+      data_ = static_cast<T*>(grow_full_trivial_buffer(data_, size_, capacity_, sizeof(T)));
+    } else {
+      grow_moving(next_capacity());
+    }
+  }
+
   MARROWKIT_INLINE_UNOPTIMIZED void grow_to(size_t capacity) {
-    if constexpr (__is_trivially_copyable(T)) {
+    if constexpr (MovesByBytes<T>) {
       data_ = static_cast<T*>(grow_trivial_buffer(data_, size_ * sizeof(T), capacity * sizeof(T)));
       capacity_ = capacity;
     } else {

@@ -25,19 +25,17 @@ struct ParseState {
   bool fail(Error failure);
   bool fail(const ParseStream& input, Message message);  // at the next token
   bool fail(const Lookahead& lookahead);
-  // Whether a step that reports a Status passed; records its error if not.
-  bool passed(Status status);
 };
 
 // Counts one level for as long as it lives; `too_deep` says whether that
 // level is one too many.
 class NestingLevel {
  public:
-  explicit NestingLevel(ParseState& state) : state_(state) { ++state_.depth; }
+  MARROWKIT_INLINE_UNOPTIMIZED explicit NestingLevel(ParseState& state) : state_(state) { ++state_.depth; }
   NestingLevel(const NestingLevel&) = delete;
   NestingLevel& operator=(const NestingLevel&) = delete;
-  ~NestingLevel() { --state_.depth; }
-  bool too_deep() const { return state_.depth > MAX_NESTING; }
+  MARROWKIT_INLINE_UNOPTIMIZED ~NestingLevel() { --state_.depth; }
+  MARROWKIT_INLINE_UNOPTIMIZED bool too_deep() const { return state_.depth > MAX_NESTING; }
 
  private:
   ParseState& state_;
@@ -48,6 +46,8 @@ bool nested_too_deeply(const ParseStream& input, ParseState& state);
 
 // The parse stream's parsers, failing into `state` with the stream's errors.
 bool expect_punct(ParseStream& input, ParseState& state, char c);
+// Nothing left, as ParseStream::expect_end: "unexpected token" otherwise.
+bool expect_end(const ParseStream& input, ParseState& state);
 // These two return the token, null on failure.
 const Token* expect_ident(ParseStream& input, ParseState& state);
 const Token* expect_group(ParseStream& input, ParseState& state, Delimiter delimiter);

@@ -12,7 +12,8 @@ namespace marrowkit::syntax {
 
 // Syntax nodes point into the token buffer they were parsed from (which
 // outlives them) and remember their tokens, so printing a node copies the
-// user's tokens with the user's spans.
+// user's tokens with the user's spans. Nothing in a node points into the node
+// itself, so the lists of nodes grow by moving their bytes (MovesByBytes).
 
 struct Type;
 
@@ -26,6 +27,7 @@ enum class GenericArgumentKind : uint8_t {
 };
 
 struct GenericArgument {
+  using MovesByBytes = void;
   GenericArgumentKind kind = GenericArgumentKind::Type;
   TokenSlice tokens;
   Boxed<Type> type;             // Type, and the right side of AssocType
@@ -35,6 +37,7 @@ struct GenericArgument {
 enum class PathArgumentsKind : uint8_t { None, AngleBracketed, Parenthesized };
 
 struct PathSegment {
+  using MovesByBytes = void;
   const Token* ident = nullptr;
   PathArgumentsKind arguments_kind = PathArgumentsKind::None;
   // AngleBracketed: the arguments in order (empty for `<>`).
@@ -52,6 +55,9 @@ struct Path {
 
   // Exactly one plain segment spelled `word`, no leading `::`, no arguments.
   bool is_ident(Str word) const;
+  // Moves `other` into this path, which must be empty, and leaves `other`
+  // empty: by bytes, as the nodes move.
+  void take(Path& other);
 };
 
 // `<Q as Trait>::rest`: `type` is Q; `position` counts the path segments
@@ -65,6 +71,7 @@ enum class TraitBoundModifier : uint8_t { None, Maybe /* ?Sized */ };
 
 // A bound in `T: ...`, `dyn ...` or `impl ...`: a trait or a lifetime.
 struct TypeParamBound {
+  using MovesByBytes = void;
   bool is_lifetime = false;
   Optional<Lifetime> lifetime;
   TraitBoundModifier modifier = TraitBoundModifier::None;
@@ -95,6 +102,7 @@ enum class TypeKind : uint8_t {
 // unit of the core that holds one instantiates them for all the containers
 // inside.
 struct Type {
+  using MovesByBytes = void;
   Type() = default;
   Type(Type&&) noexcept;
   Type& operator=(Type&&) noexcept = default;
@@ -127,6 +135,7 @@ enum class MetaKind : uint8_t { Path, List, NameValue };
 
 // `# [ path ... ]` (or `#![...]`).
 struct Attribute {
+  using MovesByBytes = void;
   AttrStyle style = AttrStyle::Outer;
   const Token* pound = nullptr;
   const Token* bracket = nullptr;  // the `[ ... ]` group
@@ -145,6 +154,7 @@ struct Attribute {
 enum class GenericParamKind : uint8_t { Lifetime, Type, Const };
 
 struct GenericParam {
+  using MovesByBytes = void;
   GenericParamKind kind = GenericParamKind::Type;
   Vec<Attribute> attrs;
   const Token* ident = nullptr;  // the name (for a lifetime, the identifier after `'`)
@@ -156,6 +166,7 @@ struct GenericParam {
 };
 
 struct WherePredicate {
+  using MovesByBytes = void;
   TokenSlice tokens;
 };
 
@@ -179,6 +190,7 @@ struct Generics {
 enum class FieldsKind : uint8_t { Named, Unnamed, Unit };
 
 struct Field {
+  using MovesByBytes = void;
   Vec<Attribute> attrs;
   TokenSlice vis;
   const Token* ident = nullptr;  // null in a tuple field list
@@ -193,6 +205,7 @@ struct Fields {
 };
 
 struct Variant {
+  using MovesByBytes = void;
   Vec<Attribute> attrs;
   TokenSlice vis;  // meaningless on a variant, but it may be written
   const Token* ident = nullptr;

@@ -18,7 +18,7 @@ bool parse_attribute_meta(ParseStream input, ParseState& state, Attribute& attr)
   if (input.peek_group(Delimiter::None)) {
     ParseStream inner = group_contents(input.next_tree());
     if (!parse_path_at(inner, state, PathStyle::Mod, attr.path)) return false;
-    if (!state.passed(inner.expect_end())) return false;
+    if (!expect_end(inner, state)) return false;
   } else if (!parse_path_at(input, state, PathStyle::Mod, attr.path)) {
     return false;
   }
@@ -78,7 +78,7 @@ bool parse_visibility_at(ParseStream& input, ParseState& state, TokenSlice& vis)
     if (inside.empty() || inside.begin_ptr()->is_ident("pub")) {
       ParseStream whole(inside, group->close);
       TokenSlice inner_vis;
-      if (!parse_visibility_at(whole, state, inner_vis) || !state.passed(whole.expect_end())) return false;
+      if (!parse_visibility_at(whole, state, inner_vis) || !expect_end(whole, state)) return false;
       input.next_tree();
     }
     vis = input.since(start);
@@ -94,8 +94,7 @@ bool parse_visibility_at(ParseStream& input, ParseState& state, TokenSlice& vis)
       if (inner.peek_keyword("in")) {
         inner.next_tree();
         Path path;
-        if (!parse_path_at(inner, state, PathStyle::Mod, path) || !state.passed(inner.expect_end()))
-          return false;
+        if (!parse_path_at(inner, state, PathStyle::Mod, path) || !expect_end(inner, state)) return false;
       }
     }
   }

@@ -194,7 +194,7 @@ Result<DeriveInput> parse_derive_input(TokenSlice tokens, SpanId end_span) {
   ParseStream input(tokens, end_span);
   grammar::ParseState state;
   DeriveInput node;
-  if (!parse_declaration(input, state, node) || !state.passed(input.expect_end())) {
+  if (!parse_declaration(input, state, node) || !expect_end(input, state)) {
     return marrowkit::move(state.error);
   }
   return node;

@@ -126,7 +126,7 @@ bool parse_grouped_expr_path(ParseStream& input, grammar::ParseState& state, Exp
   if (level.too_deep()) return grammar::nested_too_deeply(input, state);
   const Token* group = input.peek_tree();
   ParseStream inner = grammar::group_contents(group);
-  if (!parse_expr_path_at(inner, state, expr) || !state.passed(inner.expect_end())) return false;
+  if (!parse_expr_path_at(inner, state, expr) || !expect_end(inner, state)) return false;
   input.next_tree();
   expr.tokens = input.since(group);
   return true;

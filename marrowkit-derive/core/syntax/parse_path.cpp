@@ -74,7 +74,7 @@ bool parse_generic_argument(ParseStream& input, ParseState& state, GenericArgume
     if (parse_type_at(fork, state, true, fill_box(argument.type))) {
       input.advance_to(fork);
     } else {
-      argument.type = Boxed<Type>();
+      argument.type.reset();
       input.next_tree();
       argument.kind = GenericArgumentKind::Const;
     }
@@ -237,7 +237,7 @@ bool parse_bound_at(ParseStream& input, ParseState& state, TypeParamBound& bound
     if (level.too_deep()) return nested_too_deeply(input, state);
     ParseStream inner = group_contents(input.next_tree());
     if (!parse_bound_at(inner, state, bound)) return false;
-    if (!state.passed(inner.expect_end())) return false;
+    if (!expect_end(inner, state)) return false;
     bound.tokens = input.since(start);
     return true;
   }

@@ -13,11 +13,6 @@ bool ParseState::fail(const ParseStream& input, Message message) { return fail(i
 
 bool ParseState::fail(const Lookahead& lookahead) { return fail(lookahead.error()); }
 
-bool ParseState::passed(Status status) {
-  if (status) return true;
-  return fail(marrowkit::move(status).error());
-}
-
 bool nested_too_deeply(const ParseStream& input, ParseState& state) {
   const Token* next = input.peek_tree();
   return state.fail(Error::at(next != nullptr ? next->span : input.end_span(), Message::TypeNestedTooDeeply));
@@ -27,6 +22,11 @@ bool expect_punct(ParseStream& input, ParseState& state, char c) {
   if (!input.peek_punct(c)) return state.fail(input.expected(Str(&c, 1)));
   input.next_tree();
   return true;
+}
+
+bool expect_end(const ParseStream& input, ParseState& state) {
+  if (input.is_empty()) return true;
+  return state.fail(Error::at(input.peek_tree()->span, Message::UnexpectedToken));
 }
 
 const Token* expect_ident(ParseStream& input, ParseState& state) {
@@ -41,10 +41,7 @@ const Token* expect_group(ParseStream& input, ParseState& state, Delimiter delim
   return nullptr;
 }
 
-Type& fill_box(Boxed<Type>& box) {
-  box = Boxed<Type>(Type());
-  return *box;
-}
+Type& fill_box(Boxed<Type>& box) { return box.emplace(); }
 
 ParseStream group_contents(const Token* group) {
   return ParseStream(TokenSlice::contents(group), group->close);

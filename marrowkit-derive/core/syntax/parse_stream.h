@@ -27,8 +27,8 @@ struct Lifetime {
   const Token* apostrophe = nullptr;
   const Token* ident = nullptr;
 
-  Str name() const { return ident->text; }  // without the apostrophe
-  TokenSlice tokens() const { return {apostrophe, ident + 1}; }
+  MARROWKIT_INLINE_UNOPTIMIZED Str name() const { return ident->text; }  // without the apostrophe
+  MARROWKIT_INLINE_UNOPTIMIZED TokenSlice tokens() const { return {apostrophe, ident + 1}; }
 };
 
 // A cursor over the top-level trees of a token slice. Copying it (`fork`) is
@@ -50,8 +50,8 @@ class ParseStream {
   TokenSlice since(const Token* start) const { return {start, pos_}; }
   TokenSlice remaining() const { return {pos_, end_}; }
 
-  ParseStream fork() const { return *this; }
-  void advance_to(const ParseStream& fork) { pos_ = fork.pos_; }
+  MARROWKIT_INLINE_UNOPTIMIZED ParseStream fork() const { return *this; }
+  MARROWKIT_INLINE_UNOPTIMIZED void advance_to(const ParseStream& fork) { pos_ = fork.pos_; }
   void seek(const Token* position) { pos_ = position; }
 
   // Peeks; none of them consume.

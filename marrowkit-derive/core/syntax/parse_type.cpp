@@ -71,7 +71,7 @@ bool parse_invisible_group_type(ParseStream& input, ParseState& state, Type& ty)
   ParseStream inner = group_contents(input.next_tree());
   ty.kind = TypeKind::Group;
   if (!parse_type_at(inner, state, true, ty.elems.emplace_back())) return false;
-  return state.passed(inner.expect_end());
+  return expect_end(inner, state);
 }
 
 // `for<'a> unsafe extern "C" fn(A, name: B) -> C`.
@@ -216,13 +216,13 @@ bool finish_path_type(ParseStream& input, ParseState& state, const Token* start,
     ty.kind = TypeKind::TraitObject;
     TypeParamBound& first = ty.bounds.emplace_back();
     first.tokens = path.tokens;
-    first.path = marrowkit::move(path);
+    first.path.take(path);
     input.next_tree();
     if (!parse_bounds_at(input, state, true, ty.bounds)) return false;
     ty.tokens = input.since(start);
     return true;
   }
-  ty.path = marrowkit::move(path);
+  ty.path.take(path);
   ty.tokens = input.since(start);
   return true;
 }
