@@ -47,13 +47,12 @@ syntax::Status parse_display(Attrs& attrs, const syntax::Attribute& attribute, s
     MK_TRY_ASSIGN(arguments, parse_token_expr(input, false, cx));
   }
   if (attrs.display) return duplicate(attribute, Message::DuplicateDisplay);
-  Display display;
+  Display& display = attrs.display.emplace();
   display.attribute = &attribute;
   display.format = *format;
   display.written_span = format->span;
   display.uses_write_macro = !arguments.empty();
   display.arguments = marrowkit::move(arguments);
-  attrs.display = marrowkit::move(display);
   return syntax::Status::success();
 }
 

@@ -29,16 +29,23 @@ struct AttrMark {
 };
 
 // The record behind one `#[error("format", args...)]`. Its special members
-// are defined beside its rendering (attr_display.cpp): a variant copies the
-// enum's record, and the copies, moves and destruction of the containers
-// inside are then instantiated in one translation unit of the core only.
+// are defined beside its rendering (attr_display.cpp), so that the moves and
+// destruction of the containers inside are instantiated in one translation
+// unit of the core only. It is made in place and never assigned; a variant
+// takes the enum's record through `copy_written`, which is all the enum's
+// record holds.
 struct Display {
   Display();
-  Display(const Display&);
+  Display(const Display&) = delete;
   Display(Display&&) noexcept;
-  Display& operator=(const Display&);
-  Display& operator=(Display&&) noexcept;
+  Display& operator=(const Display&) = delete;
+  Display& operator=(Display&&) = delete;
   ~Display();
+
+  // Into this record, which is empty, what `other` holds as written: its
+  // format string and arguments, without the bindings and traits that the
+  // format rewrite adds.
+  void copy_written(const Display& other);
 
   const syntax::Attribute* attribute = nullptr;
   Token format;           // a string literal token (text as written, with its span)
