@@ -48,10 +48,8 @@ void inherit_display(Attrs& variant, const Attrs& container) {
   // The enum's display has not been through the format rewrite: what it
   // holds is what was written.
   if (container.display) variant.display.emplace().copy_written(*container.display);
-  // Copies made here and moved in use the moves that the records' other
-  // assignments compile anyway, rather than copy assignments of their own.
-  if (container.transparent) variant.transparent = AttrMark(*container.transparent);
-  if (container.fmt) variant.fmt = Fmt(*container.fmt);
+  variant.transparent = container.transparent;
+  variant.fmt = container.fmt;
 }
 
 syntax::Status variant_from_syn(const syntax::Variant& node, const Attrs& container,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include "base/compiler.h"
 #include "base/optional.h"
 #include "base/utility.h"
 #include "base/vec.h"
@@ -23,9 +24,13 @@ TokenStream trait_tokens(Trait trait);
 // field's position and a trait, visited in that order.
 using FieldTraits = SortedSet<Pair<uint32_t, Trait>>;
 
+// A mark is present where its attribute is: plain data, without an Optional
+// whose members each unit would compile for it.
 struct AttrMark {
   const syntax::Attribute* attribute = nullptr;
   SpanId span;
+
+  MARROWKIT_ALWAYS_INLINE explicit operator bool() const { return attribute != nullptr; }
 };
 
 // The record behind one `#[error("format", args...)]`. Its special members
@@ -58,19 +63,22 @@ struct Display {
   Vec<Pair<Token, TokenStream>> bindings;
 };
 
+// Present, as a mark is, where its attribute is.
 struct Fmt {
   TokenSlice path;  // the expression path as written
   const syntax::Attribute* attribute = nullptr;
+
+  MARROWKIT_ALWAYS_INLINE explicit operator bool() const { return attribute != nullptr; }
 };
 
-// The helper attributes written on one node.
+// The helper attributes written on one node; each is absent unless written.
 struct Attrs {
   Optional<Display> display;
-  Optional<AttrMark> source;
+  AttrMark source;
   const syntax::Attribute* backtrace = nullptr;
-  Optional<AttrMark> from;
-  Optional<AttrMark> transparent;
-  Optional<Fmt> fmt;
+  AttrMark from;
+  AttrMark transparent;
+  Fmt fmt;
 };
 
 // Collects the helper attributes of one node's attribute list, into empty

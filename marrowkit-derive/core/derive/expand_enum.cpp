@@ -17,7 +17,7 @@ void append_source_arm(TokenStream& arms, const Token& type_ident, const Variant
     insert_source_bound(error_bounds, only, /*transparent=*/true);
     q.emit("#ty :: #variant { #member : transparent } =>", type_ident, variant.ident,
            member_tokens(only, cx));
-    const SpanId transparent = cx.spans.at_call_site(variant.attrs.transparent->span);
+    const SpanId transparent = cx.spans.at_call_site(variant.attrs.transparent.span);
     TokenStream dyn_error;
     append_dyn_error(dyn_error, SourceRole::Transparent, Receiver::ByReference,
                      quote::quote_spanned(transparent, "transparent"), transparent, cx);
@@ -108,12 +108,12 @@ void append_display_arm(TokenStream& arms, const Token& type_ident, const Varian
       locals.push(field_local(field.member, cx));
       locals.push_punct(',', Spacing::Alone, SpanId::call_site());
     }
-    q.emit("#path ( #locals __formatter )", variant.attrs.fmt->path, locals);
+    q.emit("#path ( #locals __formatter )", variant.attrs.fmt.path, locals);
   } else {
     TokenStream local;
     if (!variant.fields.empty()) local.push(field_local(variant.fields.front().member, cx));
     const SpanId transparent =
-        variant.attrs.transparent ? variant.attrs.transparent->span : SpanId::call_site();
+        variant.attrs.transparent ? variant.attrs.transparent.span : SpanId::call_site();
     append_transparent_display(arms, local, transparent, cx);
   }
   arms.push_punct(',', Spacing::Alone, SpanId::call_site());

@@ -20,7 +20,7 @@ void FromImpls::append(const Token* variant, const Vec<Field>& fields) {
   // The impl points at the `#[from]` mark, so that a conflicting impl is
   // reported there; the attribute before it and the method inside keep the
   // call site.
-  const SpanId from_span = cx_.spans.at_call_site(from->attrs.from->span);
+  const SpanId from_span = cx_.spans.at_call_site(from->attrs.from.span);
   const Token source = Token::ident("source", from_span);
   const TokenStream from_ty = unoptional_type(*from->ty);
   const quote::Builder q(out_);

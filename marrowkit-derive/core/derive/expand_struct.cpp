@@ -15,7 +15,7 @@ TokenStream source_method(const Struct& input, const Field* source, InferredBoun
   if (input.attrs.transparent && !input.fields.empty()) {
     const Field& only = input.fields.front();
     insert_source_bound(error_bounds, only, /*transparent=*/true);
-    const SpanId transparent = cx.spans.at_call_site(input.attrs.transparent->span);
+    const SpanId transparent = cx.spans.at_call_site(input.attrs.transparent.span);
     TokenStream dyn_error;
     append_dyn_error(dyn_error, SourceRole::Transparent, Receiver::InPlace,
                      quote::quote_spanned(transparent, "self . #member", member_tokens(only, cx)),
@@ -111,7 +111,7 @@ void append_display_impl(TokenStream& out, const Struct& input, const Token& typ
   const size_t fn_body = out.open_group(Delimiter::Brace, call_site);
   if (transparent) {
     append_transparent_display(out, quote::quote("& self . #member", member_tokens(input.fields.front(), cx)),
-                               input.attrs.transparent->span, cx);
+                               input.attrs.transparent.span, cx);
   } else {
     const Display& display = *input.attrs.display;
     append_use_as_display(out, display.uses_display_adapter);
