@@ -44,7 +44,7 @@ syntax::Status parse_display(Attrs& attrs, const syntax::Attribute& attribute, s
   if (only_trailing_comma) {
     input.next_tree();
   } else if (!input.is_empty()) {
-    MK_TRY_ASSIGN(arguments, parse_token_expr(input, false, cx));
+    MK_TRY(parse_token_expr(input, false, cx, arguments));
   }
   if (attrs.display) return duplicate(attribute, Message::DuplicateDisplay);
   Display& display = attrs.display.emplace();

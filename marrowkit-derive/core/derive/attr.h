@@ -95,8 +95,10 @@ extern const syntax::CustomKeyword fmt;
 }  // namespace kw
 
 // Rewrites the field shorthands `.name`, `.0` and `.0.1` of format arguments
-// into the locals that the display body binds; consumes all of `input`.
-syntax::Result<TokenStream> parse_token_expr(syntax::ParseStream& input, bool at_expr_start, Context& cx);
+// into the locals that the display body binds, into empty `out`; consumes
+// all of `input` (derive/values.h has the form that returns them).
+syntax::Status parse_token_expr(syntax::ParseStream& input, bool at_expr_start, Context& cx,
+                                TokenStream& out);
 // Whether the last two trees of `output` are the path separator `::`.
 bool follows_path_sep(TokenSlice output);
 // Whether the last tree of `output` is a joint `-`, so that a `>` next completes `->`.

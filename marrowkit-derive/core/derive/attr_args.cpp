@@ -176,11 +176,10 @@ class ArgScanner {
 }  // namespace attr_args_scan
 }  // namespace
 
-syntax::Result<TokenStream> parse_token_expr(syntax::ParseStream& input, bool at_expr_start, Context& cx) {
-  TokenStream out;
+syntax::Status parse_token_expr(syntax::ParseStream& input, bool at_expr_start, Context& cx,
+                                TokenStream& out) {
   attr_args_scan::ArgScanner scanner(out, cx);
-  MK_TRY(scanner.scan(input, at_expr_start, 0));
-  return out;
+  return scanner.scan(input, at_expr_start, 0);
 }
 
 bool follows_path_sep(TokenSlice output) {
