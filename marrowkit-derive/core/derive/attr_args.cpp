@@ -31,7 +31,11 @@ bool begins_expression_after(const Token& token, bool closed_angle) {
 }
 
 bool is_literal_of(const Token* token, syntax::LiteralKind kind) {
-  return token != nullptr && token->is_literal() && syntax::literal_kind(token->text) == kind;
+  if (token == nullptr || !token->is_literal()) return false;
+  // Compared through the optional's inline members, not its operator== and a
+  // conversion compiled for this alone.
+  const Optional<syntax::LiteralKind> literal = syntax::literal_kind(token->text);
+  return literal && *literal == kind;
 }
 
 // Where to read the name after a dot: a macro's fragment, such as
