@@ -89,7 +89,7 @@ class FieldBinder {
     }
     traits_of_[index] |= 1u << static_cast<unsigned>(trait);
 
-    const uint8_t kind = uses_adapter ? 1 : trait == Trait::Pointer ? 2 : 4;
+    const uint32_t kind = uses_adapter ? 1 : trait == Trait::Pointer ? 2 : 4;
     local_ = uses_adapter ? "__display" : trait == Trait::Pointer ? "__pointer" : "__field";
     if (member.is_named()) local_ += '_';
     local_ += member.display();
@@ -104,14 +104,13 @@ class FieldBinder {
   bool any_adapter() const { return any_adapter_; }
   bool displays_self() const { return displays_self_; }
   Vec<Pair<Token, TokenStream>> take_bindings() { return marrowkit::move(bindings_); }
-  FieldTraits field_traits() const {
-    FieldTraits out;
+  // Into the record's traits, which are empty.
+  void insert_field_traits(FieldTraits& out) const {
     for (uint32_t index = 0; index < traits_of_.size(); ++index) {
       for (unsigned trait = 0; trait <= static_cast<unsigned>(Trait::UpperExp); ++trait) {
         if ((traits_of_[index] & (1u << trait)) != 0) out.insert({index, static_cast<Trait>(trait)});
       }
     }
-    return out;
   }
 
  private:
@@ -203,8 +202,9 @@ class FieldBinder {
   // For each field, the traits it is formatted with and the locals bound to
   // it, a bit per trait and per kind of local (adapter, pointer or plain): a
   // local's name follows from its field and its kind.
+  // Both are of one element type, so that no other Vec is compiled for them.
   Vec<uint32_t> traits_of_;
-  Vec<uint8_t> bound_locals_;
+  Vec<uint32_t> bound_locals_;
   Vec<Pair<Token, TokenStream>> bindings_;
   String local_;
   bool any_adapter_ = false;
@@ -318,7 +318,7 @@ syntax::Status expand_shorthand(Display& display, const Vec<Field>& fields, Cont
       Token::literal(format_text, display.uses_write_macro ? binder.derived_at_literal() : literal_span);
   display.uses_display_adapter = binder.any_adapter();
   display.displays_self = binder.displays_self();
-  display.field_traits = binder.field_traits();
+  binder.insert_field_traits(display.field_traits);
   display.bindings = binder.take_bindings();
   return syntax::Status::success();
 }
