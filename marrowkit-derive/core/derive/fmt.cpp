@@ -232,11 +232,10 @@ syntax::Status expand_shorthand(Display& display, const Vec<Field>& fields, Cont
 
   const SpanId literal_span = display.format.span;
   // Without escapes the value is a view of the literal itself.
-  Optional<Str> value = syntax::verbatim_string_literal_value(display.format.text);
+  const Optional<Str> verbatim = syntax::verbatim_string_literal_value(display.format.text);
   const Optional<String> unescaped =
-      value ? Optional<String>() : syntax::string_literal_value(display.format.text);
-  if (unescaped) value = Str(*unescaped);
-  if (!value) {
+      verbatim ? Optional<String>() : syntax::string_literal_value(display.format.text);
+  if (!verbatim && !unescaped) {
     // Not a string literal the rewrite can read: leave it to the compiler's
     // own format-string checking.
     display.uses_write_macro = true;
@@ -247,7 +246,8 @@ syntax::Status expand_shorthand(Display& display, const Vec<Field>& fields, Cont
   // The scan over the placeholders. The rewritten literal's text is built as
   // it goes: the parts copied from the value are escaped again, the names put
   // in need no escapes.
-  Str rest = *value;
+  const Str value = verbatim ? *verbatim : Str(*unescaped);
+  Str rest = value;
   String output;
   output.reserve(rest.size() + 2);
   output += '"';
@@ -305,8 +305,8 @@ syntax::Status expand_shorthand(Display& display, const Vec<Field>& fields, Cont
       member = MemberUnraw::named(IdentUnraw(Token::ident(name, literal_span)));
     }
 
-    const auto here = static_cast<size_t>(rest.data() - value->data());
-    if (close_at < here) close_at = value->find('}', here);
+    const auto here = static_cast<size_t>(rest.data() - value.data());
+    if (close_at < here) close_at = value.find('}', here);
     if (close_at == Str::npos) return syntax::Status::success();
     binder.bind(member, rest.substr(0, close_at - here), output);
   }
