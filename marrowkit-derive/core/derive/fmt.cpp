@@ -1,6 +1,7 @@
 #include "derive/fmt.h"
 
 #include <cstdint>
+#include "base/compiler.h"
 #include "base/optional.h"
 #include "base/string.h"
 #include "base/utility.h"
@@ -13,7 +14,7 @@
 namespace marrowkit::derive {
 namespace fmt_detail {
 
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+MARROWKIT_ALWAYS_INLINE inline bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The formatting trait a placeholder asks for, by the last character of its spec.
 Trait trait_of_spec(Str spec) {
@@ -101,9 +102,9 @@ class FieldBinder {
                            bound_value(fields_[index], trait, uses_adapter));
   }
 
-  bool any_adapter() const { return any_adapter_; }
-  bool displays_self() const { return displays_self_; }
-  Vec<Pair<Token, TokenStream>> take_bindings() { return marrowkit::move(bindings_); }
+  MARROWKIT_ALWAYS_INLINE bool any_adapter() const { return any_adapter_; }
+  MARROWKIT_ALWAYS_INLINE bool displays_self() const { return displays_self_; }
+  MARROWKIT_ALWAYS_INLINE Vec<Pair<Token, TokenStream>> take_bindings() { return marrowkit::move(bindings_); }
   // Into the record's traits, which are empty.
   void insert_field_traits(FieldTraits& out) const {
     for (uint32_t index = 0; index < traits_of_.size(); ++index) {

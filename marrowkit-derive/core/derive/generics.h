@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include "base/compiler.h"
 #include "base/str.h"
 #include "base/string.h"
 #include "base/vec.h"
@@ -67,9 +68,11 @@ class InferredBounds {
   struct TypeAt {
     Str text;
     size_t position = 0;
-    friend bool operator<(const TypeAt& a, const TypeAt& b) { return a.text < b.text; }
-    friend bool operator<(const TypeAt& a, Str b) { return a.text < b; }
-    friend bool operator<(Str a, const TypeAt& b) { return a < b.text; }
+    MARROWKIT_ALWAYS_INLINE friend bool operator<(const TypeAt& a, const TypeAt& b) {
+      return a.text < b.text;
+    }
+    MARROWKIT_ALWAYS_INLINE friend bool operator<(const TypeAt& a, Str b) { return a.text < b; }
+    MARROWKIT_ALWAYS_INLINE friend bool operator<(Str a, const TypeAt& b) { return a < b.text; }
   };
   Vec<BoundedType> types_;  // in order of first insertion
   SortedSet<TypeAt> positions_;
