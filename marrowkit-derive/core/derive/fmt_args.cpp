@@ -54,7 +54,7 @@ bool try_explicit_named_args(syntax::ParseStream& input, FmtArguments& args) {
     // The syntax layer parses no expressions, so the scanner alone finds
     // where each argument ends.
     if (!scan_expr(input)) return false;
-    if (!named && !args.first_positional) args.first_positional = between(start, input);
+    if (!named && !args.first_positional) args.first_positional.emplace(between(start, input));
   }
   args.explicit_names = SortedSet<Str>(marrowkit::move(names));
   return true;
