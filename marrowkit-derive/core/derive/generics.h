@@ -17,6 +17,9 @@ namespace marrowkit::derive {
 class ParamsInScope {
  public:
   explicit ParamsInScope(const syntax::Generics& generics);
+  // Out of line, as InferredBounds' is: the units that only use the type
+  // then do not compile its containers' destructors.
+  ~ParamsInScope();
   bool intersects(const syntax::Type& ty) const;
 
  private:
@@ -34,6 +37,7 @@ class InferredBounds {
   InferredBounds& operator=(const InferredBounds&) = delete;
   InferredBounds(InferredBounds&&) = default;
   InferredBounds& operator=(InferredBounds&&) = default;
+  ~InferredBounds();
 
   void insert(TokenStream type, TokenStream bound);
   void insert(const syntax::Type& type, TokenStream bound);
