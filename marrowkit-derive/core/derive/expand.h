@@ -46,6 +46,7 @@ void append_error_impl(TokenStream& out, const ImplHeader& header, InferredBound
 class FromImpls {
  public:
   FromImpls(TokenStream& out, const ImplHeader& header, Context& cx);
+  ~FromImpls();  // out of line, compiled in one unit only
   // `variant` names the enum variant the conversion constructs, or is null
   // for a struct.
   void append(const Token* variant, const Vec<Field>& fields);

@@ -8,6 +8,8 @@ namespace marrowkit::derive {
 FromImpls::FromImpls(TokenStream& out, const ImplHeader& header, Context& cx)
     : out_(out), header_(header), cx_(cx) {}
 
+FromImpls::~FromImpls() = default;
+
 void FromImpls::append(const Token* variant, const Vec<Field>& fields) {
   const Field* from = from_field(fields);
   if (from == nullptr || !from->attrs.from) return;
