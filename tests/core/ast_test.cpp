@@ -64,7 +64,7 @@ TEST(InputModelTest, FieldsAndMembers) {
   EXPECT_EQ(s.fields[0].member.index(), 0u);
   EXPECT_FALSE(s.fields[0].contains_generic);
   EXPECT_TRUE(s.fields[1].contains_generic);
-  EXPECT_TRUE(s.fields[2].attrs.source.has_value());
+  EXPECT_TRUE(s.fields[2].attrs.source);
 
   testing::Model named = model_of("struct r#S { a: u8, r#type: u8 }");
   ASSERT_TRUE(named.input.has_value());
@@ -126,9 +126,9 @@ TEST(InputModelTest, VariantsInheritTheEnumsDisplayForms) {
 
   // One display form of its own, and none of the three is inherited.
   EXPECT_FALSE(e.variants[2].attrs.display.has_value());
-  EXPECT_TRUE(e.variants[2].attrs.transparent.has_value());
+  EXPECT_TRUE(e.variants[2].attrs.transparent);
   EXPECT_FALSE(e.variants[3].attrs.display.has_value());
-  EXPECT_TRUE(e.variants[3].attrs.fmt.has_value());
+  EXPECT_TRUE(e.variants[3].attrs.fmt);
   EXPECT_EQ(e.variants[4].attrs.display->format.text, "\"own\"");
 
   testing::Model bare = model_of("enum E { A, #[error(\"x\")] B }");
@@ -138,9 +138,9 @@ TEST(InputModelTest, VariantsInheritTheEnumsDisplayForms) {
   testing::Model all = model_of("#[error(transparent)] #[error(fmt = f)] enum E { A(X) }");
   ASSERT_TRUE(all.input.has_value());
   const Attrs& inherited = all.as_enum().variants[0].attrs;
-  EXPECT_TRUE(inherited.transparent.has_value());
-  ASSERT_TRUE(inherited.fmt.has_value());
-  EXPECT_EQ(testing::text_of(inherited.fmt->path), "f");
+  EXPECT_TRUE(inherited.transparent);
+  ASSERT_TRUE(inherited.fmt);
+  EXPECT_EQ(testing::text_of(inherited.fmt.path), "f");
 }
 
 TEST(InputModelTest, FirstErrorInBuildingOrder) {

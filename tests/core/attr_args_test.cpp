@@ -3,6 +3,7 @@
 #include <string>
 
 #include "derive/attr.h"
+#include "derive/values.h"
 #include "syntax/parse.h"
 #include "test_support.h"
 

@@ -48,7 +48,7 @@ std::string summary(const Attrs& attrs) {
     out += ";";
   }
   if (attrs.transparent) out += "transparent;";
-  if (attrs.fmt) out += "fmt `" + text_of(attrs.fmt->path, /*mark_invisible=*/true) + "`;";
+  if (attrs.fmt) out += "fmt `" + text_of(attrs.fmt.path, /*mark_invisible=*/true) + "`;";
   if (attrs.source) out += "source;";
   if (attrs.backtrace) out += "backtrace;";
   if (attrs.from) out += "from;";
@@ -160,12 +160,12 @@ TEST(AttrGet, MarksSpanTheWholeAttributeOrTheKeyword) {
   ASSERT_TRUE(collected.attrs->ok());
   const Attrs& attrs = collected.attrs->value();
   const Context& cx = collected.lexed.context();
-  EXPECT_EQ(testing::where(cx, attrs.source->span), place_of(source, "#[source]"));
-  EXPECT_EQ(testing::where(cx, attrs.from->span), place_of(source, "#[ from ]"));
-  EXPECT_EQ(testing::where(cx, attrs.transparent->span), place_of(source, "transparent"));
-  EXPECT_EQ(attrs.source->attribute, &collected.node->attrs[0]);
-  EXPECT_EQ(attrs.from->attribute, &collected.node->attrs[1]);
-  EXPECT_EQ(attrs.transparent->attribute, &collected.node->attrs[2]);
+  EXPECT_EQ(testing::where(cx, attrs.source.span), place_of(source, "#[source]"));
+  EXPECT_EQ(testing::where(cx, attrs.from.span), place_of(source, "#[ from ]"));
+  EXPECT_EQ(testing::where(cx, attrs.transparent.span), place_of(source, "transparent"));
+  EXPECT_EQ(attrs.source.attribute, &collected.node->attrs[0]);
+  EXPECT_EQ(attrs.from.attribute, &collected.node->attrs[1]);
+  EXPECT_EQ(attrs.transparent.attribute, &collected.node->attrs[2]);
 }
 
 TEST(AttrGet, MarksFallBackToTheNameWhereSpansCannotJoin) {
@@ -173,8 +173,8 @@ TEST(AttrGet, MarksFallBackToTheNameWhereSpansCannotJoin) {
   Collected collected = collect(source, /*can_join=*/false);
   ASSERT_TRUE(collected.attrs->ok());
   const Context& cx = collected.lexed.context();
-  EXPECT_EQ(testing::where(cx, collected.attrs->value().source->span), place_of(source, "source"));
-  EXPECT_EQ(testing::where(cx, collected.attrs->value().from->span), place_of(source, "from"));
+  EXPECT_EQ(testing::where(cx, collected.attrs->value().source.span), place_of(source, "source"));
+  EXPECT_EQ(testing::where(cx, collected.attrs->value().from.span), place_of(source, "from"));
 }
 
 TEST(AttrGet, DisplayKeepsTheLiteralAsWrittenAndItsAttribute) {

@@ -206,7 +206,7 @@ TEST(ImplEnum, SpansOfSourceAndProvideArms) {
   Model m = model_of(
       "enum E { #[error(transparent)] A(X), B { #[source] cause: Option<X>, backtrace: Backtrace } }");
   ASSERT_TRUE(m.input);
-  const SpanId source_mark = m.as_enum().variants[1].fields[0].attrs.source->span;
+  const SpanId source_mark = m.as_enum().variants[1].fields[0].attrs.source.span;
   TokenStream out = derive::impl_enum(std::move(m.as_enum()), m.cx());
   const Context& cx = m.cx();
 

@@ -76,12 +76,12 @@ TEST(FromInitializer, SourceVariableKeepsItsSpan) {
   Model m = model_of("struct S { #[from] cause: Option<E> }");
   ASSERT_TRUE(m.input);
   const Field& from = m.as_struct().fields.front();
-  Token source_var = Token::ident("source", from.attrs.from->span);
+  Token source_var = Token::ident("source", from.attrs.from.span);
   TokenStream init;
   derive::append_from_initializer(init, from, nullptr, source_var, m.cx());
   const Token* var = find_token(init, "source");
   ASSERT_NE(var, nullptr);
-  EXPECT_EQ(var->span, from.attrs.from->span);
+  EXPECT_EQ(var->span, from.attrs.from.span);
   EXPECT_EQ(where(m.cx(), find_token(init, "cause")->span), where(m.lexed, "cause"));
 }
 

@@ -222,7 +222,7 @@ void expect_located_at(const Context& cx, SpanId span, SpanId mark) {
 TEST(ImplStruct, SpansPointAtTheAttributesThatAskedForTheCode) {
   Model m = model_of("#[error(\"x\")] struct S { #[from] cause: Option<E> }");
   ASSERT_TRUE(m.input);
-  const SpanId from_span = m.as_struct().fields.front().attrs.from->span;
+  const SpanId from_span = m.as_struct().fields.front().attrs.from.span;
   TokenStream out = derive::impl_struct(std::move(m.as_struct()), m.cx());
   const Context& cx = m.cx();
 

@@ -70,8 +70,8 @@ TEST(FieldRolesTest, SourceSpan) {
   testing::Model m = model_of(source);
   ASSERT_TRUE(m.input.has_value());
   const Vec<Field>& fields = m.as_struct().fields;
-  EXPECT_EQ(source_span(fields[0]), fields[0].attrs.source->span);
-  EXPECT_EQ(source_span(fields[1]), fields[1].attrs.from->span);
+  EXPECT_EQ(source_span(fields[0]), fields[0].attrs.source.span);
+  EXPECT_EQ(source_span(fields[1]), fields[1].attrs.from.span);
   const size_t from_b = source.find("#[from] b");  // the whole attribute
   EXPECT_EQ(where(m.cx(), source_span(fields[1])),
             "1:" + std::to_string(from_b) + "-1:" + std::to_string(from_b + 7));

@@ -32,9 +32,7 @@ class SortedSet {
   // as bytes by one function for every element type, so they must be
   // trivially copyable.
   explicit SortedSet(Vec<T> items) requires(__is_trivially_copyable(T)) {
-    sort_stably(items.data(), items.size(), sizeof(T), [](const void* a, const void* b) {
-      return *static_cast<const T*>(a) < *static_cast<const T*>(b);
-    });
+    sort_stably(items.data(), items.size(), sizeof(T), &less_bytes);
     size_t kept = 0;
     for (size_t i = 0; i < items.size(); ++i) {
       if (kept == 0 || items[kept - 1] < items[i]) items[kept++] = items[i];
@@ -70,6 +68,11 @@ class SortedSet {
   const_iterator end() const { return items_.end(); }
 
  private:
+  // The order for sort_stably: a function rather than a lambda, whose
+  // conversion to a pointer unoptimised builds compile as two more.
+  static bool less_bytes(const void* a, const void* b) {
+    return *static_cast<const T*>(a) < *static_cast<const T*>(b);
+  }
   // The first position whose element is not less than `key`.
   template <class K>
   size_t lower_bound(const K& key) const {

@@ -45,11 +45,11 @@ syntax::Status struct_from_syn(const syntax::DeriveInput& node, Context& cx, Str
 // A variant with no display form of its own takes all three of the enum's.
 void inherit_display(Attrs& variant, const Attrs& container) {
   if (variant.display || variant.transparent || variant.fmt) return;
-  // Copies made here and moved in use the moves that the records' other
-  // assignments compile anyway, rather than copy assignments of their own.
-  if (container.display) variant.display = Display(*container.display);
-  if (container.transparent) variant.transparent = AttrMark(*container.transparent);
-  if (container.fmt) variant.fmt = Fmt(*container.fmt);
+  // The enum's display has not been through the format rewrite: what it
+  // holds is what was written.
+  if (container.display) variant.display.emplace().copy_written(*container.display);
+  variant.transparent = container.transparent;
+  variant.fmt = container.fmt;
 }
 
 syntax::Status variant_from_syn(const syntax::Variant& node, const Attrs& container,

@@ -36,38 +36,40 @@ syntax::Status duplicate(const syntax::Attribute& attribute, Message message) {
   return error_spanning(attribute.tokens, message);
 }
 
+// Each parser below is called once the lookahead has seen its first token,
+// which it takes without a Result of its own.
 syntax::Status parse_display(Attrs& attrs, const syntax::Attribute& attribute, syntax::ParseStream& input,
                              Context& cx) {
-  MK_TRY_ASSIGN(const Token* format, input.parse_string_literal());
+  const Token* format = syntax::inside_invisible_groups(input.next_tree());
   TokenStream arguments;
   const bool only_trailing_comma = input.peek_punct(',') && input.peek_tree(1) == nullptr;
   if (only_trailing_comma) {
     input.next_tree();
   } else if (!input.is_empty()) {
-    MK_TRY_ASSIGN(arguments, parse_token_expr(input, false, cx));
+    MK_TRY(parse_token_expr(input, false, cx, arguments));
   }
   if (attrs.display) return duplicate(attribute, Message::DuplicateDisplay);
-  Display display;
+  Display& display = attrs.display.emplace();
   display.attribute = &attribute;
   display.format = *format;
   display.written_span = format->span;
   display.uses_write_macro = !arguments.empty();
   display.arguments = marrowkit::move(arguments);
-  attrs.display = marrowkit::move(display);
   return syntax::Status::success();
 }
 
 syntax::Status parse_transparent(Attrs& attrs, const syntax::Attribute& attribute,
                                  syntax::ParseStream& input) {
-  MK_TRY_ASSIGN(const Token* keyword, kw::transparent.parse(input));
+  const Token* keyword = input.next_tree();
   if (attrs.transparent) return duplicate(attribute, Message::DuplicateTransparent);
   attrs.transparent = AttrMark{&attribute, keyword->span};
   return syntax::Status::success();
 }
 
 syntax::Status parse_fmt(Attrs& attrs, const syntax::Attribute& attribute, syntax::ParseStream& input) {
-  MK_TRY(kw::fmt.parse(input));
-  MK_TRY(input.parse_punct('='));
+  input.next_tree();
+  if (!input.peek_punct('=')) return input.expected("=");
+  input.next_tree();
   MK_TRY_ASSIGN(const syntax::ExprPath path, syntax::parse_expr_path(input));
   if (attrs.fmt) return duplicate(attribute, Message::DuplicateFmt);
   attrs.fmt = Fmt{path.tokens, &attribute};

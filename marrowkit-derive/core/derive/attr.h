@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include "base/compiler.h"
 #include "base/optional.h"
 #include "base/utility.h"
 #include "base/vec.h"
@@ -23,22 +24,33 @@ TokenStream trait_tokens(Trait trait);
 // field's position and a trait, visited in that order.
 using FieldTraits = SortedSet<Pair<uint32_t, Trait>>;
 
+// A mark is present where its attribute is: plain data, without an Optional
+// whose members each unit would compile for it.
 struct AttrMark {
   const syntax::Attribute* attribute = nullptr;
   SpanId span;
+
+  MARROWKIT_ALWAYS_INLINE explicit operator bool() const { return attribute != nullptr; }
 };
 
 // The record behind one `#[error("format", args...)]`. Its special members
-// are defined beside its rendering (attr_display.cpp): a variant copies the
-// enum's record, and the copies, moves and destruction of the containers
-// inside are then instantiated in one translation unit of the core only.
+// are defined beside its rendering (attr_display.cpp), so that the moves and
+// destruction of the containers inside are instantiated in one translation
+// unit of the core only. It is made in place and never assigned; a variant
+// takes the enum's record through `copy_written`, which is all the enum's
+// record holds.
 struct Display {
   Display();
-  Display(const Display&);
+  Display(const Display&) = delete;
   Display(Display&&) noexcept;
-  Display& operator=(const Display&);
-  Display& operator=(Display&&) noexcept;
+  Display& operator=(const Display&) = delete;
+  Display& operator=(Display&&) = delete;
   ~Display();
+
+  // Into this record, which is empty, what `other` holds as written: its
+  // format string and arguments, without the bindings and traits that the
+  // format rewrite adds.
+  void copy_written(const Display& other);
 
   const syntax::Attribute* attribute = nullptr;
   Token format;           // a string literal token (text as written, with its span)
@@ -51,19 +63,22 @@ struct Display {
   Vec<Pair<Token, TokenStream>> bindings;
 };
 
+// Present, as a mark is, where its attribute is.
 struct Fmt {
   TokenSlice path;  // the expression path as written
   const syntax::Attribute* attribute = nullptr;
+
+  MARROWKIT_ALWAYS_INLINE explicit operator bool() const { return attribute != nullptr; }
 };
 
-// The helper attributes written on one node.
+// The helper attributes written on one node; each is absent unless written.
 struct Attrs {
   Optional<Display> display;
-  Optional<AttrMark> source;
+  AttrMark source;
   const syntax::Attribute* backtrace = nullptr;
-  Optional<AttrMark> from;
-  Optional<AttrMark> transparent;
-  Optional<Fmt> fmt;
+  AttrMark from;
+  AttrMark transparent;
+  Fmt fmt;
 };
 
 // Collects the helper attributes of one node's attribute list, into empty
@@ -80,8 +95,10 @@ extern const syntax::CustomKeyword fmt;
 }  // namespace kw
 
 // Rewrites the field shorthands `.name`, `.0` and `.0.1` of format arguments
-// into the locals that the display body binds; consumes all of `input`.
-syntax::Result<TokenStream> parse_token_expr(syntax::ParseStream& input, bool at_expr_start, Context& cx);
+// into the locals that the display body binds, into empty `out`; consumes
+// all of `input` (derive/values.h has the form that returns them).
+syntax::Status parse_token_expr(syntax::ParseStream& input, bool at_expr_start, Context& cx,
+                                TokenStream& out);
 // Whether the last two trees of `output` are the path separator `::`.
 bool follows_path_sep(TokenSlice output);
 // Whether the last tree of `output` is a joint `-`, so that a `>` next completes `->`.

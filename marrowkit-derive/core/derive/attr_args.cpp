@@ -31,7 +31,11 @@ bool begins_expression_after(const Token& token, bool closed_angle) {
 }
 
 bool is_literal_of(const Token* token, syntax::LiteralKind kind) {
-  return token != nullptr && token->is_literal() && syntax::literal_kind(token->text) == kind;
+  if (token == nullptr || !token->is_literal()) return false;
+  // Compared through the optional's inline members, not its operator== and a
+  // conversion compiled for this alone.
+  const Optional<syntax::LiteralKind> literal = syntax::literal_kind(token->text);
+  return literal && *literal == kind;
 }
 
 // Where to read the name after a dot: a macro's fragment, such as
@@ -176,11 +180,10 @@ class ArgScanner {
 }  // namespace attr_args_scan
 }  // namespace
 
-syntax::Result<TokenStream> parse_token_expr(syntax::ParseStream& input, bool at_expr_start, Context& cx) {
-  TokenStream out;
+syntax::Status parse_token_expr(syntax::ParseStream& input, bool at_expr_start, Context& cx,
+                                TokenStream& out) {
   attr_args_scan::ArgScanner scanner(out, cx);
-  MK_TRY(scanner.scan(input, at_expr_start, 0));
-  return out;
+  return scanner.scan(input, at_expr_start, 0);
 }
 
 bool follows_path_sep(TokenSlice output) {

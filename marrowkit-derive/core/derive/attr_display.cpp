@@ -4,11 +4,18 @@
 namespace marrowkit::derive {
 
 Display::Display() = default;
-Display::Display(const Display&) = default;
 Display::Display(Display&&) noexcept = default;
-Display& Display::operator=(const Display&) = default;
-Display& Display::operator=(Display&&) noexcept = default;
 Display::~Display() = default;
+
+void Display::copy_written(const Display& other) {
+  attribute = other.attribute;
+  format = other.format;
+  written_span = other.written_span;
+  arguments.append(other.arguments);
+  uses_write_macro = other.uses_write_macro;
+  uses_display_adapter = other.uses_display_adapter;
+  displays_self = other.displays_self;
+}
 
 namespace {
 namespace attr_render {

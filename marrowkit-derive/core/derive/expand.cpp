@@ -6,17 +6,18 @@
 namespace marrowkit::derive {
 
 TokenStream derive(const syntax::DeriveInput& node, Context& cx) {
-  syntax::Result<TokenStream> result = try_expand(node, cx);
-  if (result) return marrowkit::move(result).value();
-  return fallback_expand(node, result.error(), cx);
+  TokenStream out;
+  const syntax::Status status = try_expand(node, cx, out);
+  if (status) return out;
+  return fallback_expand(node, status.error(), cx);
 }
 
-syntax::Result<TokenStream> try_expand(const syntax::DeriveInput& node, Context& cx) {
+syntax::Status try_expand(const syntax::DeriveInput& node, Context& cx, TokenStream& out) {
   Input input;
   MK_TRY(input_from_syn(node, cx, input));
   MK_TRY(validate(input));
-  if (input.is_enum) return impl_enum(input.enumeration, cx);
-  return impl_struct(input.structure, cx);
+  out = input.is_enum ? impl_enum(input.enumeration, cx) : impl_struct(input.structure, cx);
+  return syntax::Status::success();
 }
 
 Token call_site_ident(const Token& ident, Context& cx) {

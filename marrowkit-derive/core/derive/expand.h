@@ -13,7 +13,9 @@ namespace marrowkit::derive {
 // The derive's whole output for a parsed declaration: the implementations, or
 // a compile error followed by the fallback implementations.
 TokenStream derive(const syntax::DeriveInput& node, Context& cx);
-syntax::Result<TokenStream> try_expand(const syntax::DeriveInput& node, Context& cx);
+// The implementations alone, into empty `out`, or the error that the
+// fallback follows.
+syntax::Status try_expand(const syntax::DeriveInput& node, Context& cx, TokenStream& out);
 
 // The type's name at its own location, resolving names at the call site.
 Token call_site_ident(const Token& ident, Context& cx);
@@ -44,6 +46,7 @@ void append_error_impl(TokenStream& out, const ImplHeader& header, InferredBound
 class FromImpls {
  public:
   FromImpls(TokenStream& out, const ImplHeader& header, Context& cx);
+  ~FromImpls();  // out of line, compiled in one unit only
   // `variant` names the enum variant the conversion constructs, or is null
   // for a struct.
   void append(const Token* variant, const Vec<Field>& fields);

@@ -17,7 +17,7 @@ void append_source_arm(TokenStream& arms, const Token& type_ident, const Variant
     insert_source_bound(error_bounds, only, /*transparent=*/true);
     q.emit("#ty :: #variant { #member : transparent } =>", type_ident, variant.ident,
            member_tokens(only, cx));
-    const SpanId transparent = cx.spans.at_call_site(variant.attrs.transparent->span);
+    const SpanId transparent = cx.spans.at_call_site(variant.attrs.transparent.span);
     TokenStream dyn_error;
     append_dyn_error(dyn_error, SourceRole::Transparent, Receiver::ByReference,
                      quote::quote_spanned(transparent, "transparent"), transparent, cx);
@@ -108,12 +108,12 @@ void append_display_arm(TokenStream& arms, const Token& type_ident, const Varian
       locals.push(field_local(field.member, cx));
       locals.push_punct(',', Spacing::Alone, SpanId::call_site());
     }
-    q.emit("#path ( #locals __formatter )", variant.attrs.fmt->path, locals);
+    q.emit("#path ( #locals __formatter )", variant.attrs.fmt.path, locals);
   } else {
     TokenStream local;
     if (!variant.fields.empty()) local.push(field_local(variant.fields.front().member, cx));
     const SpanId transparent =
-        variant.attrs.transparent ? variant.attrs.transparent->span : SpanId::call_site();
+        variant.attrs.transparent ? variant.attrs.transparent.span : SpanId::call_site();
     append_transparent_display(arms, local, transparent, cx);
   }
   arms.push_punct(',', Spacing::Alone, SpanId::call_site());
@@ -140,20 +140,28 @@ void append_display_impl(TokenStream& out, const Enum& input, const Token& type_
   if (input.variants.empty()) void_deref.push_punct('*', Spacing::Alone, SpanId::call_site());
 
   // The bounds come from the variants' field traits alone, so the arms are
-  // written in place after the header that lists them.
+  // written in place, inside the groups that the header opens.
   InferredBounds display_bounds;
   for (const Variant& variant : input.variants) insert_display_bounds(variant, display_bounds);
-  const auto arms = [&](const quote::Builder& q) {
-    for (const Variant& variant : input.variants) append_display_arm(q.out(), type_ident, variant, cx);
-  };
-  quote::Builder(out).emit(
+  const SpanId call_site = SpanId::call_site();
+  const quote::Builder q(out);
+  q.emit(
       "# [ allow ( unused_qualifications #bound_lints ) ] # [ automatically_derived ] "
-      "impl #impl_generics ::core::fmt::Display for #ty #ty_generics #where_clause { "
-      "fn fmt ( & self , __formatter : & mut ::core::fmt::Formatter ) -> ::core::fmt::Result { #import "
-      "# [ allow ( unused_variables , deprecated , clippy::used_underscore_binding ) ] "
-      "match #void_deref self { #arms } } }",
+      "impl #impl_generics ::core::fmt::Display for #ty #ty_generics #where_clause",
       display_bounds.repeated_bound_lints(*input.generics), impl_generics, type_ident, ty_generics,
-      display_bounds.augment_where_clause(*input.generics), import, void_deref, quote::fill(arms));
+      display_bounds.augment_where_clause(*input.generics));
+  const size_t impl_body = out.open_group(Delimiter::Brace, call_site);
+  q.emit("fn fmt ( & self , __formatter : & mut ::core::fmt::Formatter ) -> ::core::fmt::Result");
+  const size_t fn_body = out.open_group(Delimiter::Brace, call_site);
+  q.emit(
+      "#import # [ allow ( unused_variables , deprecated , clippy::used_underscore_binding ) ] "
+      "match #void_deref self",
+      import, void_deref);
+  const size_t arms = out.open_group(Delimiter::Brace, call_site);
+  for (const Variant& variant : input.variants) append_display_arm(out, type_ident, variant, cx);
+  out.close_group(arms);
+  out.close_group(fn_body);
+  out.close_group(impl_body);
 }
 
 }  // namespace enum_gen

@@ -15,7 +15,7 @@ TokenStream source_method(const Struct& input, const Field* source, InferredBoun
   if (input.attrs.transparent && !input.fields.empty()) {
     const Field& only = input.fields.front();
     insert_source_bound(error_bounds, only, /*transparent=*/true);
-    const SpanId transparent = cx.spans.at_call_site(input.attrs.transparent->span);
+    const SpanId transparent = cx.spans.at_call_site(input.attrs.transparent.span);
     TokenStream dyn_error;
     append_dyn_error(dyn_error, SourceRole::Transparent, Receiver::InPlace,
                      quote::quote_spanned(transparent, "self . #member", member_tokens(only, cx)),
@@ -95,27 +95,32 @@ void append_display_impl(TokenStream& out, const Struct& input, const Token& typ
   TokenStream field_lints;
   if (transparent) field_lints = quote::quote("deprecated ,");
   // The bounds come from the field traits alone, so the body is written in
-  // place rather than into a stream of its own.
-  const auto body = [&](const quote::Builder& q) {
-    if (transparent) {
-      append_transparent_display(q.out(),
-                                 quote::quote("& self . #member", member_tokens(input.fields.front(), cx)),
-                                 input.attrs.transparent->span, cx);
-      return;
-    }
+  // place, inside the groups that the header opens.
+  const SpanId call_site = SpanId::call_site();
+  const quote::Builder q(out);
+  q.emit(
+      "# [ allow ( unused_qualifications #bound_lints ) ] # [ automatically_derived ] "
+      "impl #impl_generics ::core::fmt::Display for #ty #ty_generics #where_clause",
+      display_bounds.repeated_bound_lints(*input.generics), impl_generics, type_ident, ty_generics,
+      display_bounds.augment_where_clause(*input.generics));
+  const size_t impl_body = out.open_group(Delimiter::Brace, call_site);
+  q.emit(
+      "# [ allow ( #field_lints clippy::used_underscore_binding ) ] "
+      "fn fmt ( & self , __formatter : & mut ::core::fmt::Formatter ) -> ::core::fmt::Result",
+      field_lints);
+  const size_t fn_body = out.open_group(Delimiter::Brace, call_site);
+  if (transparent) {
+    append_transparent_display(out, quote::quote("& self . #member", member_tokens(input.fields.front(), cx)),
+                               input.attrs.transparent.span, cx);
+  } else {
     const Display& display = *input.attrs.display;
-    append_use_as_display(q.out(), display.uses_display_adapter);
+    append_use_as_display(out, display.uses_display_adapter);
     q.emit("# [ allow ( unused_variables , deprecated ) ] let Self #pat = self ;",
            fields_pat(input.fields, cx));
-    append_display(q.out(), display);
-  };
-  quote::Builder(out).emit(
-      "# [ allow ( unused_qualifications #bound_lints ) ] # [ automatically_derived ] "
-      "impl #impl_generics ::core::fmt::Display for #ty #ty_generics #where_clause { "
-      "# [ allow ( #field_lints clippy::used_underscore_binding ) ] "
-      "fn fmt ( & self , __formatter : & mut ::core::fmt::Formatter ) -> ::core::fmt::Result { #body } }",
-      display_bounds.repeated_bound_lints(*input.generics), impl_generics, type_ident, ty_generics,
-      display_bounds.augment_where_clause(*input.generics), field_lints, quote::fill(body));
+    append_display(out, display);
+  }
+  out.close_group(fn_body);
+  out.close_group(impl_body);
 }
 
 }  // namespace struct_gen

@@ -1,6 +1,7 @@
 #include "derive/fmt.h"
 
 #include <cstdint>
+#include "base/compiler.h"
 #include "base/optional.h"
 #include "base/string.h"
 #include "base/utility.h"
@@ -13,7 +14,7 @@
 namespace marrowkit::derive {
 namespace fmt_detail {
 
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+MARROWKIT_ALWAYS_INLINE inline bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The formatting trait a placeholder asks for, by the last character of its spec.
 Trait trait_of_spec(Str spec) {
@@ -89,7 +90,7 @@ class FieldBinder {
     }
     traits_of_[index] |= 1u << static_cast<unsigned>(trait);
 
-    const uint8_t kind = uses_adapter ? 1 : trait == Trait::Pointer ? 2 : 4;
+    const uint32_t kind = uses_adapter ? 1 : trait == Trait::Pointer ? 2 : 4;
     local_ = uses_adapter ? "__display" : trait == Trait::Pointer ? "__pointer" : "__field";
     if (member.is_named()) local_ += '_';
     local_ += member.display();
@@ -101,17 +102,16 @@ class FieldBinder {
                            bound_value(fields_[index], trait, uses_adapter));
   }
 
-  bool any_adapter() const { return any_adapter_; }
-  bool displays_self() const { return displays_self_; }
-  Vec<Pair<Token, TokenStream>> take_bindings() { return marrowkit::move(bindings_); }
-  FieldTraits field_traits() const {
-    FieldTraits out;
+  MARROWKIT_ALWAYS_INLINE bool any_adapter() const { return any_adapter_; }
+  MARROWKIT_ALWAYS_INLINE bool displays_self() const { return displays_self_; }
+  MARROWKIT_ALWAYS_INLINE Vec<Pair<Token, TokenStream>> take_bindings() { return marrowkit::move(bindings_); }
+  // Into the record's traits, which are empty.
+  void insert_field_traits(FieldTraits& out) const {
     for (uint32_t index = 0; index < traits_of_.size(); ++index) {
       for (unsigned trait = 0; trait <= static_cast<unsigned>(Trait::UpperExp); ++trait) {
         if ((traits_of_[index] & (1u << trait)) != 0) out.insert({index, static_cast<Trait>(trait)});
       }
     }
-    return out;
   }
 
  private:
@@ -203,8 +203,9 @@ class FieldBinder {
   // For each field, the traits it is formatted with and the locals bound to
   // it, a bit per trait and per kind of local (adapter, pointer or plain): a
   // local's name follows from its field and its kind.
+  // Both are of one element type, so that no other Vec is compiled for them.
   Vec<uint32_t> traits_of_;
-  Vec<uint8_t> bound_locals_;
+  Vec<uint32_t> bound_locals_;
   Vec<Pair<Token, TokenStream>> bindings_;
   String local_;
   bool any_adapter_ = false;
@@ -232,11 +233,10 @@ syntax::Status expand_shorthand(Display& display, const Vec<Field>& fields, Cont
 
   const SpanId literal_span = display.format.span;
   // Without escapes the value is a view of the literal itself.
-  Optional<Str> value = syntax::verbatim_string_literal_value(display.format.text);
+  const Optional<Str> verbatim = syntax::verbatim_string_literal_value(display.format.text);
   const Optional<String> unescaped =
-      value ? Optional<String>() : syntax::string_literal_value(display.format.text);
-  if (unescaped) value = Str(*unescaped);
-  if (!value) {
+      verbatim ? Optional<String>() : syntax::string_literal_value(display.format.text);
+  if (!verbatim && !unescaped) {
     // Not a string literal the rewrite can read: leave it to the compiler's
     // own format-string checking.
     display.uses_write_macro = true;
@@ -247,7 +247,8 @@ syntax::Status expand_shorthand(Display& display, const Vec<Field>& fields, Cont
   // The scan over the placeholders. The rewritten literal's text is built as
   // it goes: the parts copied from the value are escaped again, the names put
   // in need no escapes.
-  Str rest = *value;
+  const Str value = verbatim ? *verbatim : Str(*unescaped);
+  Str rest = value;
   String output;
   output.reserve(rest.size() + 2);
   output += '"';
@@ -305,8 +306,8 @@ syntax::Status expand_shorthand(Display& display, const Vec<Field>& fields, Cont
       member = MemberUnraw::named(IdentUnraw(Token::ident(name, literal_span)));
     }
 
-    const auto here = static_cast<size_t>(rest.data() - value->data());
-    if (close_at < here) close_at = value->find('}', here);
+    const auto here = static_cast<size_t>(rest.data() - value.data());
+    if (close_at < here) close_at = value.find('}', here);
     if (close_at == Str::npos) return syntax::Status::success();
     binder.bind(member, rest.substr(0, close_at - here), output);
   }
@@ -318,7 +319,7 @@ syntax::Status expand_shorthand(Display& display, const Vec<Field>& fields, Cont
       Token::literal(format_text, display.uses_write_macro ? binder.derived_at_literal() : literal_span);
   display.uses_display_adapter = binder.any_adapter();
   display.displays_self = binder.displays_self();
-  display.field_traits = binder.field_traits();
+  binder.insert_field_traits(display.field_traits);
   display.bindings = binder.take_bindings();
   return syntax::Status::success();
 }

@@ -15,13 +15,12 @@ bool peek_name_eq(const syntax::ParseStream& input, size_t at) {
   return !(input.peek_tree(at + 1)->is_joint() && input.peek_punct('=', at + 2));
 }
 
-// Consumes `name =` and records the name; the names become a set once all
-// are read.
-bool take_name_eq(syntax::ParseStream& input, Vec<Str>& names) {
-  syntax::Result<const Token*> name = input.parse_any_ident();
-  if (!name || !input.parse_punct('=')) return false;
-  names.push_back(IdentUnraw(*name.value()).unraw());
-  return true;
+// Consumes the `name =` that peek_name_eq has seen and records the name; the
+// names become a set once all are read.
+void take_name_eq(syntax::ParseStream& input, Vec<Str>& names) {
+  const Token* name = input.next_tree();
+  input.next_tree();
+  names.push_back(IdentUnraw(*name).unraw());
 }
 
 }  // namespace fmt_args_detail
@@ -46,15 +45,16 @@ void explicit_named_args(syntax::ParseStream& input, FmtArguments& args) {
 bool try_explicit_named_args(syntax::ParseStream& input, FmtArguments& args) {
   Vec<Str> names;
   while (!input.is_empty()) {
-    if (!input.parse_punct(',')) return false;
+    if (!input.peek_punct(',')) return false;
+    input.next_tree();
     if (input.is_empty()) break;
     const syntax::ParseStream start = input.fork();
     const bool named = fmt_args_detail::peek_name_eq(input, 0);
-    if (named && !fmt_args_detail::take_name_eq(input, names)) return false;
+    if (named) fmt_args_detail::take_name_eq(input, names);
     // The syntax layer parses no expressions, so the scanner alone finds
     // where each argument ends.
     if (!scan_expr(input)) return false;
-    if (!named && !args.first_positional) args.first_positional = between(start, input);
+    if (!named && !args.first_positional) args.first_positional.emplace(between(start, input));
   }
   args.explicit_names = SortedSet<Str>(marrowkit::move(names));
   return true;
@@ -64,7 +64,8 @@ bool fallback_explicit_named_args(syntax::ParseStream& input, FmtArguments& args
   Vec<Str> names;
   while (!input.is_empty()) {
     if (input.peek_punct(',') && fmt_args_detail::peek_name_eq(input, 1)) {
-      if (!input.parse_punct(',') || !fmt_args_detail::take_name_eq(input, names)) return false;
+      input.next_tree();
+      fmt_args_detail::take_name_eq(input, names);
     } else {
       input.next_tree();
     }

@@ -46,6 +46,8 @@ TokenStream tokens_of(const syntax::Type& ty) {
 }  // namespace generics_detail
 }  // namespace
 
+ParamsInScope::~ParamsInScope() = default;
+
 ParamsInScope::ParamsInScope(const syntax::Generics& generics) {
   Vec<Str> names;
   for (const syntax::GenericParam& param : generics.params) {
@@ -59,6 +61,8 @@ bool ParamsInScope::intersects(const syntax::Type& ty) const {
   generics_detail::crawl(names_, ty, found);
   return found;
 }
+
+InferredBounds::~InferredBounds() = default;
 
 void InferredBounds::insert(TokenStream type, TokenStream bound) {
   String text = to_text(type, /*mark_invisible=*/true);

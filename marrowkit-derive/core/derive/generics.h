@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include "base/compiler.h"
 #include "base/str.h"
 #include "base/string.h"
 #include "base/vec.h"
@@ -16,6 +17,9 @@ namespace marrowkit::derive {
 class ParamsInScope {
  public:
   explicit ParamsInScope(const syntax::Generics& generics);
+  // Out of line, as InferredBounds' is: the units that only use the type
+  // then do not compile its containers' destructors.
+  ~ParamsInScope();
   bool intersects(const syntax::Type& ty) const;
 
  private:
@@ -33,6 +37,7 @@ class InferredBounds {
   InferredBounds& operator=(const InferredBounds&) = delete;
   InferredBounds(InferredBounds&&) = default;
   InferredBounds& operator=(InferredBounds&&) = default;
+  ~InferredBounds();
 
   void insert(TokenStream type, TokenStream bound);
   void insert(const syntax::Type& type, TokenStream bound);
@@ -67,9 +72,11 @@ class InferredBounds {
   struct TypeAt {
     Str text;
     size_t position = 0;
-    friend bool operator<(const TypeAt& a, const TypeAt& b) { return a.text < b.text; }
-    friend bool operator<(const TypeAt& a, Str b) { return a.text < b; }
-    friend bool operator<(Str a, const TypeAt& b) { return a < b.text; }
+    MARROWKIT_ALWAYS_INLINE friend bool operator<(const TypeAt& a, const TypeAt& b) {
+      return a.text < b.text;
+    }
+    MARROWKIT_ALWAYS_INLINE friend bool operator<(const TypeAt& a, Str b) { return a.text < b; }
+    MARROWKIT_ALWAYS_INLINE friend bool operator<(Str a, const TypeAt& b) { return a < b.text; }
   };
   Vec<BoundedType> types_;  // in order of first insertion
   SortedSet<TypeAt> positions_;

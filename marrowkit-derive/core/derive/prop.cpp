@@ -54,8 +54,8 @@ bool is_backtrace(const syntax::Type& written) {
 }
 
 SpanId source_span(const Field& field) {
-  if (field.attrs.source) return field.attrs.source->span;
-  if (field.attrs.from) return field.attrs.from->span;
+  if (field.attrs.source) return field.attrs.source.span;
+  if (field.attrs.from) return field.attrs.from.span;
   return field.member.span();
 }
 
@@ -84,7 +84,7 @@ bool has_display(const Enum& input) {
   bool all_transparent = true;
   for (const Variant& variant : input.variants) {
     if (variant.attrs.display || variant.attrs.fmt) return true;
-    all_transparent = all_transparent && variant.attrs.transparent.has_value();
+    all_transparent = all_transparent && static_cast<bool>(variant.attrs.transparent);
   }
   return all_transparent;
 }

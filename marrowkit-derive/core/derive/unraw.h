@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include "base/compiler.h"
 #include "base/str.h"
 #include "base/string.h"
 
@@ -15,7 +16,7 @@ namespace marrowkit::derive {
 class IdentUnraw {
  public:
   IdentUnraw() = default;
-  explicit IdentUnraw(Token ident) : ident_(ident) {}
+  MARROWKIT_ALWAYS_INLINE explicit IdentUnraw(Token ident) : ident_(ident) {}
   // Any identifier token, reserved words included; else "expected identifier".
   // Inline, as only tests call it: the core's units then compile neither it
   // nor its result's members.
@@ -24,10 +25,10 @@ class IdentUnraw {
     return IdentUnraw(*ident);
   }
 
-  const Token& token() const { return ident_; }
-  Str written() const { return ident_.text; }  // `r#` included
-  Str unraw() const;                           // `r#` removed
-  SpanId span() const { return ident_.span; }
+  MARROWKIT_ALWAYS_INLINE const Token& token() const { return ident_; }
+  MARROWKIT_ALWAYS_INLINE Str written() const { return ident_.text; }  // `r#` included
+  Str unraw() const;                                                   // `r#` removed
+  MARROWKIT_ALWAYS_INLINE SpanId span() const { return ident_.span; }
   void set_span(SpanId span) { ident_.span = span; }
   // An identifier fit for a local binding name, with the span as written: the
   // unraw form, or the raw form where the unraw text is reserved in any edition.
@@ -36,7 +37,7 @@ class IdentUnraw {
   friend bool operator==(const IdentUnraw& a, const IdentUnraw& b) { return a.unraw() == b.unraw(); }
   friend bool operator<(const IdentUnraw& a, const IdentUnraw& b) { return a.unraw() < b.unraw(); }
   // Compared with the text as written, raw prefix included.
-  bool equals_text(Str text) const { return ident_.text == text; }
+  MARROWKIT_ALWAYS_INLINE bool equals_text(Str text) const { return ident_.text == text; }
 
  private:
   Token ident_;
@@ -45,14 +46,18 @@ class IdentUnraw {
 // A field member: a name, or a tuple position with a span.
 class MemberUnraw {
  public:
-  static MemberUnraw named(IdentUnraw ident) { return MemberUnraw(marrowkit::move(ident)); }
-  static MemberUnraw unnamed(uint32_t index, SpanId span) { return MemberUnraw(index, span); }
+  MARROWKIT_ALWAYS_INLINE static MemberUnraw named(IdentUnraw ident) {
+    return MemberUnraw(marrowkit::move(ident));
+  }
+  MARROWKIT_ALWAYS_INLINE static MemberUnraw unnamed(uint32_t index, SpanId span) {
+    return MemberUnraw(index, span);
+  }
 
-  bool is_named() const { return named_; }
-  const IdentUnraw& ident() const { return ident_; }  // named only
-  uint32_t index() const { return index_; }           // unnamed only
-  SpanId span() const { return named_ ? ident_.span() : span_; }
-  bool equals_text(Str text) const { return named_ && ident_.equals_text(text); }
+  MARROWKIT_ALWAYS_INLINE bool is_named() const { return named_; }
+  MARROWKIT_ALWAYS_INLINE const IdentUnraw& ident() const { return ident_; }  // named only
+  MARROWKIT_ALWAYS_INLINE uint32_t index() const { return index_; }           // unnamed only
+  MARROWKIT_ALWAYS_INLINE SpanId span() const { return named_ ? ident_.span() : span_; }
+  MARROWKIT_ALWAYS_INLINE bool equals_text(Str text) const { return named_ && ident_.equals_text(text); }
   // The unraw name, or the index in decimal.
   String display() const;
   // Named: the identifier to_local makes; unnamed: the unsuffixed index literal.
@@ -62,8 +67,10 @@ class MemberUnraw {
   friend bool operator==(const MemberUnraw& a, const MemberUnraw& b);
 
  private:
-  explicit MemberUnraw(IdentUnraw ident) : named_(true), ident_(marrowkit::move(ident)) {}
-  MemberUnraw(uint32_t index, SpanId span) : named_(false), index_(index), span_(span) {}
+  MARROWKIT_ALWAYS_INLINE explicit MemberUnraw(IdentUnraw ident)
+      : named_(true), ident_(marrowkit::move(ident)) {}
+  MARROWKIT_ALWAYS_INLINE MemberUnraw(uint32_t index, SpanId span)
+      : named_(false), index_(index), span_(span) {}
 
   bool named_ = false;
   IdentUnraw ident_;

@@ -65,10 +65,10 @@ bool contains_non_static_lifetime(const syntax::Type& written) {
 // The attributes of a struct, an enum or a variant.
 Violation check_non_field_attrs(const Attrs& attrs) {
   if (attrs.from) {
-    return at_attribute(attrs.from->attribute, Message::FromNotOnField);
+    return at_attribute(attrs.from.attribute, Message::FromNotOnField);
   }
   if (attrs.source) {
-    return at_attribute(attrs.source->attribute, Message::SourceNotOnField);
+    return at_attribute(attrs.source.attribute, Message::SourceNotOnField);
   }
   if (attrs.backtrace != nullptr) {
     return at_attribute(attrs.backtrace, Message::BacktraceNotOnField);
@@ -78,7 +78,7 @@ Violation check_non_field_attrs(const Attrs& attrs) {
       return at_attribute(attrs.display->attribute, Message::TransparentWithDisplay);
     }
     if (attrs.fmt) {
-      return at_attribute(attrs.fmt->attribute, Message::TransparentWithFmt);
+      return at_attribute(attrs.fmt.attribute, Message::TransparentWithFmt);
     }
   } else if (attrs.display && attrs.fmt) {
     return at_attribute(attrs.display->attribute, Message::FmtWithDisplay);
@@ -94,11 +94,11 @@ Violation check_field_attrs(const Vec<Field>& fields) {
   bool has_backtrace = false;
   for (const Field& field : fields) {
     if (field.attrs.from) {
-      if (from != nullptr) return at_attribute(field.attrs.from->attribute, Message::DuplicateFrom);
+      if (from != nullptr) return at_attribute(field.attrs.from.attribute, Message::DuplicateFrom);
       from = &field;
     }
     if (field.attrs.source) {
-      if (source != nullptr) return at_attribute(field.attrs.source->attribute, Message::DuplicateSource);
+      if (source != nullptr) return at_attribute(field.attrs.source.attribute, Message::DuplicateSource);
       source = &field;
     }
     if (field.attrs.backtrace != nullptr) {
@@ -107,12 +107,12 @@ Violation check_field_attrs(const Vec<Field>& fields) {
       has_backtrace = true;
     }
     if (field.attrs.transparent) {
-      return at_attribute(field.attrs.transparent->attribute, Message::TransparentOnField);
+      return at_attribute(field.attrs.transparent.attribute, Message::TransparentOnField);
     }
     if (is_backtrace(*field.ty)) has_backtrace = true;
   }
   if (from != nullptr && source != nullptr && !(from->member == source->member)) {
-    return at_attribute(from->attrs.from->attribute, Message::FromNotOnSource);
+    return at_attribute(from->attrs.from.attribute, Message::FromNotOnSource);
   }
   if (from != nullptr) {
     size_t allowed = 1;
@@ -122,7 +122,7 @@ Violation check_field_attrs(const Vec<Field>& fields) {
       allowed += 1;
     }
     if (fields.size() > allowed) {
-      return at_attribute(from->attrs.from->attribute, Message::FromWithOtherFields);
+      return at_attribute(from->attrs.from.attribute, Message::FromWithOtherFields);
     }
   }
   const Field* source_like = source != nullptr ? source : from;
@@ -135,7 +135,7 @@ Violation check_field_attrs(const Vec<Field>& fields) {
 Violation validate_field(const Field& field) {
   const Message message = Message::DisplayOnField;
   if (field.attrs.display) return at_attribute(field.attrs.display->attribute, message);
-  if (field.attrs.fmt) return at_attribute(field.attrs.fmt->attribute, message);
+  if (field.attrs.fmt) return at_attribute(field.attrs.fmt.attribute, message);
   return {};
 }
 
@@ -151,14 +151,14 @@ Violation validate_struct(const Struct& input) {
   if (const Violation violation = check_non_field_attrs(input.attrs)) return violation;
   if (input.attrs.transparent) {
     if (input.fields.size() != 1) {
-      return at_attribute(input.attrs.transparent->attribute, Message::TransparentFieldCount);
+      return at_attribute(input.attrs.transparent.attribute, Message::TransparentFieldCount);
     }
     if (const Field& only = input.fields.front(); only.attrs.source) {
-      return at_attribute(only.attrs.source->attribute, Message::TransparentStructWithSource);
+      return at_attribute(only.attrs.source.attribute, Message::TransparentStructWithSource);
     }
   }
   if (input.attrs.fmt) {
-    return at_attribute(input.attrs.fmt->attribute, Message::FmtOnStruct);
+    return at_attribute(input.attrs.fmt.attribute, Message::FmtOnStruct);
   }
   return validate_fields(input.fields);
 }
@@ -170,7 +170,7 @@ Violation validate_variant(const Variant& variant) {
       return spanning(variant.node->tokens, Message::TransparentFieldCount);
     }
     if (const Field& only = variant.fields.front(); only.attrs.source) {
-      return at_attribute(only.attrs.source->attribute, Message::TransparentVariantWithSource);
+      return at_attribute(only.attrs.source.attribute, Message::TransparentVariantWithSource);
     }
   }
   return validate_fields(variant.fields);

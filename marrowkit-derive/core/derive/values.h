@@ -26,6 +26,13 @@ inline syntax::Result<Attrs> collect_attrs(const Vec<syntax::Attribute>& attribu
   return attrs;
 }
 
+inline syntax::Result<TokenStream> parse_token_expr(syntax::ParseStream& input, bool at_expr_start,
+                                                    Context& cx) {
+  TokenStream out;
+  MK_TRY(parse_token_expr(input, at_expr_start, cx, out));
+  return out;
+}
+
 inline FmtArguments explicit_named_args(syntax::ParseStream& input) {
   FmtArguments args;
   explicit_named_args(input, args);
