@@ -98,13 +98,6 @@ void TokenStream::close_group(size_t marker) {
   tokens_[marker].extent = static_cast<uint32_t>(tokens_.size() - marker - 1);
 }
 
-void TokenStream::close_group(size_t marker, SpanId span, SpanId close) {
-  if (marker >= tokens_.size() || tokens_[marker].kind != TokenKind::Group) return;
-  tokens_[marker].span = span;
-  tokens_[marker].close = close;
-  close_group(marker);
-}
-
 Token& TokenStream::add_entry() { return tokens_.emplace_back(); }
 
 void TokenStream::append(TokenSlice trees) {

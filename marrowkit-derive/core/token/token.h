@@ -127,7 +127,7 @@ class TokenStream {
   size_t open_group(Delimiter delimiter, SpanId span, SpanId open, SpanId close);
   void close_group(size_t marker);
   // Closes the group and sets its whole and close spans, for builders that
-  // only know them at the end (the lexer).
+  // only know them at the end (the lexer; defined beside it).
   void close_group(size_t marker, SpanId span, SpanId close);
 
   // Copies whole trees.
