@@ -137,9 +137,10 @@ const char* decode_tokens(ByteReader& in, Input& out) {
   // four bytes for it: a larger count is a broken header, not a big input.
   if (span_count == 0 || span_count - 1 > in.remaining() / 4) return "the input has an impossible span count";
 
-  out.cx = Context(span_count, (flags & FLAG_CAN_JOIN) != 0);
+  // Refilled in place: the text arena holds nothing of the input's.
+  out.cx.spans.reset(span_count, (flags & FLAG_CAN_JOIN) != 0);
   out.cx.features.generic_member_access = (flags & FLAG_GENERIC_MEMBER_ACCESS) != 0;
-  out.tokens = TokenStream();
+  out.tokens.clear();
   out.tokens.reserve(in.remaining() / 8);
 
   // A group record takes 18 bytes, so no more groups than that can be open.

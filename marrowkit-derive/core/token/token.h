@@ -102,6 +102,7 @@ class TokenStream {
   TokenSlice slice() const { return {tokens_.data(), tokens_.data() + tokens_.size()}; }
   const Vec<Token>& entries() const { return tokens_; }
   void reserve(size_t n) { tokens_.reserve(n); }
+  void clear() { tokens_.clear(); }
   // Makes room for `n` more entries. Growth stays geometric, so that many
   // small calls on one stream do not reallocate each time.
   void reserve_more(size_t n) {
