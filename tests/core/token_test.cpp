@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "test_support.h"
@@ -188,8 +189,13 @@ TEST(TextArena, SavedTextStaysPut) {
         std::string(static_cast<size_t>(i % 7 == 0 ? 3000 : i % 13), static_cast<char>('a' + i % 26)));
     saved.push_back(arena.save(expected.back()));
   }
+  // The text stays through moves of its arena; one moved over frees its own.
+  TextArena moved(std::move(arena));
+  TextArena assigned;
+  (void)assigned.save("dropped");
+  assigned = std::move(moved);
   for (size_t i = 0; i < saved.size(); ++i) ASSERT_EQ(saved[i], expected[i]) << i;
-  EXPECT_TRUE(arena.save("").empty());
+  EXPECT_TRUE(assigned.save("").empty());
 }
 
 TEST(TestSupport, LexedSurvivesMovesAndLocatesTokens) {
