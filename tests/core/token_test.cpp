@@ -80,6 +80,10 @@ TEST(TokenStream, PushingAGroupAsALeafClaimsNoContents) {
   leaf.push(s.entries()[1]);
   EXPECT_EQ(leaf.entries()[0].extent, 0u);
   EXPECT_EQ(text_of(leaf), "( )");
+  // A stream pushing its own entries keeps them whole while it grows.
+  for (int i = 0; i < 20; ++i) leaf.push(leaf.entries()[0]);
+  EXPECT_EQ(text_of(leaf),
+            "( ) ( ) ( ) ( ) ( ) ( ) ( ) ( ) ( ) ( ) ( ) ( ) ( ) ( ) ( ) ( ) ( ) ( ) ( ) ( ) ( )");
 }
 
 TEST(TextForm, Rules) {

@@ -73,10 +73,13 @@ void TokenStream::push_puncts(Str chars, SpanId span) {
 void TokenStream::push_literal(Str text, SpanId span) { add_leaf(tokens_, TokenKind::Literal, text, span); }
 
 void TokenStream::push(const Token& leaf) {
-  Token t = leaf;
+  // Copied first, as `leaf` may sit in this very stream; the entry is made
+  // as the other pushes make theirs, without a growth of push_back's own.
+  const Token copy = leaf;
+  Token& t = tokens_.emplace_back();
+  t = copy;
   // A group pushed as a leaf would claim entries that are not there.
   if (t.kind == TokenKind::Group) t.extent = 0;
-  tokens_.push_back(t);
 }
 
 size_t TokenStream::open_group(Delimiter delimiter, SpanId span) {
