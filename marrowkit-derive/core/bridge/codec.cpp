@@ -226,14 +226,16 @@ namespace {
 CodecStatus check_and_mark_siblings(TokenSlice tokens, uint64_t* run, size_t& bound) {
   const Token* const begin = tokens.begin_ptr();
   const Token* const end = tokens.end_ptr();
-  Vec<const Token*> group_ends;
+  // The open groups in the writer's records, of which this pass needs only
+  // the ends: one array type for both passes.
+  Vec<OutputGroup> open;
   // Where the contents of the innermost open group end.
   const Token* parent_end = end;
   uint64_t* followed = run;
   for (const Token* t = begin; t != end; ++t, ++followed) {
     while (t == parent_end) {
-      group_ends.pop_back();
-      parent_end = group_ends.empty() ? end : group_ends.back();
+      open.pop_back();
+      parent_end = open.empty() ? end : open.back().end;
     }
     const Token* next = t + 1;
     bound += t->text.size();
@@ -246,7 +248,7 @@ CodecStatus check_and_mark_siblings(TokenSlice tokens, uint64_t* run, size_t& bo
                           static_cast<size_t>(t - begin)};
       if (t->extent != 0) {
         next += t->extent;
-        group_ends.push_back(next);
+        open.push_back(OutputGroup{next, nullptr, 0, t->delimiter, false});
         *followed = next != parent_end ? 1 : 0;
         parent_end = next;
         continue;
