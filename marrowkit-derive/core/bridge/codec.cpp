@@ -13,9 +13,9 @@ namespace marrowkit::bridge {
 namespace {
 
 // A punctuation character, or the quote that joins the name of a lifetime.
-bool is_punct_token_char(char c) { return c == '\'' || is_punct_char(c); }
+MARROWKIT_ALWAYS_INLINE inline bool is_punct_token_char(char c) { return c == '\'' || is_punct_char(c); }
 
-uint32_t read_u32_at(const uint8_t* p) {
+MARROWKIT_ALWAYS_INLINE inline uint32_t read_u32_at(const uint8_t* p) {
   // One load where the host is little-endian too; a debug build would not
   // merge the bytes' loads.
   if constexpr (MARROWKIT_LITTLE_ENDIAN) {
@@ -82,11 +82,11 @@ class ByteCursor {
     write_u32_at(at_, value);
     at_ += 4;
   }
-  void bytes(Str text) {
+  MARROWKIT_ALWAYS_INLINE void bytes(Str text) {
     std::memcpy(at_, text.data(), text.size());
     at_ += text.size();
   }
-  void text(Str text) {
+  MARROWKIT_ALWAYS_INLINE void text(Str text) {
     u32(static_cast<uint32_t>(text.size()));
     bytes(text);
   }
