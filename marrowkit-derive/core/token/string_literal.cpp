@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "base/compiler.h"
 #include "token/ident_chars.h"
 
 namespace marrowkit {
@@ -24,11 +25,13 @@ void append_unicode_escape(String& out, uint32_t scalar) {
 }
 
 // An ASCII character that an ordinary string literal holds as itself.
-bool is_plain_literal_char(unsigned char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; }
+MARROWKIT_ALWAYS_INLINE inline bool is_plain_literal_char(unsigned char c) {
+  return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+}
 
 // Characters that are written escaped although a literal could hold them:
 // the C1 controls and the bidirectional overrides.
-bool needs_unicode_escape(uint32_t scalar) {
+MARROWKIT_ALWAYS_INLINE inline bool needs_unicode_escape(uint32_t scalar) {
   return (scalar >= 0x80 && scalar <= 0x9F) || (scalar >= 0x202A && scalar <= 0x202E) ||
          (scalar >= 0x2066 && scalar <= 0x2069);
 }

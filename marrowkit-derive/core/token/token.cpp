@@ -18,14 +18,14 @@ constexpr AsciiChars make_ascii_chars() {
 // refers to its creator's storage.
 constexpr AsciiChars CHAR_TEXTS = make_ascii_chars();
 
-Str punct_text(char c) {
+MARROWKIT_ALWAYS_INLINE inline Str punct_text(char c) {
   unsigned char index = static_cast<unsigned char>(c) & 0x7f;
   return Str(&CHAR_TEXTS.chars[index], 1);
 }
 
 // The push paths build their leaf in place: no call per layer and no copy,
 // which debug builds would keep.
-Token& add_leaf(Vec<Token>& tokens, TokenKind kind, Str text, SpanId span) {
+MARROWKIT_ALWAYS_INLINE inline Token& add_leaf(Vec<Token>& tokens, TokenKind kind, Str text, SpanId span) {
   Token& t = tokens.emplace_back();
   t.kind = kind;
   t.span = span;
