@@ -158,11 +158,20 @@ const char* decode_tokens(ByteReader& in, Input& out) {
     (void)in.u8(tag);
     ++records;
     switch (tag) {
-      case static_cast<uint8_t>(RecordTag::Ident): {
+      // One copy of the reads for both records of text.
+      case static_cast<uint8_t>(RecordTag::Ident):
+      case static_cast<uint8_t>(RecordTag::Literal): {
+        const bool ident = tag == static_cast<uint8_t>(RecordTag::Ident);
         Str text;
-        if (!in.span(span, span_count) || !in.text(text)) return "the input has a broken identifier record";
-        if (text.empty()) return "the input has an empty identifier";
-        out.tokens.push_ident(text, span);
+        if (!in.span(span, span_count) || !in.text(text))
+          return ident ? "the input has a broken identifier record" : "the input has a broken literal record";
+        if (text.empty())
+          return ident ? "the input has an empty identifier" : "the input has an empty literal";
+        if (ident) {
+          out.tokens.push_ident(text, span);
+        } else {
+          out.tokens.push_literal(text, span);
+        }
         break;
       }
       case static_cast<uint8_t>(RecordTag::Punct): {
@@ -173,13 +182,6 @@ const char* decode_tokens(ByteReader& in, Input& out) {
         if (!is_punct_token_char(static_cast<char>(c)) || spacing > 1)
           return "the input has invalid punctuation";
         out.tokens.push_punct(static_cast<char>(c), spacing == 1 ? Spacing::Joint : Spacing::Alone, span);
-        break;
-      }
-      case static_cast<uint8_t>(RecordTag::Literal): {
-        Str text;
-        if (!in.span(span, span_count) || !in.text(text)) return "the input has a broken literal record";
-        if (text.empty()) return "the input has an empty literal";
-        out.tokens.push_literal(text, span);
         break;
       }
       case static_cast<uint8_t>(RecordTag::Group): {
