@@ -268,29 +268,15 @@ void write_span_ops(const SpanTable& spans, ByteCursor& encoded) {
   encoded.u32(made);
   for (uint32_t id = given; id < given + made; ++id) {
     const SpanEntry& entry = spans.entry(SpanId{id});
-    switch (entry.origin) {
-      case SpanOrigin::ResolvedAt:
-        encoded.u8(static_cast<uint8_t>(SpanOpTag::ResolvedAt));
-        encoded.u32(entry.a.value);
-        encoded.u32(entry.b.value);
-        break;
-      case SpanOrigin::Join:
-        encoded.u8(static_cast<uint8_t>(SpanOpTag::Join));
-        encoded.u32(entry.a.value);
-        encoded.u32(entry.b.value);
-        encoded.u32(entry.fallback.value);
-        break;
-      case SpanOrigin::CallSite:
-      case SpanOrigin::Given:
-      case SpanOrigin::Source:
-        // Not expressible to the compiler (source spans come from the lexer,
-        // which tools use): the id still needs an entry, so it becomes the
-        // call site.
-        encoded.u8(static_cast<uint8_t>(SpanOpTag::ResolvedAt));
-        encoded.u32(0);
-        encoded.u32(0);
-        break;
-    }
+    // Only these two are expressible to the compiler (source spans come from
+    // the lexer, which tools use): any other id still needs an entry, so it
+    // becomes the call site, resolved at itself.
+    const bool join = entry.origin == SpanOrigin::Join;
+    const bool operation = join || entry.origin == SpanOrigin::ResolvedAt;
+    encoded.u8(static_cast<uint8_t>(join ? SpanOpTag::Join : SpanOpTag::ResolvedAt));
+    encoded.u32(operation ? entry.a.value : 0);
+    encoded.u32(operation ? entry.b.value : 0);
+    if (join) encoded.u32(entry.fallback.value);
   }
 }
 
