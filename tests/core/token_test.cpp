@@ -6,6 +6,7 @@
 
 #include "test_support.h"
 #include "token/context.h"
+#include "token/string_literal.h"
 #include "token/text_form.h"
 #include "token/token.h"
 
@@ -200,6 +201,26 @@ TEST(TextArena, SavedTextStaysPut) {
   assigned = std::move(moved);
   for (size_t i = 0; i < saved.size(); ++i) ASSERT_EQ(saved[i], expected[i]) << i;
   EXPECT_TRUE(assigned.save("").empty());
+}
+
+TEST(StringLiteralText, EscapesWhatALiteralCannotHoldAsItself) {
+  struct Case {
+    std::string value;
+    std::string literal;
+  };
+  const Case cases[] = {
+      {"plain text", "\"plain text\""},
+      {"\" \\ \n \r \t", "\"\\\" \\\\ \\n \\r \\t\""},
+      {std::string("a\0b", 3), "\"a\\0b\""},
+      {"\x01\x1f\x7f", "\"\\x01\\x1f\\x7f\""},
+      {"caf\xC3\xA9", "\"caf\xC3\xA9\""},
+      {"\xC2\x85 \xE2\x80\xAE \xE2\x81\xA9", "\"\\u{85} \\u{202e} \\u{2069}\""},
+      {"\xFF\xC3", "\"\\u{fffd}\\u{fffd}\""},
+  };
+  for (const Case& c : cases) {
+    const String literal = string_literal_text(Str(c.value.data(), c.value.size()));
+    EXPECT_EQ(std::string(literal.data(), literal.size()), c.literal) << c.value;
+  }
 }
 
 TEST(TestSupport, LexedSurvivesMovesAndLocatesTokens) {

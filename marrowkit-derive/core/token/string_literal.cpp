@@ -53,30 +53,20 @@ void append_string_literal_body(String& text, Str value) {
     }
     unsigned char c = static_cast<unsigned char>(value[i]);
     if (c < 0x80) {
-      switch (c) {
-        case '"':
-          text += "\\\"";
-          break;
-        case '\\':
-          text += "\\\\";
-          break;
-        case '\n':
-          text += "\\n";
-          break;
-        case '\r':
-          text += "\\r";
-          break;
-        case '\t':
-          text += "\\t";
-          break;
-        case '\0':
-          text += "\\0";
-          break;
-        default:
-          text += "\\x";
-          text += HEX_DIGITS[c >> 4];
-          text += HEX_DIGITS[c & 0xF];
-          break;
+      // The characters with an escape of their own, each before its letter.
+      constexpr Str SHORT_ESCAPES(
+          "\"\"\\\\\nn\rr\tt\0"
+          "0",
+          12);
+      size_t at = 0;
+      while (at < SHORT_ESCAPES.size() && SHORT_ESCAPES[at] != static_cast<char>(c)) at += 2;
+      text.push_back('\\');
+      if (at < SHORT_ESCAPES.size()) {
+        text.push_back(SHORT_ESCAPES[at + 1]);
+      } else {
+        text.push_back('x');
+        text.push_back(HEX_DIGITS[c >> 4]);
+        text.push_back(HEX_DIGITS[c & 0xF]);
       }
       ++i;
       continue;
