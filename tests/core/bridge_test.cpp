@@ -64,6 +64,25 @@ TEST(BridgeCodec, InputDecodesToTheShimsTokensAndSpans) {
   EXPECT_FALSE(joinable.cx.features.generic_member_access);
 }
 
+// A second decode replaces the first one's tokens and spans, made ones too.
+TEST(BridgeCodec, DecodingAgainReplacesTheEarlierInput) {
+  testing::Lexed first = lex_source("a ( b ) c d");
+  testing::Lexed second = lex_source("x");
+  const Vec<uint8_t> first_bytes = shim_input(first.slice(), FLAG_GENERIC_MEMBER_ACCESS);
+  const Vec<uint8_t> second_bytes = shim_input(second.slice(), FLAG_CAN_JOIN);
+  Input input;
+  ASSERT_TRUE(decode_input(first_bytes, input).ok());
+  input.cx.spans.resolved_at(SpanId{1}, SpanId::call_site());
+  ASSERT_TRUE(decode_input(second_bytes, input).ok());
+
+  EXPECT_EQ(text_of(input.tokens), "x");
+  EXPECT_EQ(input.cx.spans.given_count(), 2u);
+  EXPECT_EQ(input.cx.spans.size(), 2u);
+  EXPECT_EQ(input.cx.spans.entry(SpanId{1}).origin, SpanOrigin::Given);
+  EXPECT_TRUE(input.cx.spans.can_join());
+  EXPECT_FALSE(input.cx.features.generic_member_access);
+}
+
 TEST(BridgeCodec, OutputCarriesMadeSpansAsOperations) {
   testing::Lexed lexed = lex_source("a ( b [ ] ) :: 'x \"s\" r#c");
   Input input;

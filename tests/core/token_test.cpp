@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "test_support.h"
 #include "token/context.h"
+#include "token/string_literal.h"
 #include "token/text_form.h"
 #include "token/token.h"
 
@@ -79,6 +81,10 @@ TEST(TokenStream, PushingAGroupAsALeafClaimsNoContents) {
   leaf.push(s.entries()[1]);
   EXPECT_EQ(leaf.entries()[0].extent, 0u);
   EXPECT_EQ(text_of(leaf), "( )");
+  // A stream pushing its own entries keeps them whole while it grows.
+  for (int i = 0; i < 20; ++i) leaf.push(leaf.entries()[0]);
+  EXPECT_EQ(text_of(leaf),
+            "( ) ( ) ( ) ( ) ( ) ( ) ( ) ( ) ( ) ( ) ( ) ( ) ( ) ( ) ( ) ( ) ( ) ( ) ( ) ( ) ( )");
 }
 
 TEST(TextForm, Rules) {
@@ -188,8 +194,33 @@ TEST(TextArena, SavedTextStaysPut) {
         std::string(static_cast<size_t>(i % 7 == 0 ? 3000 : i % 13), static_cast<char>('a' + i % 26)));
     saved.push_back(arena.save(expected.back()));
   }
+  // The text stays through moves of its arena; one moved over frees its own.
+  TextArena moved(std::move(arena));
+  TextArena assigned;
+  (void)assigned.save("dropped");
+  assigned = std::move(moved);
   for (size_t i = 0; i < saved.size(); ++i) ASSERT_EQ(saved[i], expected[i]) << i;
-  EXPECT_TRUE(arena.save("").empty());
+  EXPECT_TRUE(assigned.save("").empty());
+}
+
+TEST(StringLiteralText, EscapesWhatALiteralCannotHoldAsItself) {
+  struct Case {
+    std::string value;
+    std::string literal;
+  };
+  const Case cases[] = {
+      {"plain text", "\"plain text\""},
+      {"\" \\ \n \r \t", "\"\\\" \\\\ \\n \\r \\t\""},
+      {std::string("a\0b", 3), "\"a\\0b\""},
+      {"\x01\x1f\x7f", "\"\\x01\\x1f\\x7f\""},
+      {"caf\xC3\xA9", "\"caf\xC3\xA9\""},
+      {"\xC2\x85 \xE2\x80\xAE \xE2\x81\xA9", "\"\\u{85} \\u{202e} \\u{2069}\""},
+      {"\xFF\xC3", "\"\\u{fffd}\\u{fffd}\""},
+  };
+  for (const Case& c : cases) {
+    const String literal = string_literal_text(Str(c.value.data(), c.value.size()));
+    EXPECT_EQ(std::string(literal.data(), literal.size()), c.literal) << c.value;
+  }
 }
 
 TEST(TestSupport, LexedSurvivesMovesAndLocatesTokens) {

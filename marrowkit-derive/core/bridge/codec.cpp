@@ -13,9 +13,9 @@ namespace marrowkit::bridge {
 namespace {
 
 // A punctuation character, or the quote that joins the name of a lifetime.
-bool is_punct_token_char(char c) { return c == '\'' || is_punct_char(c); }
+MARROWKIT_ALWAYS_INLINE inline bool is_punct_token_char(char c) { return c == '\'' || is_punct_char(c); }
 
-uint32_t read_u32_at(const uint8_t* p) {
+MARROWKIT_ALWAYS_INLINE inline uint32_t read_u32_at(const uint8_t* p) {
   // One load where the host is little-endian too; a debug build would not
   // merge the bytes' loads.
   if constexpr (MARROWKIT_LITTLE_ENDIAN) {
@@ -82,11 +82,11 @@ class ByteCursor {
     write_u32_at(at_, value);
     at_ += 4;
   }
-  void bytes(Str text) {
+  MARROWKIT_ALWAYS_INLINE void bytes(Str text) {
     std::memcpy(at_, text.data(), text.size());
     at_ += text.size();
   }
-  void text(Str text) {
+  MARROWKIT_ALWAYS_INLINE void text(Str text) {
     u32(static_cast<uint32_t>(text.size()));
     bytes(text);
   }
@@ -137,9 +137,10 @@ const char* decode_tokens(ByteReader& in, Input& out) {
   // four bytes for it: a larger count is a broken header, not a big input.
   if (span_count == 0 || span_count - 1 > in.remaining() / 4) return "the input has an impossible span count";
 
-  out.cx = Context(span_count, (flags & FLAG_CAN_JOIN) != 0);
+  // Refilled in place: the text arena holds nothing of the input's.
+  out.cx.spans.reset(span_count, (flags & FLAG_CAN_JOIN) != 0);
   out.cx.features.generic_member_access = (flags & FLAG_GENERIC_MEMBER_ACCESS) != 0;
-  out.tokens = TokenStream();
+  out.tokens.clear();
   out.tokens.reserve(in.remaining() / 8);
 
   // A group record takes 18 bytes, so no more groups than that can be open.
@@ -157,11 +158,20 @@ const char* decode_tokens(ByteReader& in, Input& out) {
     (void)in.u8(tag);
     ++records;
     switch (tag) {
-      case static_cast<uint8_t>(RecordTag::Ident): {
+      // One copy of the reads for both records of text.
+      case static_cast<uint8_t>(RecordTag::Ident):
+      case static_cast<uint8_t>(RecordTag::Literal): {
+        const bool ident = tag == static_cast<uint8_t>(RecordTag::Ident);
         Str text;
-        if (!in.span(span, span_count) || !in.text(text)) return "the input has a broken identifier record";
-        if (text.empty()) return "the input has an empty identifier";
-        out.tokens.push_ident(text, span);
+        if (!in.span(span, span_count) || !in.text(text))
+          return ident ? "the input has a broken identifier record" : "the input has a broken literal record";
+        if (text.empty())
+          return ident ? "the input has an empty identifier" : "the input has an empty literal";
+        if (ident) {
+          out.tokens.push_ident(text, span);
+        } else {
+          out.tokens.push_literal(text, span);
+        }
         break;
       }
       case static_cast<uint8_t>(RecordTag::Punct): {
@@ -172,13 +182,6 @@ const char* decode_tokens(ByteReader& in, Input& out) {
         if (!is_punct_token_char(static_cast<char>(c)) || spacing > 1)
           return "the input has invalid punctuation";
         out.tokens.push_punct(static_cast<char>(c), spacing == 1 ? Spacing::Joint : Spacing::Alone, span);
-        break;
-      }
-      case static_cast<uint8_t>(RecordTag::Literal): {
-        Str text;
-        if (!in.span(span, span_count) || !in.text(text)) return "the input has a broken literal record";
-        if (text.empty()) return "the input has an empty literal";
-        out.tokens.push_literal(text, span);
         break;
       }
       case static_cast<uint8_t>(RecordTag::Group): {
@@ -225,14 +228,16 @@ namespace {
 CodecStatus check_and_mark_siblings(TokenSlice tokens, uint64_t* run, size_t& bound) {
   const Token* const begin = tokens.begin_ptr();
   const Token* const end = tokens.end_ptr();
-  Vec<const Token*> group_ends;
+  // The open groups in the writer's records, of which this pass needs only
+  // the ends: one array type for both passes.
+  Vec<OutputGroup> open;
   // Where the contents of the innermost open group end.
   const Token* parent_end = end;
   uint64_t* followed = run;
   for (const Token* t = begin; t != end; ++t, ++followed) {
     while (t == parent_end) {
-      group_ends.pop_back();
-      parent_end = group_ends.empty() ? end : group_ends.back();
+      open.pop_back();
+      parent_end = open.empty() ? end : open.back().end;
     }
     const Token* next = t + 1;
     bound += t->text.size();
@@ -245,7 +250,7 @@ CodecStatus check_and_mark_siblings(TokenSlice tokens, uint64_t* run, size_t& bo
                           static_cast<size_t>(t - begin)};
       if (t->extent != 0) {
         next += t->extent;
-        group_ends.push_back(next);
+        open.push_back(OutputGroup{next, nullptr, 0, t->delimiter, false});
         *followed = next != parent_end ? 1 : 0;
         parent_end = next;
         continue;
@@ -263,29 +268,15 @@ void write_span_ops(const SpanTable& spans, ByteCursor& encoded) {
   encoded.u32(made);
   for (uint32_t id = given; id < given + made; ++id) {
     const SpanEntry& entry = spans.entry(SpanId{id});
-    switch (entry.origin) {
-      case SpanOrigin::ResolvedAt:
-        encoded.u8(static_cast<uint8_t>(SpanOpTag::ResolvedAt));
-        encoded.u32(entry.a.value);
-        encoded.u32(entry.b.value);
-        break;
-      case SpanOrigin::Join:
-        encoded.u8(static_cast<uint8_t>(SpanOpTag::Join));
-        encoded.u32(entry.a.value);
-        encoded.u32(entry.b.value);
-        encoded.u32(entry.fallback.value);
-        break;
-      case SpanOrigin::CallSite:
-      case SpanOrigin::Given:
-      case SpanOrigin::Source:
-        // Not expressible to the compiler (source spans come from the lexer,
-        // which tools use): the id still needs an entry, so it becomes the
-        // call site.
-        encoded.u8(static_cast<uint8_t>(SpanOpTag::ResolvedAt));
-        encoded.u32(0);
-        encoded.u32(0);
-        break;
-    }
+    // Only these two are expressible to the compiler (source spans come from
+    // the lexer, which tools use): any other id still needs an entry, so it
+    // becomes the call site, resolved at itself.
+    const bool join = entry.origin == SpanOrigin::Join;
+    const bool operation = join || entry.origin == SpanOrigin::ResolvedAt;
+    encoded.u8(static_cast<uint8_t>(join ? SpanOpTag::Join : SpanOpTag::ResolvedAt));
+    encoded.u32(operation ? entry.a.value : 0);
+    encoded.u32(operation ? entry.b.value : 0);
+    if (join) encoded.u32(entry.fallback.value);
   }
 }
 

@@ -73,7 +73,12 @@ bool is_plain_integer(Str text) {
   if (suffix.empty()) return true;
   if (suffix[0] != 'u' && suffix[0] != 'i') return false;
   const Str width = suffix.substr(1);
-  return width == "8" || width == "16" || width == "32" || width == "64" || width == "128" || width == "size";
+  // One comparison compiled, not one for each width.
+  constexpr Str WIDTHS[] = {"8", "16", "32", "64", "128", "size"};
+  for (Str known : WIDTHS) {
+    if (width == known) return true;
+  }
+  return false;
 }
 
 bool punct_lexes_back(const Token& t, const Token* next_sibling, bool next_safe) {

@@ -38,6 +38,13 @@ SpanId SpanTable::resolution(SpanId id) const {
   }
 }
 
+void TokenStream::close_group(size_t marker, SpanId span, SpanId close) {
+  if (marker >= tokens_.size() || tokens_[marker].kind != TokenKind::Group) return;
+  tokens_[marker].span = span;
+  tokens_[marker].close = close;
+  close_group(marker);
+}
+
 void TokenStream::push_lifetime(Str name_without_apostrophe, SpanId span) {
   push_punct('\'', Spacing::Joint, span);
   push_ident(name_without_apostrophe, span);

@@ -64,7 +64,7 @@ bool joins_next(const char* t, size_t next, size_t n) {
 
 // A view into the template; positions come from the scan, so the bounds
 // check of substr (which a debug build keeps as a call) is not needed.
-Str view(const char* p, size_t pos, size_t len) { return Str(p + pos, len); }
+MARROWKIT_ALWAYS_INLINE inline Str view(const char* p, size_t pos, size_t len) { return Str(p + pos, len); }
 
 // The end of the word (letters, digits, `_`) that starts at or before `i`.
 // A template's text is a whole string literal, so its final NUL, no word
@@ -90,12 +90,12 @@ size_t string_end(const char* t, size_t pos, size_t n) {
   return i < n ? i + 1 : n;
 }
 
-bool is_private_module(Str ident) {
+MARROWKIT_ALWAYS_INLINE inline bool is_private_module(Str ident) {
   constexpr Str PRIVATE = "__private21";
   return ident.size() == PRIVATE.size() && ident[0] == '_' && same_text(ident, PRIVATE);
 }
 
-Delimiter delimiter_of(char open) {
+MARROWKIT_ALWAYS_INLINE inline Delimiter delimiter_of(char open) {
   return open == '(' ? Delimiter::Parenthesis : open == '[' ? Delimiter::Bracket : Delimiter::Brace;
 }
 

@@ -2,8 +2,12 @@
 
 namespace marrowkit {
 
-SpanTable::SpanTable(uint32_t given_count, bool can_join)
-    : given_count_(given_count == 0 ? 1 : given_count), can_join_(can_join) {
+SpanTable::SpanTable(uint32_t given_count, bool can_join) { reset(given_count, can_join); }
+
+void SpanTable::reset(uint32_t given_count, bool can_join) {
+  given_count_ = given_count == 0 ? 1 : given_count;
+  can_join_ = can_join;
+  entries_.clear();
   entries_.resize(given_count_);
   for (uint32_t i = 1; i < given_count_; ++i) entries_[i].origin = SpanOrigin::Given;
 }

@@ -57,6 +57,9 @@ class SpanTable {
   // `given_count` spans are already known to the caller, ids 0..given_count-1,
   // where id 0 is the call site.
   explicit SpanTable(uint32_t given_count = 1, bool can_join = true);
+  // As a new table: in place, so that a decoder refilling its table compiles
+  // no move of one.
+  void reset(uint32_t given_count, bool can_join);
 
   uint32_t given_count() const { return given_count_; }
   uint32_t size() const { return static_cast<uint32_t>(entries_.size()); }

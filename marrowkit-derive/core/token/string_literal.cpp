@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "base/compiler.h"
 #include "token/ident_chars.h"
 
 namespace marrowkit {
@@ -24,11 +25,13 @@ void append_unicode_escape(String& out, uint32_t scalar) {
 }
 
 // An ASCII character that an ordinary string literal holds as itself.
-bool is_plain_literal_char(unsigned char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; }
+MARROWKIT_ALWAYS_INLINE inline bool is_plain_literal_char(unsigned char c) {
+  return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+}
 
 // Characters that are written escaped although a literal could hold them:
 // the C1 controls and the bidirectional overrides.
-bool needs_unicode_escape(uint32_t scalar) {
+MARROWKIT_ALWAYS_INLINE inline bool needs_unicode_escape(uint32_t scalar) {
   return (scalar >= 0x80 && scalar <= 0x9F) || (scalar >= 0x202A && scalar <= 0x202E) ||
          (scalar >= 0x2066 && scalar <= 0x2069);
 }
@@ -50,30 +53,20 @@ void append_string_literal_body(String& text, Str value) {
     }
     unsigned char c = static_cast<unsigned char>(value[i]);
     if (c < 0x80) {
-      switch (c) {
-        case '"':
-          text += "\\\"";
-          break;
-        case '\\':
-          text += "\\\\";
-          break;
-        case '\n':
-          text += "\\n";
-          break;
-        case '\r':
-          text += "\\r";
-          break;
-        case '\t':
-          text += "\\t";
-          break;
-        case '\0':
-          text += "\\0";
-          break;
-        default:
-          text += "\\x";
-          text += HEX_DIGITS[c >> 4];
-          text += HEX_DIGITS[c & 0xF];
-          break;
+      // The characters with an escape of their own, each before its letter.
+      constexpr Str SHORT_ESCAPES(
+          "\"\"\\\\\nn\rr\tt\0"
+          "0",
+          12);
+      size_t at = 0;
+      while (at < SHORT_ESCAPES.size() && SHORT_ESCAPES[at] != static_cast<char>(c)) at += 2;
+      text.push_back('\\');
+      if (at < SHORT_ESCAPES.size()) {
+        text.push_back(SHORT_ESCAPES[at + 1]);
+      } else {
+        text.push_back('x');
+        text.push_back(HEX_DIGITS[c >> 4]);
+        text.push_back(HEX_DIGITS[c & 0xF]);
       }
       ++i;
       continue;

@@ -1,6 +1,7 @@
 #include "token/text_arena.h"
 
 #include <cstring>
+#include <new>
 
 namespace marrowkit {
 
@@ -29,6 +30,20 @@ Str TextArena::save(Str text) {
   return Str(copy, text.size());
 }
 
-char* TextArena::new_chunk(size_t size) { return chunks_.emplace_back(size).data(); }
+char* TextArena::new_chunk(size_t size) {
+  void* chunk = ::operator new(sizeof(void*) + size);
+  std::memcpy(chunk, &last_chunk_, sizeof(void*));
+  last_chunk_ = chunk;
+  return static_cast<char*>(chunk) + sizeof(void*);
+}
+
+void TextArena::free_chunks() {
+  while (last_chunk_ != nullptr) {
+    void* before = nullptr;
+    std::memcpy(&before, last_chunk_, sizeof(void*));
+    ::operator delete(last_chunk_);
+    last_chunk_ = before;
+  }
+}
 
 }  // namespace marrowkit

@@ -1,9 +1,7 @@
 #pragma once
 
 #include "base/str.h"
-#include "base/vec.h"
-
-#include "base/uninit_array.h"
+#include "base/utility.h"
 
 namespace marrowkit {
 
@@ -14,8 +12,15 @@ class TextArena {
   TextArena() = default;
   TextArena(const TextArena&) = delete;
   TextArena& operator=(const TextArena&) = delete;
-  TextArena(TextArena&&) = default;
-  TextArena& operator=(TextArena&&) = default;
+  TextArena(TextArena&& other) noexcept { take(other); }
+  TextArena& operator=(TextArena&& other) noexcept {
+    if (this != &other) {
+      free_chunks();
+      take(other);
+    }
+    return *this;
+  }
+  ~TextArena() { free_chunks(); }
 
   // Copies `text` into the arena and returns a view of the copy.
   Str save(Str text);
@@ -23,9 +28,16 @@ class TextArena {
  private:
   // A new chunk of `size` bytes, kept until the arena goes.
   char* new_chunk(size_t size);
+  void free_chunks();
+  void take(TextArena& other) {
+    last_chunk_ = marrowkit::exchange(other.last_chunk_, nullptr);
+    cursor_ = marrowkit::exchange(other.cursor_, nullptr);
+    room_ = marrowkit::exchange(other.room_, 0);
+  }
 
-  // Chunks stay in place when the list of chunks grows.
-  Vec<UninitArray<char>> chunks_;
+  // The newest chunk. Each chunk begins with the address of the one before,
+  // so that the chunks need no growable list of their own.
+  void* last_chunk_ = nullptr;
   char* cursor_ = nullptr;
   size_t room_ = 0;
 };

@@ -1,6 +1,6 @@
 #include "token/text_form.h"
 
-#include "base/vec.h"
+#include "base/uninit_array.h"
 
 namespace marrowkit {
 
@@ -20,19 +20,17 @@ void TextWriter::atom(Str text, TokenKind kind, bool joint) {
 }
 
 void TextWriter::trees(TokenSlice tokens, bool mark_invisible) {
-  Vec<OpenGroupInText> open;
   const Token* end = tokens.end_ptr();
-  auto close_finished = [&](const Token* at) {
-    while (!open.empty() && at >= open.back().end) {
-      if (open.back().delimiter != Delimiter::None || mark_invisible)
-        atom(
-            open.back().delimiter == Delimiter::None ? "\u27e7" : close_delimiter_text(open.back().delimiter),
-            TokenKind::Group);
-      open.pop_back();
+  // Each open group is an entry, so no more can be open than there are.
+  const UninitArray<OpenGroupInText> open(tokens.entry_count());
+  size_t depth = 0;
+  for (const Token* t = tokens.begin_ptr();; ++t) {
+    while (depth != 0 && t >= open.data()[depth - 1].end) {
+      const Delimiter delimiter = open.data()[--depth].delimiter;
+      if (delimiter != Delimiter::None || mark_invisible)
+        atom(delimiter == Delimiter::None ? "\u27e7" : close_delimiter_text(delimiter), TokenKind::Group);
     }
-  };
-  for (const Token* t = tokens.begin_ptr(); t < end; ++t) {
-    close_finished(t);
+    if (t >= end) break;
     switch (t->kind) {
       case TokenKind::Ident:
       case TokenKind::Literal:
@@ -46,14 +44,13 @@ void TextWriter::trees(TokenSlice tokens, bool mark_invisible) {
           atom(t->delimiter == Delimiter::None ? "\u27e6" : open_delimiter_text(t->delimiter),
                TokenKind::Group);
         // A group never reaches past its parent, even in a damaged buffer.
-        const Token* limit = open.empty() ? end : open.back().end;
+        const Token* limit = depth == 0 ? end : open.data()[depth - 1].end;
         size_t room = static_cast<size_t>(limit - t) - 1;
-        open.push_back({t + 1 + (t->extent < room ? t->extent : room), t->delimiter});
+        open.data()[depth++] = {t + 1 + (t->extent < room ? t->extent : room), t->delimiter};
         break;
       }
     }
   }
-  close_finished(end);
 }
 
 String to_text(TokenSlice tokens, bool mark_invisible) {

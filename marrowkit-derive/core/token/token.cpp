@@ -18,14 +18,14 @@ constexpr AsciiChars make_ascii_chars() {
 // refers to its creator's storage.
 constexpr AsciiChars CHAR_TEXTS = make_ascii_chars();
 
-Str punct_text(char c) {
+MARROWKIT_ALWAYS_INLINE inline Str punct_text(char c) {
   unsigned char index = static_cast<unsigned char>(c) & 0x7f;
   return Str(&CHAR_TEXTS.chars[index], 1);
 }
 
 // The push paths build their leaf in place: no call per layer and no copy,
 // which debug builds would keep.
-Token& add_leaf(Vec<Token>& tokens, TokenKind kind, Str text, SpanId span) {
+MARROWKIT_ALWAYS_INLINE inline Token& add_leaf(Vec<Token>& tokens, TokenKind kind, Str text, SpanId span) {
   Token& t = tokens.emplace_back();
   t.kind = kind;
   t.span = span;
@@ -73,10 +73,13 @@ void TokenStream::push_puncts(Str chars, SpanId span) {
 void TokenStream::push_literal(Str text, SpanId span) { add_leaf(tokens_, TokenKind::Literal, text, span); }
 
 void TokenStream::push(const Token& leaf) {
-  Token t = leaf;
+  // Copied first, as `leaf` may sit in this very stream; the entry is made
+  // as the other pushes make theirs, without a growth of push_back's own.
+  const Token copy = leaf;
+  Token& t = tokens_.emplace_back();
+  t = copy;
   // A group pushed as a leaf would claim entries that are not there.
   if (t.kind == TokenKind::Group) t.extent = 0;
-  tokens_.push_back(t);
 }
 
 size_t TokenStream::open_group(Delimiter delimiter, SpanId span) {
@@ -96,13 +99,6 @@ size_t TokenStream::open_group(Delimiter delimiter, SpanId span, SpanId open, Sp
 void TokenStream::close_group(size_t marker) {
   if (marker >= tokens_.size() || tokens_[marker].kind != TokenKind::Group) return;
   tokens_[marker].extent = static_cast<uint32_t>(tokens_.size() - marker - 1);
-}
-
-void TokenStream::close_group(size_t marker, SpanId span, SpanId close) {
-  if (marker >= tokens_.size() || tokens_[marker].kind != TokenKind::Group) return;
-  tokens_[marker].span = span;
-  tokens_[marker].close = close;
-  close_group(marker);
 }
 
 Token& TokenStream::add_entry() { return tokens_.emplace_back(); }

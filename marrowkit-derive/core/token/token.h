@@ -102,6 +102,7 @@ class TokenStream {
   TokenSlice slice() const { return {tokens_.data(), tokens_.data() + tokens_.size()}; }
   const Vec<Token>& entries() const { return tokens_; }
   void reserve(size_t n) { tokens_.reserve(n); }
+  void clear() { tokens_.clear(); }
   // Makes room for `n` more entries. Growth stays geometric, so that many
   // small calls on one stream do not reallocate each time.
   void reserve_more(size_t n) {
@@ -127,7 +128,7 @@ class TokenStream {
   size_t open_group(Delimiter delimiter, SpanId span, SpanId open, SpanId close);
   void close_group(size_t marker);
   // Closes the group and sets its whole and close spans, for builders that
-  // only know them at the end (the lexer).
+  // only know them at the end (the lexer; defined beside it).
   void close_group(size_t marker, SpanId span, SpanId close);
 
   // Copies whole trees.
