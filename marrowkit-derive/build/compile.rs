@@ -5,6 +5,7 @@ use crate::jobserver::Slots;
 use crate::tool::{joined, Archiver, Compiler, Tool};
 use std::ffi::OsString;
 use std::io;
+use std::mem::ManuallyDrop;
 use std::path::{Path, PathBuf};
 use std::process::{Child, ExitStatus};
 use std::thread;
@@ -47,6 +48,7 @@ pub fn compile_units(compiler: &Compiler, units: &[(&Path, &[OsString])], jobs: 
             let object = unit.with_extension(compiler.object_extension());
             match compiler.compile(flags, unit, &object).spawn() {
                 Ok(child) => {
+                    let child = ManuallyDrop::new(child);
                     if token.is_none() {
                         own_slot_free = false;
                     }
@@ -96,9 +98,11 @@ pub fn compile_units(compiler: &Compiler, units: &[(&Path, &[OsString])], jobs: 
     }
 }
 
-// A compiler running, with its unit and the job token it holds.
+// A compiler running, with its unit and the job token it holds. Its process
+// is never dropped, as tool.rs says of commands: a `Child`'s drop brings the
+// code of its pipes and handles, which these have none of.
 struct Running<'a> {
-    child: Child,
+    child: ManuallyDrop<Child>,
     unit: &'a Path,
     token: Option<u8>,
 }

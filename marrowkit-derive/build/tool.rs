@@ -14,6 +14,7 @@
 #![allow(clippy::question_mark)]
 
 use std::ffi::OsString;
+use std::mem::ManuallyDrop;
 use std::path::{Path, PathBuf};
 use std::process::{Command, Stdio};
 
@@ -170,8 +171,12 @@ impl Tool {
         }
     }
 
-    pub fn command(&self) -> Command {
-        let mut command = Command::new(&self.program);
+    /// The command that runs the tool. It is never dropped: a `Command`'s
+    /// drop brings the code of its environment's map (a B-tree's) and of its
+    /// other parts, some thirty functions for the build script's compile,
+    /// and the script's few commands are freed as it exits.
+    pub fn command(&self) -> ManuallyDrop<Command> {
+        let mut command = ManuallyDrop::new(Command::new(&self.program));
         let args: &[OsString] = &self.args;
         command.args(args).stdin(Stdio::null());
         #[cfg(windows)]
@@ -378,7 +383,7 @@ impl Compiler {
     }
 
     /// The command that compiles `source` into `object` with `flags`.
-    pub fn compile(&self, flags: &[OsString], source: &Path, object: &Path) -> Command {
+    pub fn compile(&self, flags: &[OsString], source: &Path, object: &Path) -> ManuallyDrop<Command> {
         let mut command = self.tool.command();
         command.args(flags);
         if is_msvc_style(self.family) {
@@ -596,7 +601,7 @@ impl Archiver {
     }
 
     /// The command that makes the static library `library` of `objects`.
-    pub fn archive(&self, library: &Path, objects: &[PathBuf]) -> Command {
+    pub fn archive(&self, library: &Path, objects: &[PathBuf]) -> ManuallyDrop<Command> {
         let mut command = self.tool.command();
         if self.lib_style {
             command.arg("/nologo").arg(prefixed("/OUT:", library));
