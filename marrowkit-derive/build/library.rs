@@ -51,9 +51,27 @@ pub struct Sources {
 impl Sources {
     /// Adds the `.cpp` files of `dir` but those in `skip`, sorted, each
     /// included as `prefix` + its name and costing its size times `weight`.
+    // marrowkit-expand's build script adds its own files with it;
+    // marrowkit-derive's, which includes this file too, adds only layers.
+    #[allow(dead_code)]
     pub fn add_dir(
         &mut self,
         dir: &Path,
+        prefix: &str,
+        weight: u64,
+        kind: UnitKind,
+        skip: &[&str],
+    ) -> Result<(), String> {
+        self.add_layer_dir(dir, "", prefix, weight, kind, skip)
+    }
+
+    // `add_dir`, skipping also the files of `layer` that handle exceptions:
+    // a list of their names made for each layer would be one more vector
+    // type for the build script's compile.
+    fn add_layer_dir(
+        &mut self,
+        dir: &Path,
+        layer: &str,
         prefix: &str,
         weight: u64,
         kind: UnitKind,
@@ -75,6 +93,11 @@ impl Sources {
             while let [file, more @ ..] = rest {
                 skipped |= *file == name.as_str();
                 rest = more;
+            }
+            let mut exceptional = HANDLING_EXCEPTIONS;
+            while let [(dir, file), others @ ..] = exceptional {
+                skipped |= *dir == layer && *file == name.as_str();
+                exceptional = others;
             }
             if name.ends_with(".cpp") && !skipped {
                 let size = match entry.metadata() {
@@ -102,17 +125,10 @@ impl Sources {
         while let [(layer, heat), more @ ..] = rest {
             rest = more;
             let (layer, heat) = (*layer, *heat);
-            let mut handling: Vec<&str> = Vec::new();
-            let mut exceptional = HANDLING_EXCEPTIONS;
-            while let [(dir, file), others @ ..] = exceptional {
-                if *dir == layer {
-                    handling.push(file);
-                }
-                exceptional = others;
-            }
             let kind = UnitKind { heat, exceptions: Exceptions::PassThrough };
             let weight = core_weight(layer, heat);
-            let added = self.add_dir(&core_dir.join(layer), &tool::joined(&[layer, "/"]), weight, kind, &handling);
+            let added =
+                self.add_layer_dir(&core_dir.join(layer), layer, &tool::joined(&[layer, "/"]), weight, kind, &[]);
             if added.is_err() {
                 return added;
             }
