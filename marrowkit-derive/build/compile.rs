@@ -2,7 +2,7 @@
 // archiving what they made.
 
 use crate::jobserver::Slots;
-use crate::tool::{joined, Archiver, Compiler, Tool};
+use crate::tool::{joined, Archiver, Compiler, Tool, UnitKind};
 use std::ffi::OsString;
 use std::io;
 use std::mem::ManuallyDrop;
@@ -17,10 +17,15 @@ use std::time::Duration;
 // next unit.
 const POLL_INTERVAL: Duration = Duration::from_millis(2);
 
-/// Compiles each unit with its flags into an object beside it, at most
-/// `jobs` at once and never more than the job slots allow, and returns the
-/// objects.
-pub fn compile_units(compiler: &Compiler, units: &[(&Path, &[OsString])], jobs: usize) -> Result<Vec<PathBuf>, String> {
+/// Compiles each unit with the flags of its kind (`kinds` has every kind's)
+/// into an object beside it, at most `jobs` at once and never more than the
+/// job slots allow, and returns the objects.
+pub fn compile_units(
+    compiler: &Compiler,
+    units: &[(PathBuf, UnitKind)],
+    kinds: &[(UnitKind, Vec<OsString>)],
+    jobs: usize,
+) -> Result<Vec<PathBuf>, String> {
     let slots = Slots::from_env(jobs);
     let limit = match slots {
         Slots::Fixed(n) if n < jobs => n,
@@ -36,7 +41,7 @@ pub fn compile_units(compiler: &Compiler, units: &[(&Path, &[OsString])], jobs: 
     let mut failure: Option<String> = None;
     loop {
         while failure.is_none() && running.len() < limit && next < units.len() {
-            let (unit, flags) = units[next];
+            let (unit, kind) = &units[next];
             let token = match &slots {
                 Slots::Jobserver(client) if !own_slot_free => match client.try_acquire() {
                     Some(token) => Some(token),
@@ -46,7 +51,7 @@ pub fn compile_units(compiler: &Compiler, units: &[(&Path, &[OsString])], jobs: 
             };
             next += 1;
             let object = unit.with_extension(compiler.object_extension());
-            match compiler.compile(flags, unit, &object).spawn() {
+            match compiler.compile(flags_of(kinds, *kind), unit, &object).spawn() {
                 Ok(child) => {
                     let child = ManuallyDrop::new(child);
                     if token.is_none() {
@@ -96,6 +101,18 @@ pub fn compile_units(compiler: &Compiler, units: &[(&Path, &[OsString])], jobs: 
         Some(message) => Err(message),
         None => Ok(objects),
     }
+}
+
+// The flags of units of `kind`.
+fn flags_of(kinds: &[(UnitKind, Vec<OsString>)], kind: UnitKind) -> &[OsString] {
+    let mut rest = kinds;
+    while let [(other, flags), more @ ..] = rest {
+        if *other == kind {
+            return flags;
+        }
+        rest = more;
+    }
+    &[]
 }
 
 // A compiler running, with its unit and the job token it holds. Its process

@@ -291,19 +291,7 @@ pub fn build_static_library(
             kinds.push((*kind, tool::compile_flags(&compiler, env, include_dirs, *kind)));
         }
     }
-    let mut compiled: Vec<(&Path, &[OsString])> = Vec::new();
-    let mut rest = units;
-    while let [(unit, kind), more @ ..] = rest {
-        rest = more;
-        let mut others: &[_] = &kinds;
-        while let [(other, flags), more @ ..] = others {
-            if other == kind {
-                compiled.push((unit, flags));
-            }
-            others = more;
-        }
-    }
-    let objects = match compile::compile_units(&compiler, &compiled, jobs) {
+    let objects = match compile::compile_units(&compiler, units, &kinds, jobs) {
         Ok(objects) => objects,
         Err(message) => return Err(message),
     };
