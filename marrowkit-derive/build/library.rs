@@ -186,8 +186,10 @@ impl Sources {
             total += size;
             rest = more;
         }
-        let mut units = Vec::new();
-        let mut costs: Vec<u64> = Vec::new();
+        // The units' names, costs and kinds, dearest first: the files' own
+        // list type, where one of paths and one of costs would each be one
+        // more vector type for the build script's compile.
+        let mut written: Vec<(String, u64, UnitKind)> = Vec::new();
         let mut next = 0;
         let mut done: u64 = 0;
         let mut index = 0;
@@ -223,7 +225,8 @@ impl Sources {
                 empty = false;
             }
             text.push_str("#endif\n");
-            let unit = out_dir.join(format!("{stem}_{index}.cpp"));
+            let name = format!("{stem}_{index}.cpp");
+            let unit = out_dir.join(name.as_str());
             index += 1;
             // An unchanged unit keeps its timestamp.
             let unchanged = match fs::read_to_string(&unit) {
@@ -237,12 +240,17 @@ impl Sources {
             }
             // Each unit goes in before the first that costs less: by cost,
             // dearest first, in the order written where costs tie.
-            let mut at = units.len();
-            while at > 0 && costs[at - 1] < cost {
+            let mut at = written.len();
+            while at > 0 && written[at - 1].1 < cost {
                 at -= 1;
             }
-            units.insert(at, (unit, kind));
-            costs.insert(at, cost);
+            written.insert(at, (name, cost, kind));
+        }
+        let mut units = Vec::new();
+        let mut rest: &[_] = &written;
+        while let [(name, _, kind), more @ ..] = rest {
+            units.push((out_dir.join(name.as_str()), *kind));
+            rest = more;
         }
         Ok(units)
     }
