@@ -11,6 +11,7 @@ use crate::tool::{self, Archiver, BuildEnv, Compiler, Exceptions, Heat, UnitKind
 use crate::{compile, jobserver};
 use std::ffi::OsString;
 use std::fs;
+use std::mem::ManuallyDrop;
 use std::path::{Path, PathBuf};
 
 /// Every translation unit parses the same headers again, so a library is cut
@@ -67,7 +68,9 @@ impl Sources {
 
     // `add_dir`, skipping also the files of `layer` that handle exceptions:
     // a list of their names made for each layer would be one more vector
-    // type for the build script's compile.
+    // type for the build script's compile. The folder is walked with `next`,
+    // as a `for` loop would take it by value and drop it.
+    #[allow(clippy::while_let_on_iterator)]
     fn add_layer_dir(
         &mut self,
         dir: &Path,
@@ -78,13 +81,16 @@ impl Sources {
         skip: &[&str],
     ) -> Result<(), String> {
         let first = self.files.len();
-        let entries = match fs::read_dir(dir) {
-            Ok(entries) => entries,
+        // The folder and its entries are never dropped, as tool.rs says of
+        // commands: their drops are code of their own to compile, and the
+        // few folders read stay open only until the script exits.
+        let mut entries = match fs::read_dir(dir) {
+            Ok(entries) => ManuallyDrop::new(entries),
             Err(e) => return Err(cannot_read(dir, &e)),
         };
-        for entry in entries {
+        while let Some(entry) = entries.next() {
             let entry = match entry {
-                Ok(entry) => entry,
+                Ok(entry) => ManuallyDrop::new(entry),
                 Err(e) => return Err(cannot_read(dir, &e)),
             };
             let name = entry.file_name().to_string_lossy().into_owned();
