@@ -19,13 +19,13 @@ const POLL_INTERVAL: Duration = Duration::from_millis(2);
 
 /// Compiles each unit with the flags of its kind (`kinds` has every kind's)
 /// into an object beside it, at most `jobs` at once and never more than the
-/// job slots allow, and returns the objects.
+/// job slots allow.
 pub fn compile_units(
     compiler: &Compiler,
     units: &[(PathBuf, UnitKind)],
     kinds: &[(UnitKind, Vec<OsString>)],
     jobs: usize,
-) -> Result<Vec<PathBuf>, String> {
+) -> Result<(), String> {
     let slots = Slots::from_env(jobs);
     let limit = match slots {
         Slots::Fixed(n) if n < jobs => n,
@@ -37,7 +37,6 @@ pub fn compile_units(
     // running holds it; the others each hold a token.
     let mut own_slot_free = true;
     let mut next = 0;
-    let mut objects = Vec::new();
     let mut failure: Option<String> = None;
     loop {
         while failure.is_none() && running.len() < limit && next < units.len() {
@@ -58,7 +57,6 @@ pub fn compile_units(
                         own_slot_free = false;
                     }
                     running.push(Running { child, unit, token });
-                    objects.push(object);
                 }
                 Err(e) => {
                     give_back(&slots, token);
@@ -99,7 +97,7 @@ pub fn compile_units(
     }
     match failure {
         Some(message) => Err(message),
-        None => Ok(objects),
+        None => Ok(()),
     }
 }
 
@@ -131,10 +129,16 @@ fn give_back(slots: &Slots, token: Option<u8>) {
     }
 }
 
-/// Makes the static library `library` of `objects`.
-pub fn archive(archiver: &Archiver, library: &Path, objects: &[PathBuf]) -> Result<(), String> {
+/// Makes the static library `library` of the objects compiled from `units`
+/// by `compiler`.
+pub fn archive(
+    archiver: &Archiver,
+    library: &Path,
+    units: &[(PathBuf, UnitKind)],
+    compiler: &Compiler,
+) -> Result<(), String> {
     let _ = std::fs::remove_file(library);
-    match archiver.archive(library, objects).status() {
+    match archiver.archive(library, units, compiler.object_extension()).status() {
         Ok(status) if status.success() => Ok(()),
         Ok(status) => Err(failed(&archiver.tool, "could not make", library, status)),
         Err(e) => Err(cannot_run(&archiver.tool, "AR", &e)),

@@ -305,13 +305,13 @@ pub fn build_static_library(
             kinds.push((*kind, tool::compile_flags(&compiler, env, include_dirs, *kind)));
         }
     }
-    let objects = match compile::compile_units(&compiler, units, &kinds, jobs) {
-        Ok(objects) => objects,
-        Err(message) => return Err(message),
-    };
+    let compiled = compile::compile_units(&compiler, units, &kinds, jobs);
+    if compiled.is_err() {
+        return compiled;
+    }
 
     let library = out_dir.join(tool::library_file(env, name));
-    let archived = compile::archive(&Archiver::from_env(env, &compiler), &library, &objects);
+    let archived = compile::archive(&Archiver::from_env(env, &compiler), &library, units, &compiler);
     if archived.is_err() {
         return archived;
     }

@@ -600,17 +600,24 @@ impl Archiver {
         Archiver { tool, lib_style }
     }
 
-    /// The command that makes the static library `library` of `objects`.
-    pub fn archive(&self, library: &Path, objects: &[PathBuf]) -> ManuallyDrop<Command> {
+    /// The command that makes the static library `library` of the objects
+    /// compiled from `units`, each beside its unit with the extension
+    /// `object_extension`.
+    pub fn archive(
+        &self,
+        library: &Path,
+        units: &[(PathBuf, UnitKind)],
+        object_extension: &str,
+    ) -> ManuallyDrop<Command> {
         let mut command = self.tool.command();
         if self.lib_style {
             command.arg("/nologo").arg(prefixed("/OUT:", library));
         } else {
             command.arg("crs").arg(library);
         }
-        let mut rest = objects;
-        while let [object, more @ ..] = rest {
-            command.arg(object);
+        let mut rest = units;
+        while let [(unit, _), more @ ..] = rest {
+            command.arg(unit.with_extension(object_extension));
             rest = more;
         }
         command
