@@ -17,13 +17,13 @@ use std::time::Duration;
 // next unit.
 const POLL_INTERVAL: Duration = Duration::from_millis(2);
 
-/// Compiles each unit with the flags of its kind (`kinds` has every kind's)
+/// Compiles each unit with the flags of its kind (`kinds[kind.index()]`)
 /// into an object beside it, at most `jobs` at once and never more than the
 /// job slots allow.
 pub fn compile_units(
     compiler: &Compiler,
     units: &[(PathBuf, UnitKind)],
-    kinds: &[(UnitKind, Vec<OsString>)],
+    kinds: &[Vec<OsString>; 4],
     jobs: usize,
 ) -> Result<(), String> {
     let slots = Slots::from_env(jobs);
@@ -50,7 +50,7 @@ pub fn compile_units(
             };
             next += 1;
             let object = unit.with_extension(compiler.object_extension());
-            match compiler.compile(flags_of(kinds, *kind), unit, &object).spawn() {
+            match compiler.compile(&kinds[kind.index()], unit, &object).spawn() {
                 Ok(child) => {
                     let child = ManuallyDrop::new(child);
                     if token.is_none() {
@@ -99,18 +99,6 @@ pub fn compile_units(
         Some(message) => Err(message),
         None => Ok(()),
     }
-}
-
-// The flags of units of `kind`.
-fn flags_of(kinds: &[(UnitKind, Vec<OsString>)], kind: UnitKind) -> &[OsString] {
-    let mut rest = kinds;
-    while let [(other, flags), more @ ..] = rest {
-        if *other == kind {
-            return flags;
-        }
-        rest = more;
-    }
-    &[]
 }
 
 // A compiler running, with its unit and the job token it holds. Its process

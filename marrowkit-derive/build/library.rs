@@ -290,19 +290,17 @@ pub fn build_static_library(
     jobs: usize,
 ) -> Result<(), String> {
     let compiler = Compiler::from_env(env);
-    // The flags of each kind of unit, made once.
-    let mut kinds: Vec<(UnitKind, Vec<OsString>)> = Vec::new();
+    // The flags of each kind of unit, made once, in the order the units
+    // first ask for them; no kind's flags are empty. One slot for each of
+    // the four kinds, where a list of kinds and flags would be one more
+    // vector type for the build script's compile.
+    let mut kinds: [Vec<OsString>; 4] = [Vec::new(), Vec::new(), Vec::new(), Vec::new()];
     let mut rest = units;
     while let [(_, kind), more @ ..] = rest {
         rest = more;
-        let mut known = false;
-        let mut others: &[_] = &kinds;
-        while let [(other, _), more @ ..] = others {
-            known |= other == kind;
-            others = more;
-        }
-        if !known {
-            kinds.push((*kind, tool::compile_flags(&compiler, env, include_dirs, *kind)));
+        let slot = &mut kinds[kind.index()];
+        if slot.is_empty() {
+            *slot = tool::compile_flags(&compiler, env, include_dirs, *kind);
         }
     }
     let compiled = compile::compile_units(&compiler, units, &kinds, jobs);
@@ -317,8 +315,8 @@ pub fn build_static_library(
     }
     println!("cargo:rustc-link-search=native={}\ncargo:rustc-link-lib=static={name}", out_dir.display());
     // Every kind shares the flags that choose the standard library.
-    let any_flags: &[OsString] = match kinds.first() {
-        Some((_, flags)) => flags,
+    let any_flags: &[OsString] = match units.first() {
+        Some((_, kind)) => &kinds[kind.index()],
         None => &[],
     };
     if let Some(stdlib) = tool::cxx_stdlib(env, any_flags) {

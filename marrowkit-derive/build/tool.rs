@@ -138,6 +138,20 @@ pub struct UnitKind {
     pub exceptions: Exceptions,
 }
 
+impl UnitKind {
+    /// The kind's place among the four, from 0 to 3.
+    pub fn index(self) -> usize {
+        let heat = match self.heat {
+            Heat::Cold => 0,
+            Heat::Hot => 2,
+        };
+        match self.exceptions {
+            Exceptions::Used => heat,
+            Exceptions::PassThrough => heat + 1,
+        }
+    }
+}
+
 /// How a compiler takes its options.
 #[derive(Clone, Copy)]
 #[cfg_attr(test, derive(Debug, PartialEq))]
