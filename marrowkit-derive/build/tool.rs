@@ -11,6 +11,10 @@
 // patterns in place of their iterators (two instances for each element
 // type), and the `?` operator is not used (two instances for each type it
 // is used on, for `Try` and `FromResidual`), let-else standing in for it.
+// Commands, the compilers' processes, the folders read and the jobserver's
+// descriptors are held in `ManuallyDrop` and never dropped: their drops are
+// deep trees of std's code (a `Command`'s environment is a B-tree), compiled
+// anew here, and what they hold is freed as the script exits.
 #![allow(clippy::question_mark)]
 
 use std::ffi::OsString;
