@@ -18,6 +18,7 @@ use library::Sources;
 use std::env;
 use std::ffi::{OsStr, OsString};
 use std::fs;
+use std::mem::ManuallyDrop;
 use std::path::{Path, PathBuf};
 use std::process::{self, Child, Command, Stdio};
 use tool::{BuildEnv, Heat};
@@ -151,13 +152,15 @@ fn takes_feature_gates(is_set: &dyn Fn(&str) -> bool) -> bool {
 }
 
 // Starts rustc, with the flags cargo builds this crate with, on `code`.
-fn start_probe(rustc: &OsStr, out_dir: &Path, name: &str, crate_type: &str, code: &str) -> Option<Child> {
+fn start_probe(rustc: &OsStr, out_dir: &Path, name: &str, crate_type: &str, code: &str) -> Option<ManuallyDrop<Child>> {
     let dir = out_dir.join(tool::joined(&["probe-", name]));
     let source = dir.join("probe.rs");
     if fs::create_dir_all(&dir).is_err() || fs::write(&source, code).is_err() {
         return None;
     }
-    let mut cmd = Command::new(rustc);
+    // Neither the command nor its process is dropped, as tool.rs says of
+    // its commands.
+    let mut cmd = ManuallyDrop::new(Command::new(rustc));
     cmd.arg("--edition=2021")
         .arg(tool::joined(&["--crate-name=marrowkit_probe_", name]))
         .arg(tool::joined(&["--crate-type=", crate_type]))
@@ -179,11 +182,15 @@ fn start_probe(rustc: &OsStr, out_dir: &Path, name: &str, crate_type: &str, code
         });
     }
     cmd.arg(&source).stdin(Stdio::null()).stdout(Stdio::null()).stderr(Stdio::null());
-    cmd.spawn().ok()
+    match cmd.spawn() {
+        Ok(child) => Some(ManuallyDrop::new(child)),
+        // Bound, so that the result is moved whole and has no drop of its own.
+        Err(_error) => None,
+    }
 }
 
 // Whether the probe, if it was run, found that rustc accepted its code.
-fn passed(probe: Option<Child>) -> bool {
+fn passed(probe: Option<ManuallyDrop<Child>>) -> bool {
     let Some(mut probe) = probe else { return false };
     match probe.wait() {
         Ok(status) => status.success(),

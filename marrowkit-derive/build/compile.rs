@@ -2,9 +2,10 @@
 // archiving what they made.
 
 use crate::jobserver::Slots;
-use crate::tool::{joined, Archiver, Compiler, Tool};
+use crate::tool::{joined, Archiver, Compiler, Tool, UnitKind};
 use std::ffi::OsString;
 use std::io;
+use std::mem::ManuallyDrop;
 use std::path::{Path, PathBuf};
 use std::process::{Child, ExitStatus};
 use std::thread;
@@ -16,10 +17,15 @@ use std::time::Duration;
 // next unit.
 const POLL_INTERVAL: Duration = Duration::from_millis(2);
 
-/// Compiles each unit with its flags into an object beside it, at most
-/// `jobs` at once and never more than the job slots allow, and returns the
-/// objects.
-pub fn compile_units(compiler: &Compiler, units: &[(&Path, &[OsString])], jobs: usize) -> Result<Vec<PathBuf>, String> {
+/// Compiles each unit with the flags of its kind (`kinds[kind.index()]`)
+/// into an object beside it, at most `jobs` at once and never more than the
+/// job slots allow.
+pub fn compile_units(
+    compiler: &Compiler,
+    units: &[(PathBuf, UnitKind)],
+    kinds: &[Vec<OsString>; 4],
+    jobs: usize,
+) -> Result<(), String> {
     let slots = Slots::from_env(jobs);
     let limit = match slots {
         Slots::Fixed(n) if n < jobs => n,
@@ -31,11 +37,10 @@ pub fn compile_units(compiler: &Compiler, units: &[(&Path, &[OsString])], jobs: 
     // running holds it; the others each hold a token.
     let mut own_slot_free = true;
     let mut next = 0;
-    let mut objects = Vec::new();
     let mut failure: Option<String> = None;
     loop {
         while failure.is_none() && running.len() < limit && next < units.len() {
-            let (unit, flags) = units[next];
+            let (unit, kind) = &units[next];
             let token = match &slots {
                 Slots::Jobserver(client) if !own_slot_free => match client.try_acquire() {
                     Some(token) => Some(token),
@@ -45,13 +50,13 @@ pub fn compile_units(compiler: &Compiler, units: &[(&Path, &[OsString])], jobs: 
             };
             next += 1;
             let object = unit.with_extension(compiler.object_extension());
-            match compiler.compile(flags, unit, &object).spawn() {
+            match compiler.compile(&kinds[kind.index()], unit, &object).spawn() {
                 Ok(child) => {
+                    let child = ManuallyDrop::new(child);
                     if token.is_none() {
                         own_slot_free = false;
                     }
                     running.push(Running { child, unit, token });
-                    objects.push(object);
                 }
                 Err(e) => {
                     give_back(&slots, token);
@@ -92,13 +97,15 @@ pub fn compile_units(compiler: &Compiler, units: &[(&Path, &[OsString])], jobs: 
     }
     match failure {
         Some(message) => Err(message),
-        None => Ok(objects),
+        None => Ok(()),
     }
 }
 
-// A compiler running, with its unit and the job token it holds.
+// A compiler running, with its unit and the job token it holds. Its process
+// is never dropped, as tool.rs says of commands: a `Child`'s drop brings the
+// code of its pipes and handles, which these have none of.
 struct Running<'a> {
-    child: Child,
+    child: ManuallyDrop<Child>,
     unit: &'a Path,
     token: Option<u8>,
 }
@@ -110,10 +117,16 @@ fn give_back(slots: &Slots, token: Option<u8>) {
     }
 }
 
-/// Makes the static library `library` of `objects`.
-pub fn archive(archiver: &Archiver, library: &Path, objects: &[PathBuf]) -> Result<(), String> {
+/// Makes the static library `library` of the objects compiled from `units`
+/// by `compiler`.
+pub fn archive(
+    archiver: &Archiver,
+    library: &Path,
+    units: &[(PathBuf, UnitKind)],
+    compiler: &Compiler,
+) -> Result<(), String> {
     let _ = std::fs::remove_file(library);
-    match archiver.archive(library, objects).status() {
+    match archiver.archive(library, units, compiler.object_extension()).status() {
         Ok(status) if status.success() => Ok(()),
         Ok(status) => Err(failed(&archiver.tool, "could not make", library, status)),
         Err(e) => Err(cannot_run(&archiver.tool, "AR", &e)),

@@ -125,12 +125,17 @@ mod imp {
     use std::ffi::{c_int, c_short};
     use std::fs::{File, OpenOptions};
     use std::io::{ErrorKind, Read, Write};
+    use std::mem::ManuallyDrop;
     use std::os::unix::fs::{FileTypeExt, OpenOptionsExt};
     use std::os::unix::io::{AsRawFd, BorrowedFd};
 
+    // The descriptors are never closed but by the script's exit: a `File`'s
+    // drop brings the code that checks its descriptor and aborts with a
+    // message, eight functions for the build script's compile. So are those
+    // that turn out to be no FIFO, which are few.
     pub struct Client {
-        read: File,
-        write: File,
+        read: ManuallyDrop<File>,
+        write: ManuallyDrop<File>,
         // Whether a read returns at once when the pipe is empty.
         non_blocking: bool,
     }
@@ -146,8 +151,8 @@ mod imp {
                     let non_blocking = o_nonblock();
                     let Some(file) = open_fifo(path, true, non_blocking) else { return None };
                     let read = match file.try_clone() {
-                        Ok(read) => read,
-                        Err(_) => return None,
+                        Ok(read) => ManuallyDrop::new(read),
+                        Err(_error) => return None,
                     };
                     Some(Client { read, write: file, non_blocking: non_blocking.is_some() })
                 }
@@ -177,7 +182,7 @@ mod imp {
             }
             let mut byte = [0u8; 1];
             loop {
-                match (&self.read).read(&mut byte) {
+                match (&*self.read).read(&mut byte) {
                     Ok(1) => return Some(byte[0]),
                     Err(e) if e.kind() == ErrorKind::Interrupted => continue,
                     _ => return None,
@@ -194,7 +199,7 @@ mod imp {
         pub fn release(&self, byte: u8) {
             // `write_all` for one byte, without its generic code.
             loop {
-                match (&self.write).write(&[byte]) {
+                match (&*self.write).write(&[byte]) {
                     Err(e) if e.kind() == ErrorKind::Interrupted => continue,
                     _ => return,
                 }
@@ -204,13 +209,15 @@ mod imp {
 
     // The pipe behind the inherited descriptor `fd`, if it is one, as a
     // description of our own that shares nothing with the others.
-    fn duplicate(fd: i32) -> Option<File> {
+    fn duplicate(fd: i32) -> Option<ManuallyDrop<File>> {
         // SAFETY: the descriptor is borrowed only for the dup itself, which
         // fails with EBADF, and changes nothing, if it is not open.
         let borrowed = unsafe { BorrowedFd::borrow_raw(fd) };
+        // Errors are bound, so that the results are moved whole and have
+        // no drops of their own.
         let file = match borrowed.try_clone_to_owned() {
-            Ok(fd) => File::from(fd),
-            Err(_) => return None,
+            Ok(fd) => ManuallyDrop::new(File::from(fd)),
+            Err(_error) => return None,
         };
         if is_fifo(&file) {
             Some(file)
@@ -221,7 +228,7 @@ mod imp {
 
     // The pipe behind the inherited descriptor `fd`, opened for reading
     // without waiting, where /proc lists the process's descriptors.
-    fn reopen_non_blocking(fd: i32) -> Option<File> {
+    fn reopen_non_blocking(fd: i32) -> Option<ManuallyDrop<File>> {
         if !cfg!(any(target_os = "linux", target_os = "android")) || fd < 0 {
             return None;
         }
@@ -231,15 +238,15 @@ mod imp {
 
     // The FIFO at `path`, opened for reading (and for writing if `write`)
     // with the open(2) `flags` if any; `None` if it is no FIFO.
-    fn open_fifo(path: &str, write: bool, flags: Option<c_int>) -> Option<File> {
+    fn open_fifo(path: &str, write: bool, flags: Option<c_int>) -> Option<ManuallyDrop<File>> {
         let mut options = OpenOptions::new();
         options.read(true).write(write);
         if let Some(flags) = flags {
             options.custom_flags(flags);
         }
         let file = match options.open(path) {
-            Ok(file) => file,
-            Err(_) => return None,
+            Ok(file) => ManuallyDrop::new(file),
+            Err(_error) => return None,
         };
         if is_fifo(&file) {
             Some(file)

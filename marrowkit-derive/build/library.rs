@@ -11,6 +11,7 @@ use crate::tool::{self, Archiver, BuildEnv, Compiler, Exceptions, Heat, UnitKind
 use crate::{compile, jobserver};
 use std::ffi::OsString;
 use std::fs;
+use std::mem::ManuallyDrop;
 use std::path::{Path, PathBuf};
 
 /// Every translation unit parses the same headers again, so a library is cut
@@ -51,6 +52,9 @@ pub struct Sources {
 impl Sources {
     /// Adds the `.cpp` files of `dir` but those in `skip`, sorted, each
     /// included as `prefix` + its name and costing its size times `weight`.
+    // marrowkit-expand's build script adds its own files with it;
+    // marrowkit-derive's, which includes this file too, adds only layers.
+    #[allow(dead_code)]
     pub fn add_dir(
         &mut self,
         dir: &Path,
@@ -59,14 +63,34 @@ impl Sources {
         kind: UnitKind,
         skip: &[&str],
     ) -> Result<(), String> {
+        self.add_layer_dir(dir, "", prefix, weight, kind, skip)
+    }
+
+    // `add_dir`, skipping also the files of `layer` that handle exceptions:
+    // a list of their names made for each layer would be one more vector
+    // type for the build script's compile. The folder is walked with `next`,
+    // as a `for` loop would take it by value and drop it.
+    #[allow(clippy::while_let_on_iterator)]
+    fn add_layer_dir(
+        &mut self,
+        dir: &Path,
+        layer: &str,
+        prefix: &str,
+        weight: u64,
+        kind: UnitKind,
+        skip: &[&str],
+    ) -> Result<(), String> {
         let first = self.files.len();
-        let entries = match fs::read_dir(dir) {
-            Ok(entries) => entries,
+        // The folder and its entries are never dropped, as tool.rs says of
+        // commands: their drops are code of their own to compile, and the
+        // few folders read stay open only until the script exits.
+        let mut entries = match fs::read_dir(dir) {
+            Ok(entries) => ManuallyDrop::new(entries),
             Err(e) => return Err(cannot_read(dir, &e)),
         };
-        for entry in entries {
+        while let Some(entry) = entries.next() {
             let entry = match entry {
-                Ok(entry) => entry,
+                Ok(entry) => ManuallyDrop::new(entry),
                 Err(e) => return Err(cannot_read(dir, &e)),
             };
             let name = entry.file_name().to_string_lossy().into_owned();
@@ -75,6 +99,11 @@ impl Sources {
             while let [file, more @ ..] = rest {
                 skipped |= *file == name.as_str();
                 rest = more;
+            }
+            let mut exceptional = HANDLING_EXCEPTIONS;
+            while let [(dir, file), others @ ..] = exceptional {
+                skipped |= *dir == layer && *file == name.as_str();
+                exceptional = others;
             }
             if name.ends_with(".cpp") && !skipped {
                 let size = match entry.metadata() {
@@ -102,17 +131,10 @@ impl Sources {
         while let [(layer, heat), more @ ..] = rest {
             rest = more;
             let (layer, heat) = (*layer, *heat);
-            let mut handling: Vec<&str> = Vec::new();
-            let mut exceptional = HANDLING_EXCEPTIONS;
-            while let [(dir, file), others @ ..] = exceptional {
-                if *dir == layer {
-                    handling.push(file);
-                }
-                exceptional = others;
-            }
             let kind = UnitKind { heat, exceptions: Exceptions::PassThrough };
             let weight = core_weight(layer, heat);
-            let added = self.add_dir(&core_dir.join(layer), &tool::joined(&[layer, "/"]), weight, kind, &handling);
+            let added =
+                self.add_layer_dir(&core_dir.join(layer), layer, &tool::joined(&[layer, "/"]), weight, kind, &[]);
             if added.is_err() {
                 return added;
             }
@@ -170,8 +192,10 @@ impl Sources {
             total += size;
             rest = more;
         }
-        let mut units = Vec::new();
-        let mut costs: Vec<u64> = Vec::new();
+        // The units' names, costs and kinds, dearest first: the files' own
+        // list type, where one of paths and one of costs would each be one
+        // more vector type for the build script's compile.
+        let mut written: Vec<(String, u64, UnitKind)> = Vec::new();
         let mut next = 0;
         let mut done: u64 = 0;
         let mut index = 0;
@@ -207,7 +231,8 @@ impl Sources {
                 empty = false;
             }
             text.push_str("#endif\n");
-            let unit = out_dir.join(format!("{stem}_{index}.cpp"));
+            let name = format!("{stem}_{index}.cpp");
+            let unit = out_dir.join(name.as_str());
             index += 1;
             // An unchanged unit keeps its timestamp.
             let unchanged = match fs::read_to_string(&unit) {
@@ -221,12 +246,17 @@ impl Sources {
             }
             // Each unit goes in before the first that costs less: by cost,
             // dearest first, in the order written where costs tie.
-            let mut at = units.len();
-            while at > 0 && costs[at - 1] < cost {
+            let mut at = written.len();
+            while at > 0 && written[at - 1].1 < cost {
                 at -= 1;
             }
-            units.insert(at, (unit, kind));
-            costs.insert(at, cost);
+            written.insert(at, (name, cost, kind));
+        }
+        let mut units = Vec::new();
+        let mut rest: &[_] = &written;
+        while let [(name, _, kind), more @ ..] = rest {
+            units.push((out_dir.join(name.as_str()), *kind));
+            rest = more;
         }
         Ok(units)
     }
@@ -260,47 +290,33 @@ pub fn build_static_library(
     jobs: usize,
 ) -> Result<(), String> {
     let compiler = Compiler::from_env(env);
-    // The flags of each kind of unit, made once.
-    let mut kinds: Vec<(UnitKind, Vec<OsString>)> = Vec::new();
+    // The flags of each kind of unit, made once, in the order the units
+    // first ask for them; no kind's flags are empty. One slot for each of
+    // the four kinds, where a list of kinds and flags would be one more
+    // vector type for the build script's compile.
+    let mut kinds: [Vec<OsString>; 4] = [Vec::new(), Vec::new(), Vec::new(), Vec::new()];
     let mut rest = units;
     while let [(_, kind), more @ ..] = rest {
         rest = more;
-        let mut known = false;
-        let mut others: &[_] = &kinds;
-        while let [(other, _), more @ ..] = others {
-            known |= other == kind;
-            others = more;
-        }
-        if !known {
-            kinds.push((*kind, tool::compile_flags(&compiler, env, include_dirs, *kind)));
+        let slot = &mut kinds[kind.index()];
+        if slot.is_empty() {
+            *slot = tool::compile_flags(&compiler, env, include_dirs, *kind);
         }
     }
-    let mut compiled: Vec<(&Path, &[OsString])> = Vec::new();
-    let mut rest = units;
-    while let [(unit, kind), more @ ..] = rest {
-        rest = more;
-        let mut others: &[_] = &kinds;
-        while let [(other, flags), more @ ..] = others {
-            if other == kind {
-                compiled.push((unit, flags));
-            }
-            others = more;
-        }
+    let compiled = compile::compile_units(&compiler, units, &kinds, jobs);
+    if compiled.is_err() {
+        return compiled;
     }
-    let objects = match compile::compile_units(&compiler, &compiled, jobs) {
-        Ok(objects) => objects,
-        Err(message) => return Err(message),
-    };
 
     let library = out_dir.join(tool::library_file(env, name));
-    let archived = compile::archive(&Archiver::from_env(env, &compiler), &library, &objects);
+    let archived = compile::archive(&Archiver::from_env(env, &compiler), &library, units, &compiler);
     if archived.is_err() {
         return archived;
     }
     println!("cargo:rustc-link-search=native={}\ncargo:rustc-link-lib=static={name}", out_dir.display());
     // Every kind shares the flags that choose the standard library.
-    let any_flags: &[OsString] = match kinds.first() {
-        Some((_, flags)) => flags,
+    let any_flags: &[OsString] = match units.first() {
+        Some((_, kind)) => &kinds[kind.index()],
         None => &[],
     };
     if let Some(stdlib) = tool::cxx_stdlib(env, any_flags) {

@@ -11,9 +11,14 @@
 // patterns in place of their iterators (two instances for each element
 // type), and the `?` operator is not used (two instances for each type it
 // is used on, for `Try` and `FromResidual`), let-else standing in for it.
+// Commands, the compilers' processes, the folders read and the jobserver's
+// descriptors are held in `ManuallyDrop` and never dropped: their drops are
+// deep trees of std's code (a `Command`'s environment is a B-tree), compiled
+// anew here, and what they hold is freed as the script exits.
 #![allow(clippy::question_mark)]
 
 use std::ffi::OsString;
+use std::mem::ManuallyDrop;
 use std::path::{Path, PathBuf};
 use std::process::{Command, Stdio};
 
@@ -137,6 +142,20 @@ pub struct UnitKind {
     pub exceptions: Exceptions,
 }
 
+impl UnitKind {
+    /// The kind's place among the four, from 0 to 3.
+    pub fn index(self) -> usize {
+        let heat = match self.heat {
+            Heat::Cold => 0,
+            Heat::Hot => 2,
+        };
+        match self.exceptions {
+            Exceptions::Used => heat,
+            Exceptions::PassThrough => heat + 1,
+        }
+    }
+}
+
 /// How a compiler takes its options.
 #[derive(Clone, Copy)]
 #[cfg_attr(test, derive(Debug, PartialEq))]
@@ -170,8 +189,12 @@ impl Tool {
         }
     }
 
-    pub fn command(&self) -> Command {
-        let mut command = Command::new(&self.program);
+    /// The command that runs the tool. It is never dropped: a `Command`'s
+    /// drop brings the code of its environment's map (a B-tree's) and of its
+    /// other parts, some thirty functions for the build script's compile,
+    /// and the script's few commands are freed as it exits.
+    pub fn command(&self) -> ManuallyDrop<Command> {
+        let mut command = ManuallyDrop::new(Command::new(&self.program));
         let args: &[OsString] = &self.args;
         command.args(args).stdin(Stdio::null());
         #[cfg(windows)]
@@ -378,7 +401,7 @@ impl Compiler {
     }
 
     /// The command that compiles `source` into `object` with `flags`.
-    pub fn compile(&self, flags: &[OsString], source: &Path, object: &Path) -> Command {
+    pub fn compile(&self, flags: &[OsString], source: &Path, object: &Path) -> ManuallyDrop<Command> {
         let mut command = self.tool.command();
         command.args(flags);
         if is_msvc_style(self.family) {
@@ -595,17 +618,24 @@ impl Archiver {
         Archiver { tool, lib_style }
     }
 
-    /// The command that makes the static library `library` of `objects`.
-    pub fn archive(&self, library: &Path, objects: &[PathBuf]) -> Command {
+    /// The command that makes the static library `library` of the objects
+    /// compiled from `units`, each beside its unit with the extension
+    /// `object_extension`.
+    pub fn archive(
+        &self,
+        library: &Path,
+        units: &[(PathBuf, UnitKind)],
+        object_extension: &str,
+    ) -> ManuallyDrop<Command> {
         let mut command = self.tool.command();
         if self.lib_style {
             command.arg("/nologo").arg(prefixed("/OUT:", library));
         } else {
             command.arg("crs").arg(library);
         }
-        let mut rest = objects;
-        while let [object, more @ ..] = rest {
-            command.arg(object);
+        let mut rest = units;
+        while let [(unit, _), more @ ..] = rest {
+            command.arg(unit.with_extension(object_extension));
             rest = more;
         }
         command

@@ -101,6 +101,17 @@ fn only_units_that_handle_exceptions_are_built_with_them_outside_msvc() {
 }
 
 #[test]
+fn each_kind_of_unit_has_a_slot_of_its_own() {
+    let mut taken = [false; 4];
+    for heat in [Heat::Cold, Heat::Hot] {
+        for exceptions in [Exceptions::Used, Exceptions::PassThrough] {
+            let index = UnitKind { heat, exceptions }.index();
+            assert!(!std::mem::replace(&mut taken[index], true), "{heat:?} {exceptions:?}");
+        }
+    }
+}
+
+#[test]
 fn debug_builds_optimise_only_hot_code_with_gcc() {
     use Heat::{Cold, Hot};
     let cases: &[(Family, Option<&str>, Heat, &[&str])] = &[
@@ -139,7 +150,7 @@ fn msvc_builds_take_msvc_flags_names_and_no_stdlib() {
     assert_eq!(library_file(&env, "core"), "core.lib");
     assert_eq!(cxx_stdlib(&env, &flags), None);
     let archiver = Archiver::from_env(&env, &compiler);
-    let archive = archiver.archive(Path::new("core.lib"), &["u.obj".into()]);
+    let archive = archiver.archive(Path::new("core.lib"), &[("u.cpp".into(), kind)], compiler.object_extension());
     assert_eq!(archive.get_program(), "lib.exe");
     assert_eq!(archive.get_args().collect::<Vec<_>>(), ["/nologo", "/OUT:core.lib", "u.obj"]);
 }
