@@ -360,7 +360,7 @@ pub fn is_ascii_ident(name: &[u8]) -> bool {
     // Stepping through subslices: no bounds check per byte.
     let mut rest = rest;
     while let [c, ref tail @ ..] = *rest {
-        if IDENT_BYTES[c as usize] == 0 {
+        if IDENT_BYTES[c as usize] == NOT_IDENT {
             return false;
         }
         rest = tail;
@@ -373,7 +373,7 @@ pub fn is_ascii_ident(name: &[u8]) -> bool {
 pub fn has_only_ident_bytes(name: &[u8]) -> bool {
     let mut rest = name;
     while let [c, ref tail @ ..] = *rest {
-        if c < 0x80 && IDENT_BYTES[c as usize] == 0 {
+        if c < 0x80 && IDENT_BYTES[c as usize] == NOT_IDENT {
             return false;
         }
         rest = tail;
@@ -381,29 +381,27 @@ pub fn has_only_ident_bytes(name: &[u8]) -> bool {
     true
 }
 
-const IDENT_CONTINUE: u8 = 1;
-const IDENT_START: u8 = 2;
-
-static IDENT_BYTES: [u8; 256] = ident_bytes();
-
-// Const evaluation pays for every step: the ranges are filled, the other
-// bytes left zero.
-const fn ident_bytes() -> [u8; 256] {
-    let mut table = [0; 256];
-    let mut c = b'0';
-    while c <= b'9' {
-        table[c as usize] = IDENT_CONTINUE;
-        c += 1;
-    }
-    let mut c = b'a';
-    while c <= b'z' {
-        table[c as usize] = IDENT_START;
-        table[(c - b'a' + b'A') as usize] = IDENT_START;
-        c += 1;
-    }
-    table[b'_' as usize] = IDENT_START;
-    table
-}
+// By byte: `s` starts an identifier, `c` only continues one, `.` is neither.
+// A literal, where a table built by const evaluation would pay for each step.
+static IDENT_BYTES: [u8; 256] = *b"\
+    ................\
+    ................\
+    ................\
+    cccccccccc......\
+    .sssssssssssssss\
+    sssssssssss....s\
+    .sssssssssssssss\
+    sssssssssss.....\
+    ................\
+    ................\
+    ................\
+    ................\
+    ................\
+    ................\
+    ................\
+    ................";
+const IDENT_START: u8 = b's';
+const NOT_IDENT: u8 = b'.';
 
 // Names that cannot be written as raw identifiers.
 pub fn is_unraw_only(name: &str) -> bool {

@@ -209,4 +209,12 @@ fn identifier_checks() {
     for name in ["a-é", "é b", "é\0", "r#é"] {
         assert!(!has_only_ident_bytes(name.as_bytes()), "{name:?}");
     }
+    // The table of identifier bytes, byte by byte.
+    for byte in 0..=u8::MAX {
+        let starts = byte.is_ascii_alphabetic() || byte == b'_';
+        let continues = starts || byte.is_ascii_digit();
+        assert_eq!(is_ascii_ident(&[byte]), starts, "{byte}");
+        assert_eq!(is_ascii_ident(&[b'a', byte]), continues, "{byte}");
+        assert_eq!(has_only_ident_bytes(&[byte]), continues || byte >= 0x80, "{byte}");
+    }
 }
