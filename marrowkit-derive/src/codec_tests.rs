@@ -89,45 +89,98 @@ fn rejects_malformed_buffers() {
         b
     };
     assert!(events(&valid).is_ok());
-    let mut cases: Vec<(&str, Vec<u8>)> = Vec::new();
-    cases.push(("empty", Vec::new()));
-    cases.push(("truncated op count", vec![1, 0]));
-    cases.push(("op count beyond the buffer", vec![0xff, 0xff, 0xff, 0xff, 0, 0, 0, 0, 0, 0, 0, 0, 0]));
-    cases.push(("unknown op", vec![1, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0]));
-    cases.push(("truncated group", valid[..valid.len() - 1].to_vec()));
-    cases.push(("group ends after the buffer", {
-        let mut b = valid.clone();
-        b[4 + 2 + 4] = 2;
-        b
-    }));
-    cases.push(("inner group outgrows the outer", {
-        let mut b = vec![0, 0, 0, 0];
-        group(&mut b, 0, 0, 2);
-        group(&mut b, 0, 0, 2);
-        ident(&mut b, 0, "x");
-        ident(&mut b, 0, "y");
-        b
-    }));
-    cases.push(("huge extent", {
-        let mut b = vec![0, 0, 0, 0];
-        group(&mut b, 0, 0, u32::MAX);
-        b
-    }));
-    cases.push(("unknown record", vec![0, 0, 0, 0, 4]));
-    cases.push(("bad delimiter", {
-        let mut b = vec![0, 0, 0, 0];
-        group(&mut b, 4, 0, 0);
-        b
-    }));
-    cases.push(("bad punctuation", vec![0, 0, 0, 0, tag::PUNCT, 0, 0, 0, 0, b'a', 0]));
-    cases.push(("bad spacing", vec![0, 0, 0, 0, tag::PUNCT, 0, 0, 0, 0, b'+', 2]));
-    cases.push(("text past the end", vec![0, 0, 0, 0, tag::IDENT, 0, 0, 0, 0, 5, 0, 0, 0, b'a']));
-    cases.push(("invalid UTF-8", vec![0, 0, 0, 0, tag::LITERAL, 0, 0, 0, 0, 1, 0, 0, 0, 0xff]));
-    cases.push(("identifier not UTF-8", vec![0, 0, 0, 0, tag::IDENT, 0, 0, 0, 0, 2, 0, 0, 0, b'a', 0xff]));
-    cases.push(("text record past the end", vec![0, 0, 0, 0, tag::TEXT, 3, 0, 0, 0, b'a']));
-    cases.push(("text not UTF-8", vec![0, 0, 0, 0, tag::TEXT, 1, 0, 0, 0, 0xc3]));
-    for (name, bytes) in cases {
-        assert!(events(&bytes).is_err(), "{name} was accepted");
+    let mut cases: Vec<(&str, Vec<u8>, &str)> = Vec::new();
+    cases.push(("empty", Vec::new(), "the core's output ends early at byte 0"));
+    cases.push(("truncated op count", vec![1, 0], "the core's output ends early at byte 0"));
+    cases.push((
+        "op count beyond the buffer",
+        vec![0xff, 0xff, 0xff, 0xff, 0, 0, 0, 0, 0, 0, 0, 0, 0],
+        "the core's output claims 4294967295 span operations",
+    ));
+    cases.push((
+        "unknown op",
+        vec![1, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0],
+        "the core's output has an unknown span operation 9",
+    ));
+    cases.push(("truncated group", valid[..valid.len() - 1].to_vec(), "the core's output ends early at byte 14"));
+    cases.push((
+        "group ends after the buffer",
+        {
+            let mut b = valid.clone();
+            b[4 + 2 + 4] = 2;
+            b
+        },
+        "the core's output ends inside a group",
+    ));
+    cases.push((
+        "inner group outgrows the outer",
+        {
+            let mut b = vec![0, 0, 0, 0];
+            group(&mut b, 0, 0, 2);
+            group(&mut b, 0, 0, 2);
+            ident(&mut b, 0, "x");
+            ident(&mut b, 0, "y");
+            b
+        },
+        "the core's output has a group at byte 14 that outgrows its parent",
+    ));
+    cases.push((
+        "huge extent",
+        {
+            let mut b = vec![0, 0, 0, 0];
+            group(&mut b, 0, 0, u32::MAX);
+            b
+        },
+        "the core's output has a group at byte 4 that outgrows its parent",
+    ));
+    cases.push(("truncated text record", vec![0, 0, 0, 0, 4], "the core's output ends early at byte 4"));
+    cases.push(("unknown record", vec![0, 0, 0, 0, 9], "the core's output has an unknown token record 9 at byte 4"));
+    cases.push((
+        "bad delimiter",
+        {
+            let mut b = vec![0, 0, 0, 0];
+            group(&mut b, 4, 0, 0);
+            b
+        },
+        "the core's output has an invalid delimiter 4 at byte 4",
+    ));
+    cases.push((
+        "bad punctuation",
+        vec![0, 0, 0, 0, tag::PUNCT, 0, 0, 0, 0, b'a', 0],
+        "the core's output has an invalid punctuation byte 97 at byte 4",
+    ));
+    cases.push((
+        "bad spacing",
+        vec![0, 0, 0, 0, tag::PUNCT, 0, 0, 0, 0, b'+', 2],
+        "the core's output has an invalid spacing 2 at byte 4",
+    ));
+    cases.push((
+        "text past the end",
+        vec![0, 0, 0, 0, tag::IDENT, 0, 0, 0, 0, 5, 0, 0, 0, b'a'],
+        "the core's output ends early at byte 4",
+    ));
+    cases.push((
+        "invalid UTF-8",
+        vec![0, 0, 0, 0, tag::LITERAL, 0, 0, 0, 0, 1, 0, 0, 0, 0xff],
+        "the core's output has text that is not UTF-8 at byte 4",
+    ));
+    cases.push((
+        "identifier not UTF-8",
+        vec![0, 0, 0, 0, tag::IDENT, 0, 0, 0, 0, 2, 0, 0, 0, b'a', 0xff],
+        "the core's output has text that is not UTF-8 at byte 4",
+    ));
+    cases.push((
+        "text record past the end",
+        vec![0, 0, 0, 0, tag::TEXT, 3, 0, 0, 0, b'a'],
+        "the core's output ends early at byte 4",
+    ));
+    cases.push((
+        "text not UTF-8",
+        vec![0, 0, 0, 0, tag::TEXT, 1, 0, 0, 0, 0xc3],
+        "the core's output has text that is not UTF-8 at byte 4",
+    ));
+    for (name, bytes, message) in cases {
+        assert_eq!(events(&bytes).err().as_deref(), Some(message), "{name}");
     }
 }
 
