@@ -14,6 +14,7 @@
 //   4 text:    u32 len, text (output only): call-site trees in text form, for
 //              the compiler to lex in one go.
 
+use crate::message::message;
 use proc_macro::Delimiter;
 
 // The tags and flags are the core's own, from its list
@@ -112,7 +113,7 @@ impl<'a> Output<'a> {
         let count = u32_of(c0, c1, c2, c3) as usize;
         // Each op takes at least 9 bytes.
         if count > bytes.len() / 9 {
-            return Err(format!("the core's output claims {count} span operations"));
+            return Err(message(&[&"the core's output claims ", &count, &" span operations"]));
         }
         let mut at = 4;
         let mut i = 0;
@@ -236,7 +237,11 @@ impl<'a> Output<'a> {
                 // buffer; this also keeps `end` from overflowing.
                 let end = self.records + extent;
                 if extent > left || end > self.group_end {
-                    return self.fail(format!("the core's output has a group at byte {at} that outgrows its parent"));
+                    return self.fail(message(&[
+                        &"the core's output has a group at byte ",
+                        &at,
+                        &" that outgrows its parent",
+                    ]));
                 }
                 self.outer_ends.push(self.group_end);
                 self.group_end = end;
@@ -244,7 +249,9 @@ impl<'a> Output<'a> {
                 Event::Open { delimiter, span: u32_of(s0, s1, s2, s3) }
             }
             [tag::IDENT | tag::LITERAL | tag::PUNCT | tag::TEXT | tag::GROUP, ..] => self.fail(ends_early(at)),
-            [other, ..] => self.fail(format!("the core's output has an unknown token record {other} at byte {at}")),
+            [other, ..] => {
+                self.fail(message(&[&"the core's output has an unknown token record ", &other, &" at byte ", &at]))
+            }
             [] => match self.group_end {
                 usize::MAX => Event::End,
                 _ => self.fail("the core's output ends inside a group".to_owned()),
@@ -300,24 +307,24 @@ fn read_op(rest: &[u8]) -> Option<(SpanOp, usize)> {
 fn op_fault(bytes: &[u8], at: usize) -> String {
     match bytes[at..] {
         [op::JOIN, ..] => ends_early(at),
-        [other, _, _, _, _, _, _, _, _, ..] => format!("the core's output has an unknown span operation {other}"),
+        [other, _, _, _, _, _, _, _, _, ..] => message(&[&"the core's output has an unknown span operation ", &other]),
         _ => ends_early(at),
     }
 }
 
 #[cold]
 fn ends_early(at: usize) -> String {
-    format!("the core's output ends early at byte {at}")
+    message(&[&"the core's output ends early at byte ", &at])
 }
 
 #[cold]
 fn invalid_byte(what: &str, value: u8, at: usize) -> String {
-    format!("the core's output has an invalid {what} {value} at byte {at}")
+    message(&[&"the core's output has an invalid ", &what, &" ", &value, &" at byte ", &at])
 }
 
 #[cold]
 fn not_utf8(at: usize) -> String {
-    format!("the core's output has text that is not UTF-8 at byte {at}")
+    message(&[&"the core's output has text that is not UTF-8 at byte ", &at])
 }
 
 #[inline(always)]

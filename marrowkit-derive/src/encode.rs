@@ -6,6 +6,7 @@
 // buffer sized ahead: a debug build would call a generic helper per byte.
 
 use crate::codec::tag;
+use crate::message::message;
 use proc_macro::{token_stream, Delimiter, Spacing, Span, TokenStream, TokenTree};
 use std::fmt;
 
@@ -191,7 +192,7 @@ pub fn encode(input: TokenStream, flags: u32) -> Result<Encoded, String> {
             TokenTree::Punct(punct) => {
                 let ch = punct.as_char();
                 if !ch.is_ascii() {
-                    return Err(format!("unexpected punctuation `{ch}` in the input"));
+                    return Err(message(&[&"unexpected punctuation `", &ch, &"` in the input"]));
                 }
                 spans.push(punct.span());
                 out.punct(id, ch as u8, matches!(punct.spacing(), Spacing::Joint));

@@ -16,6 +16,7 @@ extern crate proc_macro;
 mod call_site;
 mod codec;
 mod encode;
+mod message;
 mod output;
 
 use proc_macro::TokenStream;

@@ -8,6 +8,7 @@
 
 use crate::codec::{has_only_ident_bytes, is_ascii_ident, is_unraw_only, Event, Output, SpanOp};
 use crate::encode::Buffer;
+use crate::message::message;
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 use std::fmt;
 use std::str::FromStr;
@@ -73,7 +74,7 @@ fn build_trees(mut output: Output<'_>, spans: &[Span]) -> Result<TokenStream, St
                     Some(literal) => literal,
                     None => match Literal::from_str(text) {
                         Ok(literal) => literal,
-                        Err(_) => return Err(format!("the core produced an invalid literal `{text}`")),
+                        Err(_) => return Err(message(&[&"the core produced an invalid literal `", &text, &"`"])),
                     },
                 };
                 literal.set_span(span_of(spans, span, call_site));
@@ -81,7 +82,7 @@ fn build_trees(mut output: Output<'_>, spans: &[Span]) -> Result<TokenStream, St
             }
             Event::Text { text } => {
                 let Ok(stream) = TokenStream::from_str(text) else {
-                    return Err(format!("the core produced text that does not lex: `{text}`"));
+                    return Err(message(&[&"the core produced text that does not lex: `", &text, &"`"]));
                 };
                 end_trees(&mut trees, &mut streams, &current);
                 streams.push(stream);
@@ -253,7 +254,7 @@ fn make_unusual_ident(text: &str, span: Span) -> Result<Ident, String> {
         return match (raw, is_unraw_only(name)) {
             (false, _) => Ok(Ident::new(name, span)),
             (true, false) => Ok(Ident::new_raw(name, span)),
-            (true, true) => Err(format!("the core produced an invalid raw identifier `{text}`")),
+            (true, true) => Err(message(&[&"the core produced an invalid raw identifier `", &text, &"`"])),
         };
     }
     // Identifiers beyond ASCII are left to the compiler's own lexer, which
@@ -280,6 +281,8 @@ fn make_unusual_ident(text: &str, span: Span) -> Result<Ident, String> {
 // encoder's buffer, whose `fmt::Write` the shim compiles anyway.
 fn prints_as(ident: &Ident, text: &str) -> bool {
     let mut printed = Buffer::with_room(text.len());
+    // As a trait object, it shares the formatting instance of the other texts.
+    let ident: &dyn fmt::Display = ident;
     if let Err(fmt::Error) = fmt::write(&mut printed, format_args!("{ident}")) {
         return false;
     }
@@ -299,14 +302,14 @@ fn prints_as(ident: &Ident, text: &str) -> bool {
 
 #[cold]
 fn invalid_ident(text: &str) -> String {
-    format!("the core produced an invalid identifier `{text}`")
+    message(&[&"the core produced an invalid identifier `", &text, &"`"])
 }
 
 // `::core::compile_error! { "internal error in marrowkit: <message>" }` at
 // the call site, for failures of the derive itself rather than of its input.
-pub fn internal_error(message: &str) -> TokenStream {
+pub fn internal_error(text: &str) -> TokenStream {
     let span = Span::call_site();
-    let text = format!("internal error in marrowkit: {message}");
+    let text = message(&[&"internal error in marrowkit: ", &text]);
     let mut trees: Vec<TokenTree> = Vec::with_capacity(8);
     push_path_separator(&mut trees);
     trees.push(TokenTree::Ident(Ident::new("core", span)));
