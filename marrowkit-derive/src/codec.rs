@@ -76,14 +76,19 @@ pub enum Event<'a> {
     Punct { span: u32, ch: char, joint: bool },
     Literal { span: u32, text: &'a str },
     Text { text: &'a str },
-    Open { delimiter: Delimiter, span: u32 },
+    // `end`: the record index at which the group's contents end, which the
+    // caller hands back while the group is the innermost open one.
+    Open { delimiter: Delimiter, span: u32, end: usize },
     Close,
-    // After the last record, and from the first fault on.
+    // After the last record, or at the first fault; the last event read.
     End,
 }
 
 // The core's output: its span operations, then its tokens as a sequence of
 // events in which every group's contents stand between `Open` and `Close`.
+// The caller keeps the ends of the open groups, on the stack of groups it
+// builds anyway: a stack of the reader's own would be one more vector type to
+// compile.
 //
 // The shim is built without optimisation in debug profiles, as proc macros
 // are, so the reader keeps its per-record path to plain indexing and
@@ -95,10 +100,6 @@ pub struct Output<'a> {
     bytes: &'a [u8],
     at: usize,
     records: usize,
-    // Record index at which the innermost open group ends (`usize::MAX` at
-    // the top level), and those of the groups around it.
-    group_end: usize,
-    outer_ends: Vec<usize>,
     fault: Option<String>,
 }
 
@@ -124,16 +125,7 @@ impl<'a> Output<'a> {
             }
             i += 1;
         }
-        Ok(Output {
-            ops_left: count,
-            ops_at: 4,
-            bytes,
-            at,
-            records: 0,
-            group_end: usize::MAX,
-            outer_ends: Vec::new(),
-            fault: None,
-        })
+        Ok(Output { ops_left: count, ops_at: 4, bytes, at, records: 0, fault: None })
     }
 
     // The span operations, in order, read again: `parse` checked them, and a
@@ -160,12 +152,10 @@ impl<'a> Output<'a> {
         self.fault.take()
     }
 
-    pub fn next_event(&mut self) -> Event<'a> {
-        if self.records == self.group_end {
-            self.group_end = match self.outer_ends.pop() {
-                Some(end) => end,
-                None => usize::MAX,
-            };
+    // `group_end`: the `end` of the innermost open group, `usize::MAX` at the
+    // top level.
+    pub fn next_event(&mut self, group_end: usize) -> Event<'a> {
+        if self.records == group_end {
             return Event::Close;
         }
         let at = self.at;
@@ -236,23 +226,21 @@ impl<'a> Output<'a> {
                 // Records are at least five bytes, so a real extent fits in the
                 // buffer; this also keeps `end` from overflowing.
                 let end = self.records + extent;
-                if extent > left || end > self.group_end {
+                if extent > left || end > group_end {
                     return self.fail(message(&[
                         &"the core's output has a group at byte ",
                         &at,
                         &" that outgrows its parent",
                     ]));
                 }
-                self.outer_ends.push(self.group_end);
-                self.group_end = end;
                 self.at = at + 10;
-                Event::Open { delimiter, span: u32_of(s0, s1, s2, s3) }
+                Event::Open { delimiter, span: u32_of(s0, s1, s2, s3), end }
             }
             [tag::IDENT | tag::LITERAL | tag::PUNCT | tag::TEXT | tag::GROUP, ..] => self.fail(ends_early(at)),
             [other, ..] => {
                 self.fail(message(&[&"the core's output has an unknown token record ", &other, &" at byte ", &at]))
             }
-            [] => match self.group_end {
+            [] => match group_end {
                 usize::MAX => Event::End,
                 _ => self.fail("the core's output ends inside a group".to_owned()),
             },
@@ -264,24 +252,9 @@ impl<'a> Output<'a> {
         if self.fault.is_none() {
             self.fault = Some(message);
         }
-        // Nothing more is read: every later call ends at once.
+        // Nothing more is read.
         self.at = self.bytes.len();
-        self.group_end = usize::MAX;
-        self.outer_ends.clear();
         Event::End
-    }
-}
-
-// The tests read events as a stream; the shim itself calls `next_event`.
-#[cfg(test)]
-impl<'a> Iterator for Output<'a> {
-    type Item = Result<Event<'a>, String>;
-
-    fn next(&mut self) -> Option<Self::Item> {
-        match self.next_event() {
-            Event::End => self.take_fault().map(Err),
-            event => Some(Ok(event)),
-        }
     }
 }
 

@@ -19,7 +19,26 @@ fn group(bytes: &mut Vec<u8>, delimiter: u8, span: u32, extent: u32) {
 }
 
 fn events(bytes: &[u8]) -> Result<Vec<Event<'_>>, String> {
-    Output::parse(bytes)?.collect()
+    read_events(Output::parse(bytes)?)
+}
+
+// Every event up to `End`, the open groups' ends kept as the builder keeps
+// them.
+fn read_events(mut output: Output<'_>) -> Result<Vec<Event<'_>>, String> {
+    let mut ends = vec![usize::MAX];
+    let mut events = Vec::new();
+    loop {
+        let event = output.next_event(*ends.last().unwrap());
+        match event {
+            Event::Open { end, .. } => ends.push(end),
+            Event::Close => {
+                ends.pop();
+            }
+            Event::End => return output.take_fault().map_or(Ok(events), Err),
+            _ => {}
+        }
+        events.push(event);
+    }
 }
 
 #[test]
@@ -60,18 +79,18 @@ fn reads_ops_and_nested_groups() {
     );
     use Event::*;
     assert_eq!(
-        output.collect::<Result<Vec<_>, _>>().unwrap(),
+        read_events(output).unwrap(),
         [
             Ident { span: 1, text: "a", plain: true },
-            Open { delimiter: Delimiter::Brace, span: 5 },
+            Open { delimiter: Delimiter::Brace, span: 5, end: 7 },
             Ident { span: 0, text: "b", plain: true },
-            Open { delimiter: Delimiter::Parenthesis, span: 0 },
+            Open { delimiter: Delimiter::Parenthesis, span: 0, end: 5 },
             Ident { span: 0, text: "c", plain: true },
             Close,
             Punct { span: 7, ch: '!', joint: true },
             Text { text: "x ( y )" },
             Close,
-            Open { delimiter: Delimiter::None, span: 0 },
+            Open { delimiter: Delimiter::None, span: 0, end: 8 },
             Close,
             Ident { span: 0, text: "r#type", plain: false },
             Literal { span: 2, text: "\"é\"" },
@@ -188,8 +207,10 @@ fn rejects_malformed_buffers() {
 fn stops_after_the_first_error() {
     let bytes = [0, 0, 0, 0, 4, 4];
     let mut output = Output::parse(&bytes).unwrap();
-    assert!(matches!(output.next(), Some(Err(_))));
-    assert_eq!(output.next(), None);
+    assert_eq!(output.next_event(usize::MAX), Event::End);
+    assert!(output.take_fault().is_some());
+    assert_eq!(output.next_event(usize::MAX), Event::End);
+    assert_eq!(output.take_fault(), None);
 }
 
 // Each of the shim's tags and flags is the value of its own row.

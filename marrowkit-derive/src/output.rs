@@ -49,9 +49,10 @@ fn build_trees(mut output: Output<'_>, spans: &[Span]) -> Result<TokenStream, St
     let mut trees: Vec<TokenTree> = Vec::with_capacity(64);
     let mut streams: Vec<TokenStream> = Vec::with_capacity(16);
     let mut open: Vec<OpenGroup> = Vec::with_capacity(16);
-    let mut current = OpenGroup { delimiter: Delimiter::None, span: call_site, trees_from: 0, streams_from: 0 };
+    let mut current =
+        OpenGroup { delimiter: Delimiter::None, span: call_site, trees_from: 0, streams_from: 0, end: usize::MAX };
     loop {
-        match output.next_event() {
+        match output.next_event(current.end) {
             Event::Ident { span, text, plain } => {
                 let span = span_of(spans, span, call_site);
                 let ident = if plain {
@@ -87,10 +88,10 @@ fn build_trees(mut output: Output<'_>, spans: &[Span]) -> Result<TokenStream, St
                 end_trees(&mut trees, &mut streams, &current);
                 streams.push(stream);
             }
-            Event::Open { delimiter, span } => {
+            Event::Open { delimiter, span, end } => {
                 let span = span_of(spans, span, call_site);
                 open.push(current);
-                current = OpenGroup { delimiter, span, trees_from: trees.len(), streams_from: streams.len() };
+                current = OpenGroup { delimiter, span, trees_from: trees.len(), streams_from: streams.len(), end };
             }
             Event::Close => {
                 let contents = finish(&mut trees, &mut streams, &current);
@@ -116,6 +117,8 @@ struct OpenGroup {
     span: Span,
     trees_from: usize,
     streams_from: usize,
+    // The reader's record index at which the group's contents end.
+    end: usize,
 }
 
 // The trees made since the group's last stream join that stream, or become
