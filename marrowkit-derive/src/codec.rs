@@ -100,7 +100,20 @@ pub struct Output<'a> {
     bytes: &'a [u8],
     at: usize,
     records: usize,
-    fault: Option<String>,
+    // The first fault and its byte, described only when asked for: the
+    // reader's path then holds no message of its own.
+    fault: Fault,
+    fault_at: usize,
+}
+
+enum Fault {
+    None,
+    EndsEarly,
+    NotUtf8,
+    Invalid { what: &'static str, value: u8 },
+    Outgrows,
+    UnknownRecord(u8),
+    InsideGroup,
 }
 
 #[inline(always)]
@@ -125,7 +138,7 @@ impl<'a> Output<'a> {
             }
             i += 1;
         }
-        Ok(Output { ops_left: count, ops_at: 4, bytes, at, records: 0, fault: None })
+        Ok(Output { ops_left: count, ops_at: 4, bytes, at, records: 0, fault: Fault::None, fault_at: 0 })
     }
 
     // The span operations, in order, read again: `parse` checked them, and a
@@ -149,7 +162,22 @@ impl<'a> Output<'a> {
 
     // The first fault of the buffer, once `next_event` has returned `End`.
     pub fn take_fault(&mut self) -> Option<String> {
-        self.fault.take()
+        let at = self.fault_at;
+        let text = match self.fault {
+            Fault::None => return None,
+            Fault::EndsEarly => ends_early(at),
+            Fault::NotUtf8 => message(&[&"the core's output has text that is not UTF-8 at byte ", &at]),
+            Fault::Invalid { what, value } => {
+                message(&[&"the core's output has an invalid ", &what, &" ", &value, &" at byte ", &at])
+            }
+            Fault::Outgrows => message(&[&"the core's output has a group at byte ", &at, &" that outgrows its parent"]),
+            Fault::UnknownRecord(tag) => {
+                message(&[&"the core's output has an unknown token record ", &tag, &" at byte ", &at])
+            }
+            Fault::InsideGroup => "the core's output ends inside a group".to_owned(),
+        };
+        self.fault = Fault::None;
+        Some(text)
     }
 
     // `group_end`: the `end` of the innermost open group, `usize::MAX` at the
@@ -168,7 +196,7 @@ impl<'a> Output<'a> {
             [kind @ (tag::IDENT | tag::LITERAL), s0, s1, s2, s3, n0, n1, n2, n3, ref tail @ ..] => {
                 let len = u32_of(n0, n1, n2, n3) as usize;
                 if tail.len() < len {
-                    return self.fail(ends_early(at));
+                    return self.fail(Fault::EndsEarly, at);
                 }
                 let raw = &tail[..len];
                 let span = u32_of(s0, s1, s2, s3);
@@ -182,7 +210,7 @@ impl<'a> Output<'a> {
                     return Event::Ident { span, text, plain: true };
                 }
                 let Ok(text) = std::str::from_utf8(raw) else {
-                    return self.fail(not_utf8(at));
+                    return self.fail(Fault::NotUtf8, at);
                 };
                 self.at = at + 9 + len;
                 if is_ident {
@@ -193,12 +221,12 @@ impl<'a> Output<'a> {
             }
             [tag::PUNCT, s0, s1, s2, s3, ch, spacing, ..] => {
                 if !is_punct_byte(ch) {
-                    return self.fail(invalid_byte("punctuation byte", ch, at));
+                    return self.fail(Fault::Invalid { what: "punctuation byte", value: ch }, at);
                 }
                 let joint = match spacing {
                     0 => false,
                     1 => true,
-                    other => return self.fail(invalid_byte("spacing", other, at)),
+                    other => return self.fail(Fault::Invalid { what: "spacing", value: other }, at),
                 };
                 self.at = at + 7;
                 Event::Punct { span: u32_of(s0, s1, s2, s3), ch: ch as char, joint }
@@ -206,10 +234,10 @@ impl<'a> Output<'a> {
             [tag::TEXT, n0, n1, n2, n3, ref tail @ ..] => {
                 let len = u32_of(n0, n1, n2, n3) as usize;
                 if tail.len() < len {
-                    return self.fail(ends_early(at));
+                    return self.fail(Fault::EndsEarly, at);
                 }
                 let Ok(text) = std::str::from_utf8(&tail[..len]) else {
-                    return self.fail(not_utf8(at));
+                    return self.fail(Fault::NotUtf8, at);
                 };
                 self.at = at + 5 + len;
                 Event::Text { text }
@@ -220,37 +248,32 @@ impl<'a> Output<'a> {
                     1 => Delimiter::Brace,
                     2 => Delimiter::Bracket,
                     3 => Delimiter::None,
-                    other => return self.fail(invalid_byte("delimiter", other, at)),
+                    other => return self.fail(Fault::Invalid { what: "delimiter", value: other }, at),
                 };
                 let extent = u32_of(e0, e1, e2, e3) as usize;
                 // Records are at least five bytes, so a real extent fits in the
                 // buffer; this also keeps `end` from overflowing.
                 let end = self.records + extent;
                 if extent > left || end > group_end {
-                    return self.fail(message(&[
-                        &"the core's output has a group at byte ",
-                        &at,
-                        &" that outgrows its parent",
-                    ]));
+                    return self.fail(Fault::Outgrows, at);
                 }
                 self.at = at + 10;
                 Event::Open { delimiter, span: u32_of(s0, s1, s2, s3), end }
             }
-            [tag::IDENT | tag::LITERAL | tag::PUNCT | tag::TEXT | tag::GROUP, ..] => self.fail(ends_early(at)),
-            [other, ..] => {
-                self.fail(message(&[&"the core's output has an unknown token record ", &other, &" at byte ", &at]))
-            }
+            [tag::IDENT | tag::LITERAL | tag::PUNCT | tag::TEXT | tag::GROUP, ..] => self.fail(Fault::EndsEarly, at),
+            [other, ..] => self.fail(Fault::UnknownRecord(other), at),
             [] => match group_end {
                 usize::MAX => Event::End,
-                _ => self.fail("the core's output ends inside a group".to_owned()),
+                _ => self.fail(Fault::InsideGroup, at),
             },
         }
     }
 
     #[cold]
-    fn fail(&mut self, message: String) -> Event<'a> {
-        if self.fault.is_none() {
-            self.fault = Some(message);
+    fn fail(&mut self, fault: Fault, at: usize) -> Event<'a> {
+        if let Fault::None = self.fault {
+            self.fault = fault;
+            self.fault_at = at;
         }
         // Nothing more is read.
         self.at = self.bytes.len();
@@ -288,16 +311,6 @@ fn op_fault(bytes: &[u8], at: usize) -> String {
 #[cold]
 fn ends_early(at: usize) -> String {
     message(&[&"the core's output ends early at byte ", &at])
-}
-
-#[cold]
-fn invalid_byte(what: &str, value: u8, at: usize) -> String {
-    message(&[&"the core's output has an invalid ", &what, &" ", &value, &" at byte ", &at])
-}
-
-#[cold]
-fn not_utf8(at: usize) -> String {
-    message(&[&"the core's output has text that is not UTF-8 at byte ", &at])
 }
 
 #[inline(always)]
