@@ -75,7 +75,7 @@ fn build_trees(mut output: Output<'_>, spans: &[Span]) -> Result<TokenStream, St
                     Some(literal) => literal,
                     None => match Literal::from_str(text) {
                         Ok(literal) => literal,
-                        Err(_) => return Err(message(&[&"the core produced an invalid literal `", &text, &"`"])),
+                        Err(_) => return Err(produced("an invalid literal", text)),
                     },
                 };
                 literal.set_span(span_of(spans, span, call_site));
@@ -83,7 +83,7 @@ fn build_trees(mut output: Output<'_>, spans: &[Span]) -> Result<TokenStream, St
             }
             Event::Text { text } => {
                 let Ok(stream) = TokenStream::from_str(text) else {
-                    return Err(message(&[&"the core produced text that does not lex: `", &text, &"`"]));
+                    return Err(produced("text that does not lex:", text));
                 };
                 end_trees(&mut trees, &mut streams, &current);
                 streams.push(stream);
@@ -257,7 +257,7 @@ fn make_unusual_ident(text: &str, span: Span) -> Result<Ident, String> {
         return match (raw, is_unraw_only(name)) {
             (false, _) => Ok(Ident::new(name, span)),
             (true, false) => Ok(Ident::new_raw(name, span)),
-            (true, true) => Err(message(&[&"the core produced an invalid raw identifier `", &text, &"`"])),
+            (true, true) => Err(produced("an invalid raw identifier", text)),
         };
     }
     // Identifiers beyond ASCII are left to the compiler's own lexer, which
@@ -305,7 +305,13 @@ fn prints_as(ident: &Ident, text: &str) -> bool {
 
 #[cold]
 fn invalid_ident(text: &str) -> String {
-    message(&[&"the core produced an invalid identifier `", &text, &"`"])
+    produced("an invalid identifier", text)
+}
+
+// Out of the builder's loop, which then holds no message of its own.
+#[cold]
+fn produced(what: &str, text: &str) -> String {
+    message(&[&"the core produced ", &what, &" `", &text, &"`"])
 }
 
 // `::core::compile_error! { "internal error in marrowkit: <message>" }` at
