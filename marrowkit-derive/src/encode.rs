@@ -11,7 +11,7 @@ use proc_macro::{token_stream, Delimiter, Spacing, Span, TokenStream, TokenTree}
 use std::fmt;
 
 pub struct Encoded {
-    pub bytes: Vec<u8>,
+    pub bytes: Buffer,
     // Index 0 is the call site; every other index is a span of the input.
     pub spans: Vec<Span>,
 }
@@ -223,9 +223,7 @@ pub fn encode(input: TokenStream, flags: u32) -> Result<Encoded, String> {
         return Err(too_large());
     }
     out.patch_u32(4, spans.len() as u32);
-    let mut bytes = out.bytes;
-    bytes.truncate(out.len);
-    Ok(Encoded { bytes, spans })
+    Ok(Encoded { bytes: out, spans })
 }
 
 // Two below the limit, so that a group's three span ids all fit.

@@ -67,16 +67,12 @@ fn expand(input: TokenStream) -> Result<TokenStream, String> {
         Ok(encoded) => encoded,
         Err(message) => return Err(message),
     };
+    let bytes = encoded.bytes.written();
     let mut output: Vec<u8> = Vec::new();
     // SAFETY: the buffer outlives the call, `sink` points to `output`, and
     // `write_output` only reads `len` bytes from `bytes`.
     unsafe {
-        marrowkit_expand(
-            encoded.bytes.as_ptr(),
-            encoded.bytes.len(),
-            (&mut output as *mut Vec<u8>).cast::<c_void>(),
-            write_output,
-        );
+        marrowkit_expand(bytes.as_ptr(), bytes.len(), (&mut output as *mut Vec<u8>).cast::<c_void>(), write_output);
     }
     output::build(&output, encoded.spans)
 }
