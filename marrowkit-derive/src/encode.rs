@@ -54,7 +54,8 @@ impl Buffer {
         let doubled = self.bytes.len() * 2;
         let size = if doubled > self.len + n { doubled } else { self.len + n };
         let mut bytes = vec![0; size];
-        bytes[..self.len].copy_from_slice(&self.bytes[..self.len]);
+        let (new, old): (&mut [u8], &[u8]) = (&mut bytes, &self.bytes);
+        new[..self.len].copy_from_slice(&old[..self.len]);
         self.bytes = bytes;
     }
 
