@@ -152,7 +152,7 @@ fn finish(trees: &mut Vec<TokenTree>, streams: &mut Vec<TokenStream>, group: &Op
         return stream;
     }
     end_trees(trees, streams, group);
-    let mut stream = std::mem::take(&mut streams[group.streams_from]);
+    let mut stream = std::mem::replace(&mut streams[group.streams_from], TokenStream::new());
     if streams.len() > group.streams_from + 1 {
         stream.extend(Tail { items: streams, from: group.streams_from + 1 });
     }
