@@ -156,10 +156,6 @@ impl<'a> Output<'a> {
         Some(op)
     }
 
-    pub fn ops_left(&self) -> usize {
-        self.ops_left
-    }
-
     // The first fault of the buffer, once `next_event` has returned `End`.
     pub fn take_fault(&mut self) -> Option<String> {
         let at = self.fault_at;

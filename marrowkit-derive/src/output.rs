@@ -25,7 +25,6 @@ pub fn build(bytes: &[u8], mut spans: Vec<Span>) -> Result<TokenStream, String> 
 // Each span operation makes the next span id.
 fn add_op_spans(spans: &mut Vec<Span>, output: &mut Output<'_>) {
     let call_site = Span::call_site();
-    spans.reserve(output.ops_left());
     while let Some(op) = output.next_op() {
         let span = match op {
             SpanOp::ResolvedAt { location, resolution } => {
