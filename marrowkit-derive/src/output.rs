@@ -316,22 +316,12 @@ fn produced(what: &str, text: &str) -> String {
 // `::core::compile_error! { "internal error in marrowkit: <message>" }` at
 // the call site, for failures of the derive itself rather than of its input.
 pub fn internal_error(text: &str) -> TokenStream {
-    let span = Span::call_site();
-    let text = message(&[&"internal error in marrowkit: ", &text]);
-    let mut trees: Vec<TokenTree> = Vec::with_capacity(8);
-    push_path_separator(&mut trees);
-    trees.push(TokenTree::Ident(Ident::new("core", span)));
-    push_path_separator(&mut trees);
-    trees.push(TokenTree::Ident(Ident::new("compile_error", span)));
-    trees.push(TokenTree::Punct(Punct::new('!', Spacing::Alone)));
-    let message = TokenStream::from(TokenTree::Literal(Literal::string(&text)));
-    trees.push(TokenTree::Group(Group::new(Delimiter::Brace, message)));
-    let mut stream = TokenStream::new();
-    stream.extend(Tail { items: &mut trees, from: 0 });
-    stream
-}
-
-fn push_path_separator(trees: &mut Vec<TokenTree>) {
-    trees.push(TokenTree::Punct(Punct::new(':', Spacing::Joint)));
-    trees.push(TokenTree::Punct(Punct::new(':', Spacing::Alone)));
+    // Written as text and lexed in one call: the lexer gives every token the
+    // call-site span, as the builder would.
+    let literal = Literal::string(&message(&[&"internal error in marrowkit: ", &text]));
+    let source = message(&[&"::core::compile_error! { ", &literal, &" }"]);
+    match TokenStream::from_str(&source) {
+        Ok(stream) => stream,
+        Err(_) => TokenStream::new(),
+    }
 }
