@@ -288,18 +288,8 @@ fn prints_as(ident: &Ident, text: &str) -> bool {
     if let Err(fmt::Error) = fmt::write(&mut printed, format_args!("{ident}")) {
         return false;
     }
-    let (printed, text) = (printed.written(), text.as_bytes());
-    if printed.len() != text.len() {
-        return false;
-    }
-    let mut i = 0;
-    while i < text.len() {
-        if printed[i] != text[i] {
-            return false;
-        }
-        i += 1;
-    }
-    true
+    // SAFETY: the buffer holds only what `fmt::Write` handed it, whole `str`s.
+    unsafe { std::str::from_utf8_unchecked(printed.written()) == text }
 }
 
 #[cold]
