@@ -13,6 +13,9 @@
 
 extern crate proc_macro;
 
+// Only where the items are kept: elsewhere its code would be compiled for
+// nothing.
+#[cfg(error_generic_member_access)]
 mod call_site;
 mod codec;
 mod encode;
@@ -55,11 +58,17 @@ pub fn derive_error(input: TokenStream) -> TokenStream {
 #[proc_macro]
 #[cfg_attr(error_generic_member_access, allow_internal_unstable(error_generic_member_access))]
 pub fn __with_generic_member_access(items: TokenStream) -> TokenStream {
-    if cfg!(error_generic_member_access) {
-        call_site::at_call_site(items)
-    } else {
-        TokenStream::new()
-    }
+    kept_items(items)
+}
+
+#[cfg(error_generic_member_access)]
+fn kept_items(items: TokenStream) -> TokenStream {
+    call_site::at_call_site(items)
+}
+
+#[cfg(not(error_generic_member_access))]
+fn kept_items(_: TokenStream) -> TokenStream {
+    TokenStream::new()
 }
 
 fn expand(input: TokenStream) -> Result<TokenStream, String> {
