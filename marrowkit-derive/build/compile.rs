@@ -2,7 +2,7 @@
 // archiving what they made.
 
 use crate::jobserver::Slots;
-use crate::tool::{joined, Archiver, Compiler, Tool, UnitKind};
+use crate::tool::{joined, succeeded, Archiver, Compiler, Tool, UnitKind};
 use std::ffi::OsString;
 use std::io;
 use std::mem::ManuallyDrop;
@@ -59,6 +59,7 @@ pub fn compile_units(
                     running.push(Running { child, unit, token });
                 }
                 Err(e) => {
+                    let e = ManuallyDrop::new(e);
                     give_back(&slots, token);
                     failure = Some(cannot_run(&compiler.tool, "CXX", &e));
                 }
@@ -78,7 +79,10 @@ pub fn compile_units(
                 }
                 Ok(Some(status)) if status.success() => None,
                 Ok(Some(status)) => Some(failed(&compiler.tool, "failed on", compile.unit, status)),
-                Err(e) => Some(format!("waiting for {} failed: {e}", compiler.tool.name())),
+                Err(e) => {
+                    let e = ManuallyDrop::new(e);
+                    Some(format!("waiting for {} failed: {}", compiler.tool.name(), *e))
+                }
             };
             // Its token, if it holds one, goes back now.
             let done = running.swap_remove(index);
@@ -125,11 +129,11 @@ pub fn archive(
     units: &[(PathBuf, UnitKind)],
     compiler: &Compiler,
 ) -> Result<(), String> {
-    let _ = std::fs::remove_file(library);
+    succeeded(std::fs::remove_file(library));
     match archiver.archive(library, units, compiler.object_extension()).status() {
         Ok(status) if status.success() => Ok(()),
         Ok(status) => Err(failed(&archiver.tool, "could not make", library, status)),
-        Err(e) => Err(cannot_run(&archiver.tool, "AR", &e)),
+        Err(e) => Err(cannot_run(&archiver.tool, "AR", &ManuallyDrop::new(e))),
     }
 }
 

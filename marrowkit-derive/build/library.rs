@@ -86,12 +86,12 @@ impl Sources {
         // few folders read stay open only until the script exits.
         let mut entries = match fs::read_dir(dir) {
             Ok(entries) => ManuallyDrop::new(entries),
-            Err(e) => return Err(cannot_read(dir, &e)),
+            Err(e) => return Err(cannot_read(dir, &ManuallyDrop::new(e))),
         };
         while let Some(entry) = entries.next() {
             let entry = match entry {
                 Ok(entry) => ManuallyDrop::new(entry),
-                Err(e) => return Err(cannot_read(dir, &e)),
+                Err(e) => return Err(cannot_read(dir, &ManuallyDrop::new(e))),
             };
             let name = entry.file_name().to_string_lossy().into_owned();
             let mut skipped = false;
@@ -108,7 +108,10 @@ impl Sources {
             if name.ends_with(".cpp") && !skipped {
                 let size = match entry.metadata() {
                     Ok(metadata) => metadata.len(),
-                    Err(_) => 0,
+                    Err(e) => {
+                        tool::let_go(e);
+                        0
+                    }
                 };
                 let name = tool::joined(&[prefix, &name]);
                 // Each file goes straight to its sorted place: a slice sort's
@@ -163,7 +166,7 @@ impl Sources {
     fn add_file(&mut self, dir: &Path, prefix: &str, name: &str, weight: u64, kind: UnitKind) -> Result<(), String> {
         let size = match fs::metadata(dir.join(name)) {
             Ok(metadata) => metadata.len(),
-            Err(e) => return Err(cannot_read(dir, &e)),
+            Err(e) => return Err(cannot_read(dir, &ManuallyDrop::new(e))),
         };
         self.files.push((tool::joined(&[prefix, name]), size * weight, kind));
         Ok(())
@@ -237,11 +240,18 @@ impl Sources {
             // An unchanged unit keeps its timestamp.
             let unchanged = match fs::read_to_string(&unit) {
                 Ok(old) => old == text,
-                Err(_) => false,
+                Err(e) => {
+                    tool::let_go(e);
+                    false
+                }
             };
             if !unchanged {
-                if let Err(e) = fs::write(&unit, text.as_str()) {
-                    return Err(format!("cannot write {}: {e}", unit.display()));
+                match fs::write(&unit, text.as_str()) {
+                    Ok(()) => {}
+                    Err(e) => {
+                        let e = ManuallyDrop::new(e);
+                        return Err(format!("cannot write {}: {}", unit.display(), *e));
+                    }
                 }
             }
             // Each unit goes in before the first that costs less: by cost,

@@ -14,10 +14,14 @@
 // Commands, the compilers' processes, the folders read and the jobserver's
 // descriptors are held in `ManuallyDrop` and never dropped: their drops are
 // deep trees of std's code (a `Command`'s environment is a B-tree), compiled
-// anew here, and what they hold is freed as the script exits.
+// anew here, and what they hold is freed as the script exits. So are I/O
+// errors, whose drop (of a boxed error of any type) is a dozen functions:
+// each is let go of, or put in a `ManuallyDrop`, before any call, as a call
+// that could unwind while the error is owned would need its drop.
 #![allow(clippy::question_mark)]
 
 use std::ffi::OsString;
+use std::io;
 use std::mem::ManuallyDrop;
 use std::path::{Path, PathBuf};
 use std::process::{Command, Stdio};
@@ -273,6 +277,23 @@ pub fn push_words(out: &mut Vec<OsString>, text: &str) {
     }
 }
 
+/// Lets go of an I/O error without dropping it, as the file's head says.
+pub fn let_go(error: io::Error) {
+    std::mem::forget(error);
+}
+
+/// Whether an I/O operation that returns nothing succeeded; its error, if
+/// any, is let go of.
+pub fn succeeded(result: io::Result<()>) -> bool {
+    match result {
+        Ok(()) => true,
+        Err(error) => {
+            let_go(error);
+            false
+        }
+    }
+}
+
 /// `pieces` one after the other, as one string: `format!` for plain strings,
 /// without its machinery at every call.
 pub fn joined(pieces: &[&str]) -> String {
@@ -369,7 +390,10 @@ fn has_item(list: &str, separator: u8, item: &str) -> bool {
 pub fn output_of(command: &mut Command) -> String {
     match command.stdin(Stdio::null()).stderr(Stdio::null()).output() {
         Ok(out) => String::from_utf8_lossy(&out.stdout).into_owned(),
-        Err(_) => String::new(),
+        Err(error) => {
+            let_go(error);
+            String::new()
+        }
     }
 }
 
