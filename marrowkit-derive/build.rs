@@ -177,7 +177,7 @@ fn start_probe(rustc: &OsStr, out_dir: &Path, name: &str, crate_type: &str, code
             cmd.arg("--target").arg(target);
         }
     }
-    if let Ok(flags) = env::var("CARGO_ENCODED_RUSTFLAGS") {
+    if let Some(flags) = tool::env_text("CARGO_ENCODED_RUSTFLAGS") {
         tool::for_each_item(&flags, 0x1f, &mut |flag| {
             if !flag.is_empty() {
                 cmd.arg(flag);

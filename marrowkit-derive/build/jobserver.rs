@@ -9,7 +9,7 @@
 // it is used on.
 #![allow(clippy::question_mark)]
 
-use crate::tool::{next_word, split_at_byte};
+use crate::tool::{env_text, next_word, split_at_byte};
 
 pub use imp::Client;
 
@@ -24,7 +24,7 @@ impl Slots {
     /// Cargo's jobserver, or `jobs` (cargo's NUM_JOBS) without one. A
     /// jobserver that is announced but cannot be used allows one compiler.
     pub fn from_env(jobs: usize) -> Slots {
-        let Ok(flags) = std::env::var("CARGO_MAKEFLAGS") else {
+        let Some(flags) = env_text("CARGO_MAKEFLAGS") else {
             return Slots::Fixed(jobs);
         };
         match auth(&flags) {

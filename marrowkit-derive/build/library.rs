@@ -278,9 +278,9 @@ fn cannot_read(dir: &Path, error: &std::io::Error) -> String {
 
 /// Cargo's NUM_JOBS: how many compilers this build script may run.
 pub fn jobs() -> usize {
-    let jobs = match std::env::var("NUM_JOBS") {
-        Ok(jobs) => jobserver::decimal(&jobs),
-        Err(_) => None,
+    let jobs = match tool::env_text("NUM_JOBS") {
+        Some(jobs) => jobserver::decimal(&jobs),
+        None => None,
     };
     match jobs {
         Some(0) | None => 1,

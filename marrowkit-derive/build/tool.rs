@@ -38,10 +38,10 @@ pub struct BuildEnv {
 
 impl BuildEnv {
     pub fn from_cargo() -> BuildEnv {
-        let host = std::env::var("HOST").ok().unwrap_or_default();
-        let target = match std::env::var("TARGET") {
-            Ok(target) => target,
-            Err(_) => host.clone(),
+        let host = env_text("HOST").unwrap_or_default();
+        let target = match env_text("TARGET") {
+            Some(target) => target,
+            None => host.clone(),
         };
         BuildEnv {
             target,
@@ -63,7 +63,7 @@ impl BuildEnv {
         if let Some(vars) = &self.fixed {
             return vars.iter().find(|(key, _)| key == name).map(|(_, value)| value.clone());
         }
-        std::env::var(name).ok()
+        env_text(name)
     }
 
     pub fn var(&self, name: &str) -> Option<String> {
@@ -291,6 +291,18 @@ pub fn succeeded(result: io::Result<()>) -> bool {
             let_go(error);
             false
         }
+    }
+}
+
+/// The process's variable `name`, if it is set and Unicode: the build
+/// scripts' one `std::env::var`, whose result and error types are then
+/// matched in one place.
+// Not `Result::ok`, one more generic instance.
+#[allow(clippy::manual_ok_err)]
+pub fn env_text(name: &str) -> Option<String> {
+    match std::env::var(name) {
+        Ok(value) => Some(value),
+        Err(_error) => None,
     }
 }
 
