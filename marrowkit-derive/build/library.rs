@@ -138,8 +138,8 @@ impl Sources {
             let weight = core_weight(layer, heat);
             let added =
                 self.add_layer_dir(&core_dir.join(layer), layer, &tool::joined(&[layer, "/"]), weight, kind, &[]);
-            if added.is_err() {
-                return added;
+            if let Err(message) = added {
+                return Err(message);
             }
         }
         let handling = UnitKind { heat: Heat::Hot, exceptions: Exceptions::Used };
@@ -153,8 +153,8 @@ impl Sources {
                 if *layer == dir {
                     let weight = core_weight(dir, Heat::Hot);
                     let added = self.add_file(&core_dir.join(dir), &tool::joined(&[dir, "/"]), file, weight, handling);
-                    if added.is_err() {
-                        return added;
+                    if let Err(message) = added {
+                        return Err(message);
                     }
                 }
             }
@@ -314,14 +314,14 @@ pub fn build_static_library(
         }
     }
     let compiled = compile::compile_units(&compiler, units, &kinds, jobs);
-    if compiled.is_err() {
-        return compiled;
+    if let Err(message) = compiled {
+        return Err(message);
     }
 
     let library = out_dir.join(tool::library_file(env, name));
     let archived = compile::archive(&Archiver::from_env(env, &compiler), &library, units, &compiler);
-    if archived.is_err() {
-        return archived;
+    if let Err(message) = archived {
+        return Err(message);
     }
     println!("cargo:rustc-link-search=native={}\ncargo:rustc-link-lib=static={name}", out_dir.display());
     // Every kind shares the flags that choose the standard library.
