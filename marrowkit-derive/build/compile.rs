@@ -17,6 +17,11 @@ use std::time::Duration;
 // next unit.
 const POLL_INTERVAL: Duration = Duration::from_millis(2);
 
+// No more compilers run at once than this, more than the units the build
+// scripts make, so that those running sit in an array: a vector of them
+// would be one more vector type for the build script's compile.
+const MAX_RUNNING: usize = 8;
+
 /// Compiles each unit with the flags of its kind (`kinds[kind.index()]`)
 /// into an object beside it, at most `jobs` at once and never more than the
 /// job slots allow.
@@ -32,14 +37,16 @@ pub fn compile_units(
         _ => jobs,
     };
     let limit = if limit == 0 { 1 } else { limit };
-    let mut running: Vec<Running> = Vec::new();
+    let limit = if limit > MAX_RUNNING { MAX_RUNNING } else { limit };
+    let mut running: [Option<Running>; MAX_RUNNING] = [const { None }; MAX_RUNNING];
+    let mut count = 0;
     // The build script's own job slot runs a compiler whenever none of those
     // running holds it; the others each hold a token.
     let mut own_slot_free = true;
     let mut next = 0;
     let mut failure: Option<String> = None;
     loop {
-        while failure.is_none() && running.len() < limit && next < units.len() {
+        while failure.is_none() && count < limit && next < units.len() {
             let (unit, kind) = &units[next];
             let token = match &slots {
                 Slots::Jobserver(client) if !own_slot_free => match client.try_acquire() {
@@ -56,7 +63,12 @@ pub fn compile_units(
                     if token.is_none() {
                         own_slot_free = false;
                     }
-                    running.push(Running { child, unit, token });
+                    let mut free = 0;
+                    while running[free].is_some() {
+                        free += 1;
+                    }
+                    running[free] = Some(Running { child, unit, token });
+                    count += 1;
                 }
                 Err(e) => {
                     let e = ManuallyDrop::new(e);
@@ -65,13 +77,16 @@ pub fn compile_units(
                 }
             }
         }
-        if running.is_empty() {
+        if count == 0 {
             break;
         }
         let mut exited = false;
         let mut index = 0;
-        while index < running.len() {
-            let compile = &mut running[index];
+        while index < MAX_RUNNING {
+            let Some(compile) = &mut running[index] else {
+                index += 1;
+                continue;
+            };
             let message = match compile.child.try_wait() {
                 Ok(None) => {
                     index += 1;
@@ -85,15 +100,18 @@ pub fn compile_units(
                 }
             };
             // Its token, if it holds one, goes back now.
-            let done = running.swap_remove(index);
-            if done.token.is_none() {
+            let token = compile.token;
+            running[index] = None;
+            count -= 1;
+            if token.is_none() {
                 own_slot_free = true;
             }
-            give_back(&slots, done.token);
+            give_back(&slots, token);
             exited = true;
             if failure.is_none() {
                 failure = message;
             }
+            index += 1;
         }
         if !exited {
             thread::sleep(POLL_INTERVAL);
