@@ -6,7 +6,7 @@ use crate::tool::{joined, succeeded, Archiver, Compiler, Tool, UnitKind};
 use std::ffi::OsString;
 use std::io;
 use std::mem::ManuallyDrop;
-use std::path::{Path, PathBuf};
+use std::path::Path;
 use std::process::{Child, ExitStatus};
 use std::thread;
 use std::time::Duration;
@@ -27,7 +27,8 @@ const MAX_RUNNING: usize = 8;
 /// job slots allow.
 pub fn compile_units(
     compiler: &Compiler,
-    units: &[(PathBuf, UnitKind)],
+    dir: &Path,
+    units: &[(String, u64, UnitKind)],
     kinds: &[Vec<OsString>; 4],
     jobs: usize,
 ) -> Result<(), String> {
@@ -47,7 +48,7 @@ pub fn compile_units(
     let mut failure: Option<String> = None;
     loop {
         while failure.is_none() && count < limit && next < units.len() {
-            let (unit, kind) = &units[next];
+            let (name, _, kind) = &units[next];
             let token = match &slots {
                 Slots::Jobserver(client) if !own_slot_free => match client.try_acquire() {
                     Some(token) => Some(token),
@@ -56,8 +57,9 @@ pub fn compile_units(
                 _ => None,
             };
             next += 1;
+            let unit = dir.join(name.as_str());
             let object = unit.with_extension(compiler.object_extension());
-            match compiler.compile(&kinds[kind.index()], unit, &object).spawn() {
+            match compiler.compile(&kinds[kind.index()], &unit, &object).spawn() {
                 Ok(child) => {
                     let child = ManuallyDrop::new(child);
                     if token.is_none() {
@@ -67,7 +69,7 @@ pub fn compile_units(
                     while running[free].is_some() {
                         free += 1;
                     }
-                    running[free] = Some(Running { child, unit, token });
+                    running[free] = Some(Running { child, name: name.as_str(), token });
                     count += 1;
                 }
                 Err(e) => {
@@ -93,7 +95,7 @@ pub fn compile_units(
                     continue;
                 }
                 Ok(Some(status)) if status.success() => None,
-                Ok(Some(status)) => Some(failed(&compiler.tool, "failed on", compile.unit, status)),
+                Ok(Some(status)) => Some(failed(&compiler.tool, "failed on", &dir.join(compile.name), status)),
                 Err(e) => {
                     let e = ManuallyDrop::new(e);
                     Some(format!("waiting for {} failed: {}", compiler.tool.name(), *e))
@@ -128,7 +130,7 @@ pub fn compile_units(
 // code of its pipes and handles, which these have none of.
 struct Running<'a> {
     child: ManuallyDrop<Child>,
-    unit: &'a Path,
+    name: &'a str,
     token: Option<u8>,
 }
 
@@ -139,16 +141,17 @@ fn give_back(slots: &Slots, token: Option<u8>) {
     }
 }
 
-/// Makes the static library `library` of the objects compiled from `units`
-/// by `compiler`.
+/// Makes the static library `library` of the objects compiled from `units`,
+/// files of `dir`, by `compiler`.
 pub fn archive(
     archiver: &Archiver,
     library: &Path,
-    units: &[(PathBuf, UnitKind)],
+    dir: &Path,
+    units: &[(String, u64, UnitKind)],
     compiler: &Compiler,
 ) -> Result<(), String> {
     succeeded(std::fs::remove_file(library));
-    match archiver.archive(library, units, compiler.object_extension()).status() {
+    match archiver.archive(library, dir, units, compiler.object_extension()).status() {
         Ok(status) if status.success() => Ok(()),
         Ok(status) => Err(failed(&archiver.tool, "could not make", library, status)),
         Err(e) => Err(cannot_run(&archiver.tool, "AR", &ManuallyDrop::new(e))),

@@ -23,7 +23,7 @@
 use std::ffi::OsString;
 use std::io;
 use std::mem::ManuallyDrop;
-use std::path::{Path, PathBuf};
+use std::path::Path;
 use std::process::{Command, Stdio};
 
 /// The environment of the build script: the target and host triples and the
@@ -655,12 +655,13 @@ impl Archiver {
     }
 
     /// The command that makes the static library `library` of the objects
-    /// compiled from `units`, each beside its unit with the extension
-    /// `object_extension`.
+    /// compiled from `units`, files of `dir`, each beside its unit with the
+    /// extension `object_extension`.
     pub fn archive(
         &self,
         library: &Path,
-        units: &[(PathBuf, UnitKind)],
+        dir: &Path,
+        units: &[(String, u64, UnitKind)],
         object_extension: &str,
     ) -> ManuallyDrop<Command> {
         let mut command = self.tool.command();
@@ -670,8 +671,8 @@ impl Archiver {
             command.arg("crs").arg(library);
         }
         let mut rest = units;
-        while let [(unit, _), more @ ..] = rest {
-            command.arg(unit.with_extension(object_extension));
+        while let [(name, _, _), more @ ..] = rest {
+            command.arg(dir.join(name.as_str()).with_extension(object_extension));
             rest = more;
         }
         command
