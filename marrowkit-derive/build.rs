@@ -97,10 +97,13 @@ fn main() {
     // Should either file fail, so does the C++ build, which includes the list
     // and writes its units beside this one.
     let wire_def = core_dir.join("bridge").join("wire.def");
-    if let Ok(rows) = fs::read_to_string(&wire_def) {
-        let wire_rows = out_dir.join("wire.rs");
-        let text = tool::joined(&["wire_rows! {\n", &rows, "}\n"]);
-        let _ = fs::write(&wire_rows, text.as_str());
+    match fs::read_to_string(&wire_def) {
+        Ok(rows) => {
+            let wire_rows = out_dir.join("wire.rs");
+            let text = tool::joined(&["wire_rows! {\n", &rows, "}\n"]);
+            tool::succeeded(fs::write(&wire_rows, text.as_str()));
+        }
+        Err(error) => tool::let_go(error),
     }
     let built = build_core(&core_dir, &out_dir);
     let request = passed(request);
@@ -155,7 +158,7 @@ fn takes_feature_gates(is_set: &dyn Fn(&str) -> bool) -> bool {
 fn start_probe(rustc: &OsStr, out_dir: &Path, name: &str, crate_type: &str, code: &str) -> Option<ManuallyDrop<Child>> {
     let dir = out_dir.join(tool::joined(&["probe-", name]));
     let source = dir.join("probe.rs");
-    if fs::create_dir_all(&dir).is_err() || fs::write(&source, code).is_err() {
+    if !tool::succeeded(fs::create_dir_all(&dir)) || !tool::succeeded(fs::write(&source, code)) {
         return None;
     }
     // Neither the command nor its process is dropped, as tool.rs says of
@@ -174,7 +177,7 @@ fn start_probe(rustc: &OsStr, out_dir: &Path, name: &str, crate_type: &str, code
             cmd.arg("--target").arg(target);
         }
     }
-    if let Ok(flags) = env::var("CARGO_ENCODED_RUSTFLAGS") {
+    if let Some(flags) = tool::env_text("CARGO_ENCODED_RUSTFLAGS") {
         tool::for_each_item(&flags, 0x1f, &mut |flag| {
             if !flag.is_empty() {
                 cmd.arg(flag);
@@ -184,8 +187,10 @@ fn start_probe(rustc: &OsStr, out_dir: &Path, name: &str, crate_type: &str, code
     cmd.arg(&source).stdin(Stdio::null()).stdout(Stdio::null()).stderr(Stdio::null());
     match cmd.spawn() {
         Ok(child) => Some(ManuallyDrop::new(child)),
-        // Bound, so that the result is moved whole and has no drop of its own.
-        Err(_error) => None,
+        Err(error) => {
+            tool::let_go(error);
+            None
+        }
     }
 }
 
@@ -194,7 +199,10 @@ fn passed(probe: Option<ManuallyDrop<Child>>) -> bool {
     let Some(mut probe) = probe else { return false };
     match probe.wait() {
         Ok(status) => status.success(),
-        Err(_) => false,
+        Err(error) => {
+            tool::let_go(error);
+            false
+        }
     }
 }
 

@@ -9,7 +9,7 @@
 // it is used on.
 #![allow(clippy::question_mark)]
 
-use crate::tool::{next_word, split_at_byte};
+use crate::tool::{env_text, next_word, split_at_byte};
 
 pub use imp::Client;
 
@@ -24,7 +24,7 @@ impl Slots {
     /// Cargo's jobserver, or `jobs` (cargo's NUM_JOBS) without one. A
     /// jobserver that is announced but cannot be used allows one compiler.
     pub fn from_env(jobs: usize) -> Slots {
-        let Ok(flags) = std::env::var("CARGO_MAKEFLAGS") else {
+        let Some(flags) = env_text("CARGO_MAKEFLAGS") else {
             return Slots::Fixed(jobs);
         };
         match auth(&flags) {
@@ -122,6 +122,7 @@ pub fn unix_auth(auth: &str) -> Option<UnixAuth<'_>> {
 #[cfg(unix)]
 mod imp {
     use super::{unix_auth, UnixAuth};
+    use crate::tool::let_go;
     use std::ffi::{c_int, c_short};
     use std::fs::{File, OpenOptions};
     use std::io::{ErrorKind, Read, Write};
@@ -152,7 +153,10 @@ mod imp {
                     let Some(file) = open_fifo(path, true, non_blocking) else { return None };
                     let read = match file.try_clone() {
                         Ok(read) => ManuallyDrop::new(read),
-                        Err(_error) => return None,
+                        Err(error) => {
+                            let_go(error);
+                            return None;
+                        }
                     };
                     Some(Client { read, write: file, non_blocking: non_blocking.is_some() })
                 }
@@ -184,8 +188,13 @@ mod imp {
             loop {
                 match (&*self.read).read(&mut byte) {
                     Ok(1) => return Some(byte[0]),
-                    Err(e) if e.kind() == ErrorKind::Interrupted => continue,
-                    _ => return None,
+                    Ok(_) => return None,
+                    // Held, not dropped, as tool.rs says of I/O errors.
+                    Err(e) => {
+                        if !matches!(ManuallyDrop::new(e).kind(), ErrorKind::Interrupted) {
+                            return None;
+                        }
+                    }
                 }
             }
         }
@@ -196,12 +205,19 @@ mod imp {
         }
 
         /// Gives back a token taken by `try_acquire`.
+        // One byte is written whole or not at all.
+        #[allow(clippy::unused_io_amount)]
         pub fn release(&self, byte: u8) {
             // `write_all` for one byte, without its generic code.
             loop {
                 match (&*self.write).write(&[byte]) {
-                    Err(e) if e.kind() == ErrorKind::Interrupted => continue,
-                    _ => return,
+                    Ok(_) => return,
+                    // Held, not dropped, as tool.rs says of I/O errors.
+                    Err(e) => {
+                        if !matches!(ManuallyDrop::new(e).kind(), ErrorKind::Interrupted) {
+                            return;
+                        }
+                    }
                 }
             }
         }
@@ -213,11 +229,12 @@ mod imp {
         // SAFETY: the descriptor is borrowed only for the dup itself, which
         // fails with EBADF, and changes nothing, if it is not open.
         let borrowed = unsafe { BorrowedFd::borrow_raw(fd) };
-        // Errors are bound, so that the results are moved whole and have
-        // no drops of their own.
         let file = match borrowed.try_clone_to_owned() {
             Ok(fd) => ManuallyDrop::new(File::from(fd)),
-            Err(_error) => return None,
+            Err(error) => {
+                let_go(error);
+                return None;
+            }
         };
         if is_fifo(&file) {
             Some(file)
@@ -246,7 +263,10 @@ mod imp {
         }
         let file = match options.open(path) {
             Ok(file) => ManuallyDrop::new(file),
-            Err(_error) => return None,
+            Err(error) => {
+                let_go(error);
+                return None;
+            }
         };
         if is_fifo(&file) {
             Some(file)
@@ -258,7 +278,10 @@ mod imp {
     fn is_fifo(file: &File) -> bool {
         match file.metadata() {
             Ok(metadata) => metadata.file_type().is_fifo(),
-            Err(_) => false,
+            Err(error) => {
+                let_go(error);
+                false
+            }
         }
     }
 

@@ -12,7 +12,7 @@ use crate::{compile, jobserver};
 use std::ffi::OsString;
 use std::fs;
 use std::mem::ManuallyDrop;
-use std::path::{Path, PathBuf};
+use std::path::Path;
 
 /// Every translation unit parses the same headers again, so a library is cut
 /// into no more shares of its cost than can compile at once, and never into
@@ -86,12 +86,12 @@ impl Sources {
         // few folders read stay open only until the script exits.
         let mut entries = match fs::read_dir(dir) {
             Ok(entries) => ManuallyDrop::new(entries),
-            Err(e) => return Err(cannot_read(dir, &e)),
+            Err(e) => return Err(cannot_read(dir, &ManuallyDrop::new(e))),
         };
         while let Some(entry) = entries.next() {
             let entry = match entry {
                 Ok(entry) => ManuallyDrop::new(entry),
-                Err(e) => return Err(cannot_read(dir, &e)),
+                Err(e) => return Err(cannot_read(dir, &ManuallyDrop::new(e))),
             };
             let name = entry.file_name().to_string_lossy().into_owned();
             let mut skipped = false;
@@ -108,7 +108,10 @@ impl Sources {
             if name.ends_with(".cpp") && !skipped {
                 let size = match entry.metadata() {
                     Ok(metadata) => metadata.len(),
-                    Err(_) => 0,
+                    Err(e) => {
+                        tool::let_go(e);
+                        0
+                    }
                 };
                 let name = tool::joined(&[prefix, &name]);
                 // Each file goes straight to its sorted place: a slice sort's
@@ -135,8 +138,8 @@ impl Sources {
             let weight = core_weight(layer, heat);
             let added =
                 self.add_layer_dir(&core_dir.join(layer), layer, &tool::joined(&[layer, "/"]), weight, kind, &[]);
-            if added.is_err() {
-                return added;
+            if let Err(message) = added {
+                return Err(message);
             }
         }
         let handling = UnitKind { heat: Heat::Hot, exceptions: Exceptions::Used };
@@ -150,8 +153,8 @@ impl Sources {
                 if *layer == dir {
                     let weight = core_weight(dir, Heat::Hot);
                     let added = self.add_file(&core_dir.join(dir), &tool::joined(&[dir, "/"]), file, weight, handling);
-                    if added.is_err() {
-                        return added;
+                    if let Err(message) = added {
+                        return Err(message);
                     }
                 }
             }
@@ -163,7 +166,7 @@ impl Sources {
     fn add_file(&mut self, dir: &Path, prefix: &str, name: &str, weight: u64, kind: UnitKind) -> Result<(), String> {
         let size = match fs::metadata(dir.join(name)) {
             Ok(metadata) => metadata.len(),
-            Err(e) => return Err(cannot_read(dir, &e)),
+            Err(e) => return Err(cannot_read(dir, &ManuallyDrop::new(e))),
         };
         self.files.push((tool::joined(&[prefix, name]), size * weight, kind));
         Ok(())
@@ -176,14 +179,17 @@ impl Sources {
     /// changes, so sources are best added grouped by kind. The units come
     /// back dearest first, the order to compile them in: a unit cut short
     /// where the kind changes then fills a gap beside the longest one.
-    /// `writer` names the build script in the units' first line.
+    /// `writer` names the build script in the units' first line. Each comes
+    /// as its file's name in `out_dir`, its cost and its kind: the sources'
+    /// own list type, where one of paths and kinds would be one more vector
+    /// type for the build script's compile.
     pub fn write_units(
         self,
         out_dir: &Path,
         stem: &str,
         count: usize,
         writer: &str,
-    ) -> Result<Vec<(PathBuf, UnitKind)>, String> {
+    ) -> Result<Vec<(String, u64, UnitKind)>, String> {
         let count = if count == 0 { 1 } else { count };
         let files = &self.files;
         let mut total: u64 = 0;
@@ -192,9 +198,7 @@ impl Sources {
             total += size;
             rest = more;
         }
-        // The units' names, costs and kinds, dearest first: the files' own
-        // list type, where one of paths and one of costs would each be one
-        // more vector type for the build script's compile.
+        // The units' names, costs and kinds, dearest first.
         let mut written: Vec<(String, u64, UnitKind)> = Vec::new();
         let mut next = 0;
         let mut done: u64 = 0;
@@ -237,11 +241,18 @@ impl Sources {
             // An unchanged unit keeps its timestamp.
             let unchanged = match fs::read_to_string(&unit) {
                 Ok(old) => old == text,
-                Err(_) => false,
+                Err(e) => {
+                    tool::let_go(e);
+                    false
+                }
             };
             if !unchanged {
-                if let Err(e) = fs::write(&unit, text.as_str()) {
-                    return Err(format!("cannot write {}: {e}", unit.display()));
+                match fs::write(&unit, text.as_str()) {
+                    Ok(()) => {}
+                    Err(e) => {
+                        let e = ManuallyDrop::new(e);
+                        return Err(format!("cannot write {}: {}", unit.display(), *e));
+                    }
                 }
             }
             // Each unit goes in before the first that costs less: by cost,
@@ -252,13 +263,7 @@ impl Sources {
             }
             written.insert(at, (name, cost, kind));
         }
-        let mut units = Vec::new();
-        let mut rest: &[_] = &written;
-        while let [(name, _, kind), more @ ..] = rest {
-            units.push((out_dir.join(name.as_str()), *kind));
-            rest = more;
-        }
-        Ok(units)
+        Ok(written)
     }
 }
 
@@ -268,9 +273,9 @@ fn cannot_read(dir: &Path, error: &std::io::Error) -> String {
 
 /// Cargo's NUM_JOBS: how many compilers this build script may run.
 pub fn jobs() -> usize {
-    let jobs = match std::env::var("NUM_JOBS") {
-        Ok(jobs) => jobserver::decimal(&jobs),
-        Err(_) => None,
+    let jobs = match tool::env_text("NUM_JOBS") {
+        Some(jobs) => jobserver::decimal(&jobs),
+        None => None,
     };
     match jobs {
         Some(0) | None => 1,
@@ -278,14 +283,15 @@ pub fn jobs() -> usize {
     }
 }
 
-/// Compiles `units`, each as its kind asks, with `include_dirs` on the
+/// Compiles `units` (files of `out_dir`, as `Sources::write_units` gives
+/// them), each as its kind asks, with `include_dirs` on the
 /// include path into the static library `name` in `out_dir`, at most `jobs`
 /// compilers at once, and tells cargo to link it and the C++ standard library.
 pub fn build_static_library(
     env: &BuildEnv,
     name: &str,
     include_dirs: &[&Path],
-    units: &[(PathBuf, UnitKind)],
+    units: &[(String, u64, UnitKind)],
     out_dir: &Path,
     jobs: usize,
 ) -> Result<(), String> {
@@ -296,27 +302,27 @@ pub fn build_static_library(
     // vector type for the build script's compile.
     let mut kinds: [Vec<OsString>; 4] = [Vec::new(), Vec::new(), Vec::new(), Vec::new()];
     let mut rest = units;
-    while let [(_, kind), more @ ..] = rest {
+    while let [(_, _, kind), more @ ..] = rest {
         rest = more;
         let slot = &mut kinds[kind.index()];
         if slot.is_empty() {
             *slot = tool::compile_flags(&compiler, env, include_dirs, *kind);
         }
     }
-    let compiled = compile::compile_units(&compiler, units, &kinds, jobs);
-    if compiled.is_err() {
-        return compiled;
+    let compiled = compile::compile_units(&compiler, out_dir, units, &kinds, jobs);
+    if let Err(message) = compiled {
+        return Err(message);
     }
 
     let library = out_dir.join(tool::library_file(env, name));
-    let archived = compile::archive(&Archiver::from_env(env, &compiler), &library, units, &compiler);
-    if archived.is_err() {
-        return archived;
+    let archived = compile::archive(&Archiver::from_env(env, &compiler), &library, out_dir, units, &compiler);
+    if let Err(message) = archived {
+        return Err(message);
     }
     println!("cargo:rustc-link-search=native={}\ncargo:rustc-link-lib=static={name}", out_dir.display());
     // Every kind shares the flags that choose the standard library.
     let any_flags: &[OsString] = match units.first() {
-        Some((_, kind)) => &kinds[kind.index()],
+        Some((_, _, kind)) => &kinds[kind.index()],
         None => &[],
     };
     if let Some(stdlib) = tool::cxx_stdlib(env, any_flags) {

@@ -11,8 +11,8 @@ fn cut(files: &[(&str, u64, UnitKind)], count: usize) -> Vec<(Vec<String>, UnitK
     let units = sources.write_units(&dir, "unit", count, "a test").expect("units written");
     let names = units
         .into_iter()
-        .map(|(unit, kind)| {
-            let text = fs::read_to_string(&unit).expect("a unit");
+        .map(|(unit, _, kind)| {
+            let text = fs::read_to_string(dir.join(unit)).expect("a unit");
             let names = text.lines().filter_map(|l| l.strip_prefix("#include \"")).map(|l| l.trim_end_matches('"'));
             (names.filter(|name| *name != "base/compiler.h").map(String::from).collect(), kind)
         })

@@ -14,12 +14,16 @@
 // Commands, the compilers' processes, the folders read and the jobserver's
 // descriptors are held in `ManuallyDrop` and never dropped: their drops are
 // deep trees of std's code (a `Command`'s environment is a B-tree), compiled
-// anew here, and what they hold is freed as the script exits.
+// anew here, and what they hold is freed as the script exits. So are I/O
+// errors, whose drop (of a boxed error of any type) is a dozen functions:
+// each is let go of, or put in a `ManuallyDrop`, before any call, as a call
+// that could unwind while the error is owned would need its drop.
 #![allow(clippy::question_mark)]
 
 use std::ffi::OsString;
+use std::io;
 use std::mem::ManuallyDrop;
-use std::path::{Path, PathBuf};
+use std::path::Path;
 use std::process::{Command, Stdio};
 
 /// The environment of the build script: the target and host triples and the
@@ -34,10 +38,10 @@ pub struct BuildEnv {
 
 impl BuildEnv {
     pub fn from_cargo() -> BuildEnv {
-        let host = std::env::var("HOST").ok().unwrap_or_default();
-        let target = match std::env::var("TARGET") {
-            Ok(target) => target,
-            Err(_) => host.clone(),
+        let host = env_text("HOST").unwrap_or_default();
+        let target = match env_text("TARGET") {
+            Some(target) => target,
+            None => host.clone(),
         };
         BuildEnv {
             target,
@@ -59,7 +63,7 @@ impl BuildEnv {
         if let Some(vars) = &self.fixed {
             return vars.iter().find(|(key, _)| key == name).map(|(_, value)| value.clone());
         }
-        std::env::var(name).ok()
+        env_text(name)
     }
 
     pub fn var(&self, name: &str) -> Option<String> {
@@ -273,6 +277,35 @@ pub fn push_words(out: &mut Vec<OsString>, text: &str) {
     }
 }
 
+/// Lets go of an I/O error without dropping it, as the file's head says.
+pub fn let_go(error: io::Error) {
+    std::mem::forget(error);
+}
+
+/// Whether an I/O operation that returns nothing succeeded; its error, if
+/// any, is let go of.
+pub fn succeeded(result: io::Result<()>) -> bool {
+    match result {
+        Ok(()) => true,
+        Err(error) => {
+            let_go(error);
+            false
+        }
+    }
+}
+
+/// The process's variable `name`, if it is set and Unicode: the build
+/// scripts' one `std::env::var`, whose result and error types are then
+/// matched in one place.
+// Not `Result::ok`, one more generic instance.
+#[allow(clippy::manual_ok_err)]
+pub fn env_text(name: &str) -> Option<String> {
+    match std::env::var(name) {
+        Ok(value) => Some(value),
+        Err(_error) => None,
+    }
+}
+
 /// `pieces` one after the other, as one string: `format!` for plain strings,
 /// without its machinery at every call.
 pub fn joined(pieces: &[&str]) -> String {
@@ -369,7 +402,10 @@ fn has_item(list: &str, separator: u8, item: &str) -> bool {
 pub fn output_of(command: &mut Command) -> String {
     match command.stdin(Stdio::null()).stderr(Stdio::null()).output() {
         Ok(out) => String::from_utf8_lossy(&out.stdout).into_owned(),
-        Err(_) => String::new(),
+        Err(error) => {
+            let_go(error);
+            String::new()
+        }
     }
 }
 
@@ -619,12 +655,13 @@ impl Archiver {
     }
 
     /// The command that makes the static library `library` of the objects
-    /// compiled from `units`, each beside its unit with the extension
-    /// `object_extension`.
+    /// compiled from `units`, files of `dir`, each beside its unit with the
+    /// extension `object_extension`.
     pub fn archive(
         &self,
         library: &Path,
-        units: &[(PathBuf, UnitKind)],
+        dir: &Path,
+        units: &[(String, u64, UnitKind)],
         object_extension: &str,
     ) -> ManuallyDrop<Command> {
         let mut command = self.tool.command();
@@ -634,8 +671,8 @@ impl Archiver {
             command.arg("crs").arg(library);
         }
         let mut rest = units;
-        while let [(unit, _), more @ ..] = rest {
-            command.arg(unit.with_extension(object_extension));
+        while let [(name, _, _), more @ ..] = rest {
+            command.arg(dir.join(name.as_str()).with_extension(object_extension));
             rest = more;
         }
         command

@@ -150,7 +150,12 @@ fn msvc_builds_take_msvc_flags_names_and_no_stdlib() {
     assert_eq!(library_file(&env, "core"), "core.lib");
     assert_eq!(cxx_stdlib(&env, &flags), None);
     let archiver = Archiver::from_env(&env, &compiler);
-    let archive = archiver.archive(Path::new("core.lib"), &[("u.cpp".into(), kind)], compiler.object_extension());
+    let archive = archiver.archive(
+        Path::new("core.lib"),
+        Path::new(""),
+        &[("u.cpp".into(), 0, kind)],
+        compiler.object_extension(),
+    );
     assert_eq!(archive.get_program(), "lib.exe");
     assert_eq!(archive.get_args().collect::<Vec<_>>(), ["/nologo", "/OUT:core.lib", "u.obj"]);
 }
