@@ -16,7 +16,7 @@ template <class T>
 class Span {
  public:
   constexpr Span() = default;
-  constexpr Span(T* data, size_t size) : data_(data), size_(size) {}
+  MARROWKIT_INLINE_UNOPTIMIZED constexpr Span(T* data, size_t size) : data_(data), size_(size) {}
   template <size_t N>
   constexpr Span(T (&array)[N]) : data_(array), size_(N) {}
   // Any contiguous container of the element type, such as Vec.
