@@ -338,7 +338,8 @@ bool applies(const ScanRow& row, syntax::ParseStream& input, uint32_t depth) {
       return take_if(input, input.peek_ident());
     case Lifetime:
       if (!input.peek_lifetime()) return false;
-      return input.parse_lifetime().ok();
+      input.take_lifetime();
+      return true;
     case Literal:
       return syntax::parse_literal_expr(input);
     case NestedBraceGroup:

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "syntax/parse.h"
+#include "syntax/parse_stream.h"
+
+// The parsers as functions that return what they parse in a Result, for
+// tests and tools. The core fills the nodes it is given instead, and includes
+// none of this: even a Result type that an inline function names is a class
+// that each of its units would instantiate.
+namespace marrowkit::syntax {
+
+inline Result<const Token*> ParseStream::parse_any_ident() {
+  if (!peek_any_ident()) return error(Message::ExpectedIdentifier);
+  return next_tree();
+}
+
+inline Result<const Token*> CustomKeyword::parse(ParseStream& input) const {
+  if (!peek(input)) return input.expected(word);
+  return input.next_tree();
+}
+
+}  // namespace marrowkit::syntax
