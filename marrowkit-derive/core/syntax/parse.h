@@ -40,8 +40,10 @@ struct TupleIndex {
   uint32_t value = 0;
   SpanId span;
 };
-Result<TupleIndex> parse_tuple_index(ParseStream& input);
-Result<TupleIndex> tuple_index_from_text(Str digits, SpanId span);
+Status parse_tuple_index(ParseStream& input, TupleIndex& index);
+// The value of `digits` as such a literal; false, with `problem` set, when
+// they are none or the value is over 32 bits.
+bool read_tuple_index(Str digits, uint32_t& value, Message& problem);
 
 // Printing the generics in the three forms an impl header needs, each with
 // the user's tokens and spans. Nothing is appended when there is nothing to print.

@@ -19,4 +19,12 @@ inline Result<const Token*> CustomKeyword::parse(ParseStream& input) const {
   return input.next_tree();
 }
 
+// An unsuffixed integer literal's text as a tuple index at `span`, or its error there.
+inline Result<TupleIndex> tuple_index_from_text(Str digits, SpanId span) {
+  uint32_t value = 0;
+  Message problem{};
+  if (!read_tuple_index(digits, value, problem)) return Error::at(span, problem);
+  return TupleIndex{value, span};
+}
+
 }  // namespace marrowkit::syntax
