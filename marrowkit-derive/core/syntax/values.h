@@ -9,6 +9,31 @@
 // that each of its units would instantiate.
 namespace marrowkit::syntax {
 
+inline Result<DeriveInput> parse_derive_input(TokenSlice tokens, SpanId end_span) {
+  DeriveInput node;
+  MK_TRY(parse_derive_input_into(tokens, end_span, node));
+  return node;
+}
+
+inline Result<Type> parse_type(ParseStream& input) {
+  Type ty;
+  MK_TRY(parse_type_into(input, true, ty));
+  return ty;
+}
+
+// A type without `+` bounds at its top level.
+inline Result<Type> parse_type_no_bounds(ParseStream& input) {
+  Type ty;
+  MK_TRY(parse_type_into(input, false, ty));
+  return ty;
+}
+
+inline Result<ExprPath> parse_expr_path(ParseStream& input) {
+  ExprPath expr;
+  MK_TRY(parse_expr_path_into(input, expr));
+  return expr;
+}
+
 inline Result<const Token*> ParseStream::parse_any_ident() {
   if (!peek_any_ident()) return error(Message::ExpectedIdentifier);
   return next_tree();
