@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstring>
+#include <new>
+
 #include "syntax/parse.h"
 #include "syntax/parse_stream.h"
 
@@ -8,6 +11,18 @@
 // none of this: even a Result type that an inline function names is a class
 // that each of its units would instantiate.
 namespace marrowkit::syntax {
+
+// A node moves by its bytes, as the lists of nodes do (MovesByBytes),
+// leaving an empty node behind: a member-wise move would compile a move of
+// each of its parts.
+template <class Node>
+inline void move_node_by_bytes(Node& to, Node& from) {
+  std::memcpy(static_cast<void*>(&to), static_cast<const void*>(&from), sizeof(Node));
+  ::new (static_cast<void*>(&from)) Node();
+}
+inline Type::Type(Type&& other) noexcept { move_node_by_bytes(*this, other); }
+inline DeriveInput::DeriveInput(DeriveInput&& other) noexcept { move_node_by_bytes(*this, other); }
+inline ExprPath::ExprPath(ExprPath&& other) noexcept { move_node_by_bytes(*this, other); }
 
 inline Result<DeriveInput> parse_derive_input(TokenSlice tokens, SpanId end_span) {
   DeriveInput node;
