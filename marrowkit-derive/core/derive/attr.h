@@ -34,15 +34,16 @@ struct AttrMark {
 };
 
 // The record behind one `#[error("format", args...)]`. Its special members
-// are defined beside its rendering (attr_display.cpp), so that the moves and
-// destruction of the containers inside are instantiated in one translation
-// unit of the core only. It is made in place and never assigned; a variant
-// takes the enum's record through `copy_written`, which is all the enum's
-// record holds.
+// are defined beside its rendering (attr_display.cpp), so that the
+// destruction of the containers inside is instantiated in one translation
+// unit of the core only. It is made in place and never assigned or moved
+// there; a variant takes the enum's record through `copy_written`, which is
+// all the enum's record holds. Only the Results that tests make move one:
+// its move is in derive/values.h.
 struct Display {
   Display();
   Display(const Display&) = delete;
-  Display(Display&&) noexcept;
+  inline Display(Display&&) noexcept;
   Display& operator=(const Display&) = delete;
   Display& operator=(Display&&) = delete;
   ~Display();

@@ -16,6 +16,8 @@
 // moves and destructors.
 namespace marrowkit::derive {
 
+inline Display::Display(Display&&) noexcept = default;
+
 inline syntax::Result<IdentUnraw> IdentUnraw::parse(syntax::ParseStream& input) {
   MK_TRY_ASSIGN(const Token* ident, input.parse_any_ident());
   return IdentUnraw(*ident);
