@@ -33,6 +33,16 @@ struct AttrMark {
   MARROWKIT_ALWAYS_INLINE explicit operator bool() const { return attribute != nullptr; }
 };
 
+// A local that a display body binds, and the value bound to it. It moves
+// by its bytes as the list grows: neither part points into the pair.
+struct Binding {
+  using MovesByBytes = void;
+  Binding() = default;
+  Binding(Token local, TokenStream value) : local(local), value(marrowkit::move(value)) {}
+  Token local;
+  TokenStream value;
+};
+
 // The record behind one `#[error("format", args...)]`. Its special members
 // are defined beside its rendering (attr_display.cpp), so that the
 // destruction of the containers inside is instantiated in one translation
@@ -61,7 +71,7 @@ struct Display {
   bool uses_display_adapter = false;
   bool displays_self = false;
   FieldTraits field_traits;
-  Vec<Pair<Token, TokenStream>> bindings;
+  Vec<Binding> bindings;
 };
 
 // Present, as a mark is, where its attribute is.
