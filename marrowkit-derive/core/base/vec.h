@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 #include <initializer_list>
 #include <new>
 
+#include "base/bytes.h"
 #include "base/compiler.h"
 #include "base/defect.h"
 #include "base/utility.h"
@@ -57,7 +57,8 @@ void* grow_full_trivial_buffer(void* data, size_t size, size_t& capacity, size_t
 inline void* open_trivial_gap(void* data, size_t size, size_t& capacity, size_t at, size_t element_size) {
   if (size == capacity) data = grow_full_trivial_buffer(data, size, capacity, element_size);
   char* bytes = static_cast<char*>(data);
-  if (at < size) std::memmove(bytes + (at + 1) * element_size, bytes + at * element_size, (size - at) * element_size);
+  if (at < size)
+    MARROWKIT_MEMMOVE(bytes + (at + 1) * element_size, bytes + at * element_size, (size - at) * element_size);
   return data;
 }
 
@@ -176,7 +177,8 @@ class Vec {
     reserve(size_ + count);
     if constexpr (__is_trivially_copyable(T)) {
       if (count != 0)
-        std::memcpy(static_cast<void*>(data_ + size_), static_cast<const void*>(first), count * sizeof(T));
+        MARROWKIT_MEMCPY(static_cast<void*>(data_ + size_), static_cast<const void*>(first),
+                         count * sizeof(T));
       size_ += count;
     } else {
       for (; first != last; ++first) new (data_ + size_++) T(*first);

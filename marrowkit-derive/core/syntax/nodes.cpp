@@ -1,7 +1,8 @@
 #include "syntax/nodes.h"
 
-#include <cstring>
 #include <new>
+
+#include "base/bytes.h"
 
 namespace marrowkit::syntax {
 
@@ -19,7 +20,7 @@ DeriveInput::~DeriveInput() = default;
 ExprPath::~ExprPath() = default;
 
 void Path::take(Path& other) {
-  std::memcpy(static_cast<void*>(this), static_cast<const void*>(&other), sizeof(Path));
+  MARROWKIT_MEMCPY(static_cast<void*>(this), static_cast<const void*>(&other), sizeof(Path));
   new (&other) Path();
 }
 

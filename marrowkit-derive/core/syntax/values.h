@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstring>
 #include <new>
 
+#include "base/bytes.h"
 #include "syntax/parse.h"
 #include "syntax/parse_stream.h"
 
@@ -17,7 +17,7 @@ namespace marrowkit::syntax {
 // each of its parts.
 template <class Node>
 inline void move_node_by_bytes(Node& to, Node& from) {
-  std::memcpy(static_cast<void*>(&to), static_cast<const void*>(&from), sizeof(Node));
+  MARROWKIT_MEMCPY(static_cast<void*>(&to), static_cast<const void*>(&from), sizeof(Node));
   ::new (static_cast<void*>(&from)) Node();
 }
 inline Type::Type(Type&& other) noexcept { move_node_by_bytes(*this, other); }
