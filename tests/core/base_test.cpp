@@ -116,6 +116,29 @@ TEST(Vec, ElementsThatMoveByBytesKeepWhatTheyOwnThroughGrowth) {
   }
 }
 
+// Insertion shifts the later elements by their bytes and grows a full array,
+// at the front, in the middle and past the end alike.
+TEST(Vec, ElementsThatMoveByBytesAreInsertedAnywhere) {
+  Vec<OwnsByBytes> v;
+  const auto owning = [](int first) {
+    OwnsByBytes item;
+    for (int j = 0; j < 3; ++j) item.items.push_back(first + j);
+    return item;
+  };
+  for (int i = 0; i < 4; ++i) v.insert_at(v.size(), owning(i * 10));
+  ASSERT_EQ(v.size(), v.capacity());
+  v.insert_at(0, owning(-10));
+  v.insert_at(3, owning(15));
+  v.insert_at(100, owning(40));
+  const int firsts[] = {-10, 0, 10, 15, 20, 30, 40};
+  ASSERT_EQ(v.size(), 7u);
+  for (size_t i = 0; i < v.size(); ++i) {
+    ASSERT_EQ(v[i].items.size(), 3u) << i;
+    EXPECT_EQ(v[i].items.front(), firsts[i]) << i;
+    EXPECT_EQ(v[i].items.back(), firsts[i] + 2) << i;
+  }
+}
+
 TEST(String, BuildsText) {
   String s = "ab";
   s += 'c';

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "derive/fmt.h"
+#include "derive/values.h"
 #include "syntax/literal.h"
 #include "test_support.h"
 

@@ -10,6 +10,7 @@
 
 #include "syntax/literal.h"
 #include "syntax/parse.h"
+#include "syntax/values.h"
 #include "test_support.h"
 
 namespace marrowkit::syntax {

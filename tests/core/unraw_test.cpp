@@ -1,4 +1,5 @@
 #include "derive/unraw.h"
+#include "derive/values.h"
 
 #include <gtest/gtest.h>
 

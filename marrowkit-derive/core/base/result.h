@@ -94,7 +94,7 @@ class [[nodiscard]] Result {
 template <class E>
 class [[nodiscard]] Status {
  public:
-  Status() {}
+  MARROWKIT_INLINE_UNOPTIMIZED Status() {}
   Status(E error) : failed_(true) { ::new (&error_) E(marrowkit::move(error)); }
   Status(Status&& other) noexcept(__is_nothrow_constructible(E, E&&)) : failed_(other.failed_) {
     if (failed_) ::new (&error_) E(marrowkit::move(other.error_));
@@ -113,8 +113,8 @@ class [[nodiscard]] Status {
   }
   static Status success() { return Status(); }
 
-  bool ok() const { return !failed_; }
-  explicit operator bool() const { return ok(); }
+  MARROWKIT_INLINE_UNOPTIMIZED bool ok() const { return !failed_; }
+  MARROWKIT_INLINE_UNOPTIMIZED explicit operator bool() const { return !failed_; }
   // The error, which only a failure has.
   const E& error() const& {
     if (!failed_) result_misuse(false);

@@ -1,7 +1,8 @@
 #include "base/sorted_set.h"
 
-#include <cstring>
 #include <new>
+
+#include "base/bytes.h"
 
 namespace marrowkit {
 namespace {
@@ -13,13 +14,13 @@ void merge(const char* from, char* to, size_t left, size_t middle, size_t end, s
   size_t right = middle;
   while (left < middle && right < end) {
     size_t& taken = less(from + right, from + left) ? right : left;
-    std::memcpy(to, from + taken, size);
+    MARROWKIT_MEMCPY(to, from + taken, size);
     taken += size;
     to += size;
   }
   // What is left of either run is already in order.
-  std::memcpy(to, from + left, middle - left);
-  std::memcpy(to + (middle - left), from + right, end - right);
+  MARROWKIT_MEMCPY(to, from + left, middle - left);
+  MARROWKIT_MEMCPY(to + (middle - left), from + right, end - right);
 }
 
 }  // namespace
@@ -40,7 +41,7 @@ void sort_stably(void* items, size_t count, size_t size, bool (*less)(const void
     to = from;
     from = merged;
   }
-  if (from != items) std::memcpy(items, from, total);
+  if (from != items) MARROWKIT_MEMCPY(items, from, total);
   ::operator delete(static_cast<void*>(buffer));
 }
 

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
+#include "base/bytes.h"
 #include "base/compiler.h"
 
 // The core's text view. The standard library's string headers cost every
@@ -126,7 +126,7 @@ class Str {
   // comparison at run time, which a debug build does not slow down.
   static constexpr bool same(const char* at, Str prefix) {
     if (!MARROWKIT_IS_CONSTANT_EVALUATED())
-      return prefix.size_ == 0 || std::memcmp(at, prefix.data_, prefix.size_) == 0;
+      return prefix.size_ == 0 || MARROWKIT_MEMCMP(at, prefix.data_, prefix.size_) == 0;
     for (size_t i = 0; i < prefix.size_; ++i) {
       if (at[i] != prefix.data_[i]) return false;
     }

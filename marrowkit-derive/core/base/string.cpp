@@ -1,7 +1,8 @@
 #include "base/string.h"
 
-#include <cstring>
 #include <new>
+
+#include "base/bytes.h"
 
 namespace marrowkit {
 
@@ -49,7 +50,7 @@ void String::grow(size_t size) {
   size_t capacity = capacity_ < 16 ? 16 : capacity_ * 2;
   while (capacity < size + 1) capacity *= 2;
   char* grown = static_cast<char*>(::operator new(capacity));
-  if (size_ != 0) std::memcpy(grown, data_, size_);
+  if (size_ != 0) MARROWKIT_MEMCPY(grown, data_, size_);
   grown[size_] = '\0';
   ::operator delete(data_);
   data_ = grown;
@@ -62,7 +63,7 @@ void String::reserve(size_t capacity) {
 
 void String::resize(size_t size) {
   if (size + 1 > capacity_) grow(size);
-  if (size > size_) std::memset(data_ + size_, 0, size - size_);
+  if (size > size_) MARROWKIT_MEMSET(data_ + size_, 0, size - size_);
   size_ = size;
   if (data_ != nullptr) data_[size_] = '\0';
 }
@@ -70,7 +71,7 @@ void String::resize(size_t size) {
 String& String::append(Str text) {
   if (text.empty()) return *this;
   if (size_ + text.size() + 1 > capacity_) grow(size_ + text.size());
-  std::memcpy(data_ + size_, text.data(), text.size());
+  MARROWKIT_MEMCPY(data_ + size_, text.data(), text.size());
   size_ += text.size();
   data_[size_] = '\0';
   return *this;
@@ -79,7 +80,7 @@ String& String::append(Str text) {
 String& String::append(size_t count, char c) {
   if (count == 0) return *this;
   if (size_ + count + 1 > capacity_) grow(size_ + count);
-  std::memset(data_ + size_, c, count);
+  MARROWKIT_MEMSET(data_ + size_, c, count);
   size_ += count;
   data_[size_] = '\0';
   return *this;
@@ -89,8 +90,8 @@ void String::insert(size_t at, size_t count, char c) {
   if (count == 0) return;
   if (at > size_) at = size_;
   if (size_ + count + 1 > capacity_) grow(size_ + count);
-  std::memmove(data_ + at + count, data_ + at, size_ - at);
-  std::memset(data_ + at, c, count);
+  MARROWKIT_MEMMOVE(data_ + at + count, data_ + at, size_ - at);
+  MARROWKIT_MEMSET(data_ + at, c, count);
   size_ += count;
   data_[size_] = '\0';
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 #include <initializer_list>
 #include <new>
 
+#include "base/bytes.h"
 #include "base/compiler.h"
 #include "base/defect.h"
 #include "base/utility.h"
@@ -16,7 +16,7 @@ template <class T>
 class Span {
  public:
   constexpr Span() = default;
-  constexpr Span(T* data, size_t size) : data_(data), size_(size) {}
+  MARROWKIT_INLINE_UNOPTIMIZED constexpr Span(T* data, size_t size) : data_(data), size_(size) {}
   template <size_t N>
   constexpr Span(T (&array)[N]) : data_(array), size_(N) {}
   // Any contiguous container of the element type, such as Vec.
@@ -49,6 +49,18 @@ void* grow_trivial_buffer(void* data, size_t used, size_t capacity);
 // whose `capacity` doubles (4 at first): the growth that appending one
 // element needs, compiled once rather than in each element type's append.
 void* grow_full_trivial_buffer(void* data, size_t size, size_t& capacity, size_t element_size);
+// Shifts the elements from `at` on (at most `size`) one place on, growing a
+// full buffer as grow_full_trivial_buffer does, and returns the buffer: the
+// insertion of every Vec whose elements move by bytes, in one function for
+// all element types. Inline, as one unit of the core inserts and the one
+// that holds this file's definitions does not.
+inline void* open_trivial_gap(void* data, size_t size, size_t& capacity, size_t at, size_t element_size) {
+  if (size == capacity) data = grow_full_trivial_buffer(data, size, capacity, element_size);
+  char* bytes = static_cast<char*>(data);
+  if (at < size)
+    MARROWKIT_MEMMOVE(bytes + (at + 1) * element_size, bytes + at * element_size, (size - at) * element_size);
+  return data;
+}
 
 // Elements that stay whole when their bytes move to another address and the
 // old ones are forgotten: trivially copyable ones, and types that say so by
@@ -165,7 +177,8 @@ class Vec {
     reserve(size_ + count);
     if constexpr (__is_trivially_copyable(T)) {
       if (count != 0)
-        std::memcpy(static_cast<void*>(data_ + size_), static_cast<const void*>(first), count * sizeof(T));
+        MARROWKIT_MEMCPY(static_cast<void*>(data_ + size_), static_cast<const void*>(first),
+                         count * sizeof(T));
       size_ += count;
     } else {
       for (; first != last; ++first) new (data_ + size_++) T(*first);
@@ -173,13 +186,18 @@ class Vec {
   }
   // Inserts `item` before position `at` (at most size()).
   void insert_at(size_t at, T item) {
-    if (at >= size_) {
+    if constexpr (MovesByBytes<T>) {
+      if (at > size_) at = size_;
+      data_ = static_cast<T*>(open_trivial_gap(data_, size_, capacity_, at, sizeof(T)));
+      new (data_ + at) T(marrowkit::move(item));
+      ++size_;
+    } else if (at >= size_) {
       push_back(marrowkit::move(item));
-      return;
+    } else {
+      push_back(marrowkit::move(back()));
+      for (size_t i = size_ - 2; i > at; --i) data_[i] = marrowkit::move(data_[i - 1]);
+      data_[at] = marrowkit::move(item);
     }
-    push_back(marrowkit::move(back()));
-    for (size_t i = size_ - 2; i > at; --i) data_[i] = marrowkit::move(data_[i - 1]);
-    data_[at] = marrowkit::move(item);
   }
   void swap(Vec& other) noexcept {
     marrowkit::swap(data_, other.data_);

@@ -23,7 +23,11 @@ Str display_text(ContainerKind kind);  // "struct", "tuple struct", ...
 ContainerKind container_kind_of_struct(const syntax::Fields& fields);
 ContainerKind container_kind_of_variant(const syntax::Fields& fields);
 
+// Fields and variants move by their bytes as the lists of them grow (as
+// syntax nodes do): their parts point only into the syntax tree and the
+// heap, never into themselves.
 struct Field {
+  using MovesByBytes = void;
   const syntax::Field* node = nullptr;
   Attrs attrs;
   MemberUnraw member = MemberUnraw::unnamed(0, SpanId::call_site());
@@ -32,6 +36,7 @@ struct Field {
 };
 
 struct Variant {
+  using MovesByBytes = void;
   const syntax::Variant* node = nullptr;
   Attrs attrs;
   Token ident;

@@ -70,7 +70,8 @@ syntax::Status parse_fmt(Attrs& attrs, const syntax::Attribute& attribute, synta
   input.next_tree();
   if (!input.peek_punct('=')) return input.expected("=");
   input.next_tree();
-  MK_TRY_ASSIGN(const syntax::ExprPath path, syntax::parse_expr_path(input));
+  syntax::ExprPath path;
+  MK_TRY(syntax::parse_expr_path_into(input, path));
   if (attrs.fmt) return duplicate(attribute, Message::DuplicateFmt);
   attrs.fmt = Fmt{path.tokens, &attribute};
   return syntax::Status::success();

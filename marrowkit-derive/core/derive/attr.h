@@ -33,16 +33,27 @@ struct AttrMark {
   MARROWKIT_ALWAYS_INLINE explicit operator bool() const { return attribute != nullptr; }
 };
 
+// A local that a display body binds, and the value bound to it. It moves
+// by its bytes as the list grows: neither part points into the pair.
+struct Binding {
+  using MovesByBytes = void;
+  Binding() = default;
+  Binding(Token local, TokenStream value) : local(local), value(marrowkit::move(value)) {}
+  Token local;
+  TokenStream value;
+};
+
 // The record behind one `#[error("format", args...)]`. Its special members
-// are defined beside its rendering (attr_display.cpp), so that the moves and
-// destruction of the containers inside are instantiated in one translation
-// unit of the core only. It is made in place and never assigned; a variant
-// takes the enum's record through `copy_written`, which is all the enum's
-// record holds.
+// are defined beside its rendering (attr_display.cpp), so that the
+// destruction of the containers inside is instantiated in one translation
+// unit of the core only. It is made in place and never assigned or moved
+// there; a variant takes the enum's record through `copy_written`, which is
+// all the enum's record holds. Only the Results that tests make move one:
+// its move is in derive/values.h.
 struct Display {
   Display();
   Display(const Display&) = delete;
-  Display(Display&&) noexcept;
+  inline Display(Display&&) noexcept;
   Display& operator=(const Display&) = delete;
   Display& operator=(Display&&) = delete;
   ~Display();
@@ -60,7 +71,7 @@ struct Display {
   bool uses_display_adapter = false;
   bool displays_self = false;
   FieldTraits field_traits;
-  Vec<Pair<Token, TokenStream>> bindings;
+  Vec<Binding> bindings;
 };
 
 // Present, as a mark is, where its attribute is.

@@ -58,12 +58,11 @@ bool float_as_index_pair(const Token& literal, IndexPair& pair) {
   const Str text = literal.text;
   const size_t dot = text.find('.');
   if (dot == Str::npos || text.find('.', dot + 1) != Str::npos) return false;
-  syntax::Result<syntax::TupleIndex> first = syntax::tuple_index_from_text(text.substr(0, dot), literal.span);
-  if (!first) return false;
-  syntax::Result<syntax::TupleIndex> second =
-      syntax::tuple_index_from_text(text.substr(dot + 1), literal.span);
-  if (!second) return false;
-  pair = IndexPair{first->value, second->value};
+  syntax::Message problem{};
+  IndexPair read;
+  if (!syntax::read_tuple_index(text.substr(0, dot), read.first, problem)) return false;
+  if (!syntax::read_tuple_index(text.substr(dot + 1), read.second, problem)) return false;
+  pair = read;
   return true;
 }
 
@@ -100,7 +99,8 @@ class ArgScanner {
           continue;
         }
         if (is_literal_of(after, syntax::LiteralKind::Integer)) {
-          MK_TRY_ASSIGN(const syntax::TupleIndex index, syntax::parse_tuple_index(name));
+          syntax::TupleIndex index;
+          MK_TRY(syntax::parse_tuple_index(name, index));
           after_dot.next_tree();
           input.advance_to(after_dot);
           tail.mark(out_);

@@ -4,7 +4,6 @@
 namespace marrowkit::derive {
 
 Display::Display() = default;
-Display::Display(Display&&) noexcept = default;
 Display::~Display() = default;
 
 void Display::copy_written(const Display& other) {

@@ -6,13 +6,14 @@
 namespace marrowkit::derive {
 
 TokenStream derive_error(TokenSlice input, Context& cx) {
-  syntax::Result<syntax::DeriveInput> node = syntax::parse_derive_input(input, SpanId::call_site());
-  if (!node) {
+  syntax::DeriveInput node;
+  const syntax::Status parsed = syntax::parse_derive_input_into(input, SpanId::call_site(), node);
+  if (!parsed) {
     TokenStream out;
-    syntax::append_compile_error(out, node.error(), cx.text);
+    syntax::append_compile_error(out, parsed.error(), cx.text);
     return out;
   }
-  return derive(node.value(), cx);
+  return derive(node, cx);
 }
 
 }  // namespace marrowkit::derive

@@ -98,13 +98,14 @@ class FieldBinder {
     output += local_;
     if ((bound_locals_[index] & kind) != 0) return;
     bound_locals_[index] |= kind;
-    bindings_.emplace_back(Token::ident(cx_.text.save(local_), derived_at_literal()),
-                           bound_value(fields_[index], trait, uses_adapter));
+    Binding& binding = bindings_.emplace_back();
+    binding.local = Token::ident(cx_.text.save(local_), derived_at_literal());
+    binding.value = bound_value(fields_[index], trait, uses_adapter);
   }
 
   MARROWKIT_ALWAYS_INLINE bool any_adapter() const { return any_adapter_; }
   MARROWKIT_ALWAYS_INLINE bool displays_self() const { return displays_self_; }
-  MARROWKIT_ALWAYS_INLINE Vec<Pair<Token, TokenStream>> take_bindings() { return marrowkit::move(bindings_); }
+  MARROWKIT_ALWAYS_INLINE Vec<Binding> take_bindings() { return marrowkit::move(bindings_); }
   // Into the record's traits, which are empty.
   void insert_field_traits(FieldTraits& out) const {
     for (uint32_t index = 0; index < traits_of_.size(); ++index) {
@@ -206,7 +207,7 @@ class FieldBinder {
   // Both are of one element type, so that no other Vec is compiled for them.
   Vec<uint32_t> traits_of_;
   Vec<uint32_t> bound_locals_;
-  Vec<Pair<Token, TokenStream>> bindings_;
+  Vec<Binding> bindings_;
   String local_;
   bool any_adapter_ = false;
   bool displays_self_ = false;

@@ -70,8 +70,10 @@ void InferredBounds::insert(TokenStream type, TokenStream bound) {
   if (const TypeAt* known = positions_.find(Str(text))) {
     position = known->position;
   } else {
-    types_.push_back(BoundedType{marrowkit::move(type), marrowkit::move(text), {}, {}, {}});
-    positions_.insert(TypeAt{Str(types_.back().text), position});
+    BoundedType& added = types_.emplace_back();
+    added.type = marrowkit::move(type);
+    added.text = marrowkit::move(text);
+    positions_.insert(TypeAt{Str(added.text), position});
   }
   BoundedType& entry = types_[position];
   String bound_text = to_text(bound, /*mark_invisible=*/true);

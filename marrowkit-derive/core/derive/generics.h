@@ -58,8 +58,10 @@ class InferredBounds {
   // One bounded type with its text and its bounds. A type has a few bounds
   // at most, so their texts are compared in turn; the bounds are kept joined
   // by `+`, and their texts one after another, each ending where
-  // `bound_ends` says.
+  // `bound_ends` says. It moves by its bytes as the list grows, since no
+  // part points into it.
   struct BoundedType {
+    using MovesByBytes = void;
     TokenStream type;
     String text;
     TokenStream bounds;

@@ -338,7 +338,8 @@ bool applies(const ScanRow& row, syntax::ParseStream& input, uint32_t depth) {
       return take_if(input, input.peek_ident());
     case Lifetime:
       if (!input.peek_lifetime()) return false;
-      return input.parse_lifetime().ok();
+      input.take_lifetime();
+      return true;
     case Literal:
       return syntax::parse_literal_expr(input);
     case NestedBraceGroup:
@@ -361,16 +362,14 @@ bool applies(const ScanRow& row, syntax::ParseStream& input, uint32_t depth) {
 syntax::Status parse_operand(const ScanRow& row, syntax::ParseStream& input) {
   switch (row.test) {
     case Path: {
-      auto path = syntax::parse_expr_path(input);
-      if (!path) return marrowkit::move(path).error();
-      break;
+      syntax::ExprPath path;
+      return syntax::parse_expr_path_into(input, path);
     }
     case Turbofish:
       return syntax::parse_turbofish(input);
     case TypeNoBounds: {
-      auto type = syntax::parse_type_no_bounds(input);
-      if (!type) return marrowkit::move(type).error();
-      break;
+      syntax::Type type;
+      return syntax::parse_type_into(input, false, type);
     }
     default:
       break;

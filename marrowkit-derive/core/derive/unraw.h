@@ -18,12 +18,8 @@ class IdentUnraw {
   IdentUnraw() = default;
   MARROWKIT_ALWAYS_INLINE explicit IdentUnraw(Token ident) : ident_(ident) {}
   // Any identifier token, reserved words included; else "expected identifier".
-  // Inline, as only tests call it: the core's units then compile neither it
-  // nor its result's members.
-  static syntax::Result<IdentUnraw> parse(syntax::ParseStream& input) {
-    MK_TRY_ASSIGN(const Token* ident, input.parse_any_ident());
-    return IdentUnraw(*ident);
-  }
+  // Defined in derive/values.h, as only tests call it.
+  static inline syntax::Result<IdentUnraw> parse(syntax::ParseStream& input);
 
   MARROWKIT_ALWAYS_INLINE const Token& token() const { return ident_; }
   MARROWKIT_ALWAYS_INLINE Str written() const { return ident_.text; }  // `r#` included

@@ -5,7 +5,9 @@
 #include "derive/ast.h"
 #include "derive/attr.h"
 #include "derive/fmt.h"
+#include "derive/unraw.h"
 #include "syntax/nodes.h"
+#include "syntax/values.h"
 #include "token/context.h"
 
 // The model builders and renderers as functions that return their results,
@@ -13,6 +15,13 @@
 // none of this, so that its units compile neither these nor their results'
 // moves and destructors.
 namespace marrowkit::derive {
+
+inline Display::Display(Display&&) noexcept = default;
+
+inline syntax::Result<IdentUnraw> IdentUnraw::parse(syntax::ParseStream& input) {
+  MK_TRY_ASSIGN(const Token* ident, input.parse_any_ident());
+  return IdentUnraw(*ident);
+}
 
 inline syntax::Result<Input> input_from_syn(const syntax::DeriveInput& node, Context& cx) {
   Input input;

@@ -139,11 +139,13 @@ class Builder {
   }
   template <class... A>
   MARROWKIT_ALWAYS_INLINE void emit(Template<A...> tmpl, const A&... args) const {
+    // The span is made from a pointer and a count, not from the array, whose
+    // constructor would be a function for each number of arguments.
     if constexpr (sizeof...(A) == 0) {
-      emit_args(tmpl.text, {});
+      emit_args(tmpl.text, Span<const Arg>(nullptr, 0));
     } else {
       const Arg bound[] = {detail::to_arg(args)...};
-      emit_args(tmpl.text, bound);
+      emit_args(tmpl.text, Span<const Arg>(bound, sizeof...(A)));
     }
   }
   TokenStream& out() const { return *out_; }

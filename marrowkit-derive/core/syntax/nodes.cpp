@@ -1,20 +1,11 @@
 #include "syntax/nodes.h"
 
-#include <cstring>
 #include <new>
+
+#include "base/bytes.h"
 
 namespace marrowkit::syntax {
 
-// The nodes that the derive moves whole move by their bytes, as the lists of
-// nodes do (MovesByBytes), leaving an empty node behind: a member-wise move
-// would compile a move of each of their parts.
-#define MK_MOVE_NODE_BY_BYTES(Node)                                                        \
-  Node::Node(Node&& other) noexcept {                                                      \
-    std::memcpy(static_cast<void*>(this), static_cast<const void*>(&other), sizeof(Node)); \
-    new (&other) Node();                                                                   \
-  }
-
-MK_MOVE_NODE_BY_BYTES(Type)
 Type::~Type() = default;
 
 const Type& Type::ungrouped() const {
@@ -24,16 +15,12 @@ const Type& Type::ungrouped() const {
   return *ty;
 }
 
-MK_MOVE_NODE_BY_BYTES(DeriveInput)
 DeriveInput::~DeriveInput() = default;
 
-MK_MOVE_NODE_BY_BYTES(ExprPath)
 ExprPath::~ExprPath() = default;
 
-#undef MK_MOVE_NODE_BY_BYTES
-
 void Path::take(Path& other) {
-  std::memcpy(static_cast<void*>(this), static_cast<const void*>(&other), sizeof(Path));
+  MARROWKIT_MEMCPY(static_cast<void*>(this), static_cast<const void*>(&other), sizeof(Path));
   new (&other) Path();
 }
 

@@ -97,14 +97,14 @@ enum class TypeKind : uint8_t {
   Group,        // an invisible group around a type
 };
 
-// The nodes that the derive layer moves or destroys whole have their move
-// constructor and destructor defined in nodes.cpp: otherwise each translation
-// unit of the core that holds one instantiates them for all the containers
-// inside.
+// The nodes that the core destroys whole have their destructor defined in
+// nodes.cpp: otherwise each translation unit of the core that holds one
+// instantiates it for all the containers inside. Only a node's Result, which
+// tests alone make, moves one: its move is in syntax/values.h.
 struct Type {
   using MovesByBytes = void;
   Type() = default;
-  Type(Type&&) noexcept;
+  inline Type(Type&& other) noexcept;
   Type& operator=(Type&&) noexcept = default;
   ~Type();
 
@@ -219,7 +219,7 @@ enum class DataKind : uint8_t { Struct, Enum, Union };
 // One struct, enum or union declaration as a derive receives it.
 struct DeriveInput {
   DeriveInput() = default;
-  DeriveInput(DeriveInput&&) noexcept;
+  inline DeriveInput(DeriveInput&& other) noexcept;
   DeriveInput& operator=(DeriveInput&&) noexcept = default;
   ~DeriveInput();
 
@@ -236,7 +236,7 @@ struct DeriveInput {
 // `a::b`, `a::<T>::f`, `<T as Tr>::f`: a path in expression position.
 struct ExprPath {
   ExprPath() = default;
-  ExprPath(ExprPath&&) noexcept;
+  inline ExprPath(ExprPath&& other) noexcept;
   ExprPath& operator=(ExprPath&&) noexcept = default;
   ~ExprPath();
 

@@ -7,19 +7,21 @@ namespace marrowkit::syntax {
 // Parsers for the syntax nodes a derive needs. Each consumes what it parsed
 // or fails with one error at the offending token; nesting deeper than
 // MAX_NESTING fails with a clear error instead of exhausting the stack.
+// Those of nodes fill the empty node they are given (syntax/values.h has
+// them as functions that return a Result, for tests).
 inline constexpr int MAX_NESTING = 256;
 
 // The whole input of a derive: outer attributes, visibility, `struct`, `enum`
 // or `union`, name, generics, where clause and body. Leftover tokens fail
 // with "unexpected token".
-Result<DeriveInput> parse_derive_input(TokenSlice tokens, SpanId end_span);
+Status parse_derive_input_into(TokenSlice tokens, SpanId end_span, DeriveInput& node);
 
-Result<Type> parse_type(ParseStream& input);
-// A type without `+` bounds at its top level (as after `as`, or in `&T`).
-Result<Type> parse_type_no_bounds(ParseStream& input);
+// A type; without `allow_bounds`, one without `+` bounds at its top level
+// (as after `as`, or in `&T`).
+Status parse_type_into(ParseStream& input, bool allow_bounds, Type& ty);
 // A path in expression position: turbofish generic arguments `::<...>` and
 // qualified paths `<T as Tr>::f`.
-Result<ExprPath> parse_expr_path(ParseStream& input);
+Status parse_expr_path_into(ParseStream& input, ExprPath& expr);
 // If the next tokens are `::`, parses `::<...>` generic arguments; otherwise
 // consumes nothing.
 Status parse_turbofish(ParseStream& input);
@@ -40,8 +42,10 @@ struct TupleIndex {
   uint32_t value = 0;
   SpanId span;
 };
-Result<TupleIndex> parse_tuple_index(ParseStream& input);
-Result<TupleIndex> tuple_index_from_text(Str digits, SpanId span);
+Status parse_tuple_index(ParseStream& input, TupleIndex& index);
+// The value of `digits` as such a literal; false, with `problem` set, when
+// they are none or the value is over 32 bits.
+bool read_tuple_index(Str digits, uint32_t& value, Message& problem);
 
 // Printing the generics in the three forms an impl header needs, each with
 // the user's tokens and spans. Nothing is appended when there is nothing to print.

@@ -190,14 +190,13 @@ bool parse_declaration(ParseStream& input, grammar::ParseState& state, DeriveInp
 
 }  // namespace
 
-Result<DeriveInput> parse_derive_input(TokenSlice tokens, SpanId end_span) {
+Status parse_derive_input_into(TokenSlice tokens, SpanId end_span, DeriveInput& node) {
   ParseStream input(tokens, end_span);
   grammar::ParseState state;
-  DeriveInput node;
   if (!parse_declaration(input, state, node) || !expect_end(input, state)) {
     return marrowkit::move(state.error);
   }
-  return node;
+  return Status::success();
 }
 
 }  // namespace marrowkit::syntax

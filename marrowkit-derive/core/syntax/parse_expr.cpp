@@ -148,11 +148,10 @@ bool parse_expr_path_at(ParseStream& input, grammar::ParseState& state, ExprPath
 
 }  // namespace
 
-Result<ExprPath> parse_expr_path(ParseStream& input) {
+Status parse_expr_path_into(ParseStream& input, ExprPath& expr) {
   grammar::ParseState state;
-  ExprPath expr;
   if (!parse_expr_path_at(input, state, expr)) return marrowkit::move(state.error);
-  return expr;
+  return Status::success();
 }
 
 }  // namespace marrowkit::syntax

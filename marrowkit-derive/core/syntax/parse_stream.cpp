@@ -174,33 +174,11 @@ const Token* ParseStream::next_tree() {
   return t;
 }
 
-Result<const Token*> ParseStream::parse_punct(char c) {
-  if (!peek_punct(c)) return expected(Str(&c, 1));
-  return next_tree();
-}
-
-Result<const Token*> ParseStream::parse_any_ident() {
-  if (!peek_any_ident()) return error(Message::ExpectedIdentifier);
-  return next_tree();
-}
-
-Result<Lifetime> ParseStream::parse_lifetime() {
-  if (!peek_lifetime()) return error(Message::ExpectedLifetime);
-  return take_lifetime();
-}
-
 Lifetime ParseStream::take_lifetime() {
   Lifetime lifetime;
   lifetime.apostrophe = next_tree();
   lifetime.ident = next_tree();
   return lifetime;
-}
-
-Result<const Token*> ParseStream::parse_string_literal() {
-  const Token* literal = literal_inside(peek_tree());
-  if (!is_string_literal_token(literal)) return error(Message::ExpectedStringLiteral);
-  next_tree();
-  return literal;
 }
 
 Error ParseStream::error(Str message) const {
@@ -263,11 +241,6 @@ Error Lookahead::error() const {
     append(message, i);
   }
   return input_.error(message);
-}
-
-Result<const Token*> CustomKeyword::parse(ParseStream& input) const {
-  if (!peek(input)) return input.expected(word);
-  return input.next_tree();
 }
 
 }  // namespace marrowkit::syntax

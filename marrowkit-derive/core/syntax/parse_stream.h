@@ -67,11 +67,9 @@ class ParseStream {
 
   // Consumes one tree; nullptr at the end.
   const Token* next_tree();
-  // Parsers: each consumes what it names or fails without consuming.
-  Result<const Token*> parse_punct(char c);     // "expected `c`"
-  Result<const Token*> parse_any_ident();       // reserved words too
-  Result<Lifetime> parse_lifetime();            // "expected lifetime"
-  Result<const Token*> parse_string_literal();  // "expected string literal"
+  // Any identifier, reserved words too, consumed; else "expected identifier".
+  // Defined in syntax/values.h, as only tests call it.
+  inline Result<const Token*> parse_any_ident();
   // The lifetime that is next, as peek_lifetime saw.
   Lifetime take_lifetime();
 
@@ -140,8 +138,8 @@ struct CustomKeyword {
   bool peek(Lookahead& lookahead, const ParseStream& input) const {
     return lookahead.check_word(peek(input), word);
   }
-  // The keyword's token, or "expected `word`".
-  Result<const Token*> parse(ParseStream& input) const;
+  // The keyword's token, or "expected `word`"; in syntax/values.h.
+  inline Result<const Token*> parse(ParseStream& input) const;
 };
 
 // Runs `parser` over the whole of `tokens`; leftover tokens fail with

@@ -229,18 +229,10 @@ bool finish_path_type(ParseStream& input, ParseState& state, const Token* start,
 
 }  // namespace grammar
 
-Result<Type> parse_type(ParseStream& input) {
+Status parse_type_into(ParseStream& input, bool allow_bounds, Type& ty) {
   grammar::ParseState state;
-  Type ty;
-  if (!grammar::parse_type_at(input, state, true, ty)) return marrowkit::move(state.error);
-  return ty;
-}
-
-Result<Type> parse_type_no_bounds(ParseStream& input) {
-  grammar::ParseState state;
-  Type ty;
-  if (!grammar::parse_type_at(input, state, false, ty)) return marrowkit::move(state.error);
-  return ty;
+  if (!grammar::parse_type_at(input, state, allow_bounds, ty)) return marrowkit::move(state.error);
+  return Status::success();
 }
 
 }  // namespace marrowkit::syntax

@@ -5,10 +5,6 @@
 
 namespace marrowkit::syntax {
 
-namespace {
-
-// Reads an unsuffixed integer literal into `value`; false, with `problem`
-// set, when `digits` are no such literal or the value is over 32 bits.
 bool read_tuple_index(Str digits, uint32_t& value, Message& problem) {
   problem = Message::ExpectedUnsuffixedInteger;
   Optional<LiteralKind> kind = literal_kind(digits);
@@ -41,25 +37,16 @@ bool read_tuple_index(Str digits, uint32_t& value, Message& problem) {
   return any_digit;
 }
 
-}  // namespace
-
-Result<TupleIndex> tuple_index_from_text(Str digits, SpanId span) {
-  uint32_t value = 0;
-  Message problem{};
-  if (!read_tuple_index(digits, value, problem)) return Error::at(span, problem);
-  return TupleIndex{value, span};
-}
-
-Result<TupleIndex> parse_tuple_index(ParseStream& input) {
+Status parse_tuple_index(ParseStream& input, TupleIndex& index) {
   const Token* literal = inside_invisible_groups(input.peek_tree());
   Optional<LiteralKind> kind =
       literal != nullptr && literal->is_literal() ? literal_kind(literal->text) : nullopt;
   if (!kind || *kind != LiteralKind::Integer) return input.error(Message::ExpectedIntegerLiteral);
-  uint32_t value = 0;
   Message problem{};
-  if (!read_tuple_index(literal->text, value, problem)) return Error::at(literal->span, problem);
+  if (!read_tuple_index(literal->text, index.value, problem)) return Error::at(literal->span, problem);
+  index.span = literal->span;
   input.next_tree();
-  return TupleIndex{value, literal->span};
+  return Status::success();
 }
 
 }  // namespace marrowkit::syntax
