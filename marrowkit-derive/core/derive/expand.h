@@ -60,6 +60,13 @@ class FromImpls {
   TokenStream lifetime_lints_;
 };
 
+// Writes the attributes and header of a Display impl, whose where clause adds
+// `bounds` to the declared one, and opens its body; returns the body's group,
+// for the caller to close once it has written the `fmt` method.
+size_t open_display_impl(TokenStream& out, const InferredBounds& bounds, const syntax::Generics& generics,
+                         const Token& type_ident, const TokenStream& impl_generics,
+                         const TokenStream& ty_generics);
+
 // Inserts the bounds that displaying generic fields needs: the traits that
 // `traits` applies to them, or Display for the first field where `traits` is
 // null (a transparent display).

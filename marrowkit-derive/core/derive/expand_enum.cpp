@@ -145,12 +145,8 @@ void append_display_impl(TokenStream& out, const Enum& input, const Token& type_
   for (const Variant& variant : input.variants) insert_display_bounds(variant, display_bounds);
   const SpanId call_site = SpanId::call_site();
   const quote::Builder q(out);
-  q.emit(
-      "# [ allow ( unused_qualifications #bound_lints ) ] # [ automatically_derived ] "
-      "impl #impl_generics ::core::fmt::Display for #ty #ty_generics #where_clause",
-      display_bounds.repeated_bound_lints(*input.generics), impl_generics, type_ident, ty_generics,
-      display_bounds.augment_where_clause(*input.generics));
-  const size_t impl_body = out.open_group(Delimiter::Brace, call_site);
+  const size_t impl_body =
+      open_display_impl(out, display_bounds, *input.generics, type_ident, impl_generics, ty_generics);
   q.emit("fn fmt ( & self , __formatter : & mut ::core::fmt::Formatter ) -> ::core::fmt::Result");
   const size_t fn_body = out.open_group(Delimiter::Brace, call_site);
   q.emit(

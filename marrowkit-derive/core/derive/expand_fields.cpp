@@ -74,6 +74,17 @@ void append_transparent_display(TokenStream& out, const TokenStream& field, Span
             field);
 }
 
+size_t open_display_impl(TokenStream& out, const InferredBounds& bounds, const syntax::Generics& generics,
+                         const Token& type_ident, const TokenStream& impl_generics,
+                         const TokenStream& ty_generics) {
+  quote::Builder(out).emit(
+      "# [ allow ( unused_qualifications #bound_lints ) ] # [ automatically_derived ] "
+      "impl #impl_generics ::core::fmt::Display for #ty #ty_generics #where_clause",
+      bounds.repeated_bound_lints(generics), impl_generics, type_ident, ty_generics,
+      bounds.augment_where_clause(generics));
+  return out.open_group(Delimiter::Brace, SpanId::call_site());
+}
+
 void insert_field_display_bounds(InferredBounds& bounds, const FieldTraits* traits,
                                  const Vec<Field>& fields) {
   if (traits == nullptr) {

@@ -98,12 +98,8 @@ void append_display_impl(TokenStream& out, const Struct& input, const Token& typ
   // place, inside the groups that the header opens.
   const SpanId call_site = SpanId::call_site();
   const quote::Builder q(out);
-  q.emit(
-      "# [ allow ( unused_qualifications #bound_lints ) ] # [ automatically_derived ] "
-      "impl #impl_generics ::core::fmt::Display for #ty #ty_generics #where_clause",
-      display_bounds.repeated_bound_lints(*input.generics), impl_generics, type_ident, ty_generics,
-      display_bounds.augment_where_clause(*input.generics));
-  const size_t impl_body = out.open_group(Delimiter::Brace, call_site);
+  const size_t impl_body =
+      open_display_impl(out, display_bounds, *input.generics, type_ident, impl_generics, ty_generics);
   q.emit(
       "# [ allow ( #field_lints clippy::used_underscore_binding ) ] "
       "fn fmt ( & self , __formatter : & mut ::core::fmt::Formatter ) -> ::core::fmt::Result",
