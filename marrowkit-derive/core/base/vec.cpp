@@ -14,7 +14,7 @@ void* grow_trivial_buffer(void* data, size_t used, size_t capacity) {
 }
 
 void* grow_full_trivial_buffer(void* data, size_t size, size_t& capacity, size_t element_size) {
-  capacity = capacity == 0 ? 4 : capacity * 2;
+  capacity = doubled_capacity(capacity);
   return grow_trivial_buffer(data, size * element_size, capacity * element_size);
 }
 

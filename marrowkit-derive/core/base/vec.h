@@ -45,8 +45,12 @@ class Span {
 // `data`: the growth of every Vec of trivially copyable elements, in one
 // function rather than one per element type.
 void* grow_trivial_buffer(void* data, size_t used, size_t capacity);
+// What a full array's capacity grows to: 4 at first, then twice as much.
+MARROWKIT_ALWAYS_INLINE inline constexpr size_t doubled_capacity(size_t capacity) {
+  return capacity == 0 ? 4 : capacity * 2;
+}
 // The same for a full buffer of `size` elements of `element_size` bytes,
-// whose `capacity` doubles (4 at first): the growth that appending one
+// whose `capacity` doubles (doubled_capacity): the growth that appending one
 // element needs, compiled once rather than in each element type's append.
 void* grow_full_trivial_buffer(void* data, size_t size, size_t& capacity, size_t element_size);
 // Shifts the elements from `at` on (at most `size`) one place on, growing a
@@ -214,7 +218,7 @@ class Vec {
   }
 
  private:
-  MARROWKIT_ALWAYS_INLINE size_t next_capacity() const { return capacity_ == 0 ? 4 : capacity_ * 2; }
+  MARROWKIT_ALWAYS_INLINE size_t next_capacity() const { return doubled_capacity(capacity_); }
 
   [[noreturn]] static T& out_of_range() { raise_defect("an index past the end of an array"); }
 
