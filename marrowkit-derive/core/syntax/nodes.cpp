@@ -1,9 +1,5 @@
 #include "syntax/nodes.h"
 
-#include <new>
-
-#include "base/bytes.h"
-
 namespace marrowkit::syntax {
 
 Type::~Type() = default;
@@ -19,9 +15,6 @@ DeriveInput::~DeriveInput() = default;
 
 ExprPath::~ExprPath() = default;
 
-void Path::take(Path& other) {
-  MARROWKIT_MEMCPY(static_cast<void*>(this), static_cast<const void*>(&other), sizeof(Path));
-  new (&other) Path();
-}
+void Path::take(Path& other) { move_node_by_bytes(*this, other); }
 
 }  // namespace marrowkit::syntax

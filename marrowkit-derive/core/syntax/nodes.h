@@ -15,6 +15,15 @@ namespace marrowkit::syntax {
 // user's tokens with the user's spans. Nothing in a node points into the node
 // itself, so the lists of nodes grow by moving their bytes (MovesByBytes).
 
+// Moves `from` into `to` by its bytes, as the lists of nodes do, and leaves an
+// empty node behind: a member-wise move would compile a move of each of its
+// parts. `to` holds nothing (its parts are empty, or already taken).
+template <class Node>
+inline void move_node_by_bytes(Node& to, Node& from) {
+  MARROWKIT_MEMCPY(static_cast<void*>(&to), static_cast<const void*>(&from), sizeof(Node));
+  ::new (static_cast<void*>(&from)) Node();
+}
+
 struct Type;
 
 enum class GenericArgumentKind : uint8_t {

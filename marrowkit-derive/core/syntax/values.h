@@ -1,8 +1,5 @@
 #pragma once
 
-#include <new>
-
-#include "base/bytes.h"
 #include "syntax/parse.h"
 #include "syntax/parse_stream.h"
 
@@ -12,14 +9,6 @@
 // that each of its units would instantiate.
 namespace marrowkit::syntax {
 
-// A node moves by its bytes, as the lists of nodes do (MovesByBytes),
-// leaving an empty node behind: a member-wise move would compile a move of
-// each of its parts.
-template <class Node>
-inline void move_node_by_bytes(Node& to, Node& from) {
-  MARROWKIT_MEMCPY(static_cast<void*>(&to), static_cast<const void*>(&from), sizeof(Node));
-  ::new (static_cast<void*>(&from)) Node();
-}
 inline Type::Type(Type&& other) noexcept { move_node_by_bytes(*this, other); }
 inline DeriveInput::DeriveInput(DeriveInput&& other) noexcept { move_node_by_bytes(*this, other); }
 inline ExprPath::ExprPath(ExprPath&& other) noexcept { move_node_by_bytes(*this, other); }
