@@ -312,6 +312,11 @@ pub fn internal_error(text: &str) -> TokenStream {
     let source = message(&[&"::core::compile_error! { ", &literal, &" }"]);
     match TokenStream::from_str(&source) {
         Ok(stream) => stream,
-        Err(_) => TokenStream::new(),
+        // The literal comes escaped, so this is only a compiler that cannot
+        // lex what it printed: the error still shows, without its details.
+        Err(_) => match TokenStream::from_str(r#"::core::compile_error! { "internal error in marrowkit" }"#) {
+            Ok(stream) => stream,
+            Err(_) => TokenStream::new(),
+        },
     }
 }
